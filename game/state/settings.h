@@ -1,0 +1,48 @@
+#pragma once
+// The project-wide configuration record, loaded from the asset "Settings" (assets/Settings.json).
+// No game behaviour depends on its values; menus may read them.
+//
+// The file is a JSON object (// comments allowed). Every entry is optional and falls back to the
+// default below; an unknown entry, a value of the wrong type or a negative count or time is a
+// fault, reported as a SettingsError whose message names the file, the entry and the fault.
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class SettingsError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class Settings {
+ public:
+  // The loaded asset. Reads <asset directory>/Settings.json on first use; throws SettingsError
+  // when the file is missing or bad (and tries again on the next call).
+  static Settings& Instance();
+
+  // Where Instance() looks. Unless set (an empty path clears it), $CITYBUS_ASSETS_DIR, else the
+  // first "assets" folder holding Settings.json in the working directory, the executable's
+  // directory or one of their parents, else "assets".
+  static void setAssetDirectory(std::filesystem::path directory);
+  static std::filesystem::path assetDirectory();
+
+  static Settings load(const std::filesystem::path& file);
+  // fileName only labels messages.
+  static Settings parse(std::string_view json, std::string_view fileName);
+
+  bool UseCarSelection = true;
+  bool UseModeSelection = true;
+  bool LockLevels = true;
+  int TotalLevels = 15;
+  std::string sprite;  // name of an image resource; empty for none
+  std::string font;    // name of a font resource; empty for the interface's default
+  bool SingleSpriteMode = false;
+  bool SingleFontMode = false;
+  std::vector<int> LevelsTime;   // seconds per level
+  std::vector<int> UnlockLevel;  // coins per level unlock
+  bool UseTime = true;
+  bool StartLocation = false;
+};
