@@ -6,14 +6,28 @@
 
 namespace platform {
 
-Transform& Component::transform() const { return owner_->transform(); }
-Scene& Component::scene() const { return owner_->scene(); }
-Engine& Component::engine() const { return owner_->scene().engine(); }
-const Time& Component::time() const { return engine().time(); }
-Random& Component::random() const { return engine().random(); }
-LivenessCell Component::liveness() const { return owner_->liveness(); }
+Transform& Component::transform() const {
+  return owner_->transform();
+}
+Scene& Component::scene() const {
+  return owner_->scene();
+}
+Engine& Component::engine() const {
+  return owner_->scene().engine();
+}
+const Time& Component::time() const {
+  return engine().time();
+}
+Random& Component::random() const {
+  return engine().random();
+}
+LivenessCell Component::liveness() const {
+  return owner_->liveness();
+}
 
-bool Component::isActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && owner_->activeInHierarchy();
+}
 
 void Component::setEnabled(bool enabled) {
   if (enabled == enabled_) return;
@@ -41,8 +55,12 @@ void Component::invokeRepeating(const std::string& name, double delay, double in
                               std::move(fn), time());
 }
 
-void Component::cancelInvoke(const std::string& name) { engine().scheduler().cancel(this, name); }
-void Component::cancelInvoke() { engine().scheduler().cancelAll(this); }
+void Component::cancelInvoke(const std::string& name) {
+  engine().scheduler().cancel(this, name);
+}
+void Component::cancelInvoke() {
+  engine().scheduler().cancelAll(this);
+}
 bool Component::isInvoking(const std::string& name) const {
   return engine().scheduler().isInvoking(this, name);
 }
@@ -50,7 +68,11 @@ bool Component::isInvoking(const std::string& name) const {
 SequenceId Component::startSequence(Sequence sequence) {
   return engine().scheduler().start(this, liveness(), std::move(sequence), time());
 }
-void Component::stopSequence(SequenceId id) { engine().scheduler().stop(id); }
-void Component::stopAllSequences() { engine().scheduler().stopAll(this); }
+void Component::stopSequence(SequenceId id) {
+  engine().scheduler().stop(id);
+}
+void Component::stopAllSequences() {
+  engine().scheduler().stopAll(this);
+}
 
 }  // namespace platform

@@ -15,7 +15,9 @@ Engine::Engine(EngineConfig config)
   active_->setLive(true);
 }
 
-Engine::~Engine() { shutdown(); }
+Engine::~Engine() {
+  shutdown();
+}
 
 void Engine::dontDestroyOnLoad(GameObject* object) {
   if (!object) return;
@@ -85,9 +87,7 @@ void Engine::replaceActiveScene(std::unique_ptr<Scene> next) {
 void Engine::shutdown() {
   if (shutDown_) return;
   shutDown_ = true;
-  forEachScene([](Scene& s) {
-    s.forEachLive([](Component& c) { c.onApplicationQuit(); }, false);
-  });
+  forEachScene([](Scene& s) { s.forEachLive([](Component& c) { c.onApplicationQuit(); }, false); });
   for (auto& m : modules_) m->sceneUnloading(*this, *active_);
   active_->destroyAll();
   persistent_->destroyAll();

@@ -11,7 +11,9 @@ GameObject::GameObject(Scene& scene, std::string name)
       transform_(*this),
       cell_(std::make_shared<GameObject*>(this)) {}
 
-GameObject::~GameObject() { *cell_ = nullptr; }
+GameObject::~GameObject() {
+  *cell_ = nullptr;
+}
 
 bool GameObject::activeInHierarchy() const {
   for (const Transform* t = &transform_; t; t = t->parent()) {

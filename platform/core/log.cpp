@@ -15,10 +15,14 @@ int gNextSink = 1;
 
 const char* label(LogLevel level) {
   switch (level) {
-    case LogLevel::Debug: return "debug";
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Debug:
+      return "debug";
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
   }
   return "?";
 }
@@ -32,7 +36,9 @@ void write(LogLevel level, std::string_view message) {
   for (auto& [id, sink] : sinks()) sink(level, message);
 }
 
-void setPrintLevel(LogLevel level) { gPrintLevel = level; }
+void setPrintLevel(LogLevel level) {
+  gPrintLevel = level;
+}
 
 int addSink(Sink sink) {
   int id = gNextSink++;
@@ -40,6 +46,8 @@ int addSink(Sink sink) {
   return id;
 }
 
-void removeSink(int id) { sinks().erase(id); }
+void removeSink(int id) {
+  sinks().erase(id);
+}
 
 }  // namespace platform::log

@@ -14,10 +14,18 @@ namespace log {
 using Sink = std::function<void(LogLevel, std::string_view)>;
 
 void write(LogLevel level, std::string_view message);
-inline void debug(std::string_view m) { write(LogLevel::Debug, m); }
-inline void info(std::string_view m) { write(LogLevel::Info, m); }
-inline void warning(std::string_view m) { write(LogLevel::Warning, m); }
-inline void error(std::string_view m) { write(LogLevel::Error, m); }
+inline void debug(std::string_view m) {
+  write(LogLevel::Debug, m);
+}
+inline void info(std::string_view m) {
+  write(LogLevel::Info, m);
+}
+inline void warning(std::string_view m) {
+  write(LogLevel::Warning, m);
+}
+inline void error(std::string_view m) {
+  write(LogLevel::Error, m);
+}
 
 // Lines below this level are not printed (they still reach sinks). Default: Info.
 void setPrintLevel(LogLevel level);

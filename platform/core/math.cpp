@@ -7,10 +7,18 @@
 
 namespace platform::math {
 
-float clamp(float v, float lo, float hi) { return std::max(lo, std::min(hi, v)); }
-float clamp01(float v) { return clamp(v, 0.0f, 1.0f); }
-float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
-float lerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+float clamp(float v, float lo, float hi) {
+  return std::max(lo, std::min(hi, v));
+}
+float clamp01(float v) {
+  return clamp(v, 0.0f, 1.0f);
+}
+float lerp(float a, float b, float t) {
+  return a + (b - a) * clamp01(t);
+}
+float lerpUnclamped(float a, float b, float t) {
+  return a + (b - a) * t;
+}
 
 float inverseLerp(float a, float b, float v) {
   if (std::fabs(b - a) < kEpsilon) return 0.0f;
@@ -50,7 +58,9 @@ float moveTowardsAngle(float current, float target, float maxDelta) {
   return moveTowards(current, current + d, maxDelta);
 }
 
-float sign(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
+float sign(float v) {
+  return v >= 0.0f ? 1.0f : -1.0f;
+}
 
 float smoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
                  float maxSpeed) {
@@ -95,7 +105,9 @@ float smoothDampAngle(float current, float target, float& velocity, float smooth
   return smoothDamp(current, target, velocity, smoothTime, deltaTime, maxSpeed);
 }
 
-Vec3 lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * clamp01(t); }
+Vec3 lerp(const Vec3& a, const Vec3& b, float t) {
+  return a + (b - a) * clamp01(t);
+}
 
 Vec3 moveTowards(const Vec3& current, const Vec3& target, float maxDistance) {
   Vec3 d = target - current;
@@ -125,8 +137,12 @@ Vec3 slerp(const Vec3& a, const Vec3& b, float t) {
   return dir * lerpUnclamped(la, lb, t);
 }
 
-float distance(const Vec3& a, const Vec3& b) { return glm::length(a - b); }
-float magnitude(const Vec3& v) { return glm::length(v); }
+float distance(const Vec3& a, const Vec3& b) {
+  return glm::length(a - b);
+}
+float magnitude(const Vec3& v) {
+  return glm::length(v);
+}
 
 Vec3 normalized(const Vec3& v) {
   float len = glm::length(v);
@@ -154,7 +170,9 @@ Quat euler(float xDeg, float yDeg, float zDeg) {
   return angleAxis(yDeg, kUp) * angleAxis(xDeg, kRight) * angleAxis(zDeg, kForward);
 }
 
-Quat euler(const Vec3& deg) { return euler(deg.x, deg.y, deg.z); }
+Quat euler(const Vec3& deg) {
+  return euler(deg.x, deg.y, deg.z);
+}
 
 static float wrap360(float a) {
   a = std::fmod(a, 360.0f);
@@ -198,13 +216,15 @@ Quat lookRotation(const Vec3& forward, const Vec3& up) {
   return glm::normalize(glm::quat_cast(m));
 }
 
-Quat slerp(const Quat& a, const Quat& b, float t) { return glm::slerp(a, b, clamp01(t)); }
+Quat slerp(const Quat& a, const Quat& b, float t) {
+  return glm::slerp(a, b, clamp01(t));
+}
 
 Quat lerp(const Quat& a, const Quat& b, float t) {
   t = clamp01(t);
   Quat bb = glm::dot(a, b) < 0.0f ? -b : b;
-  return glm::normalize(Quat(a.w + (bb.w - a.w) * t, a.x + (bb.x - a.x) * t,
-                             a.y + (bb.y - a.y) * t, a.z + (bb.z - a.z) * t));
+  return glm::normalize(Quat(a.w + (bb.w - a.w) * t, a.x + (bb.x - a.x) * t, a.y + (bb.y - a.y) * t,
+                             a.z + (bb.z - a.z) * t));
 }
 
 float angle(const Quat& a, const Quat& b) {
@@ -218,7 +238,9 @@ Quat rotateTowards(const Quat& from, const Quat& to, float maxDeg) {
   return glm::slerp(from, to, std::min(1.0f, maxDeg / a));
 }
 
-Quat identity() { return Quat(1, 0, 0, 0); }
+Quat identity() {
+  return Quat(1, 0, 0, 0);
+}
 
 Mat4 trs(const Vec3& position, const Quat& rotation, const Vec3& scale) {
   Mat4 m = glm::mat4_cast(rotation);

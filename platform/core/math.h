@@ -51,7 +51,7 @@ Vec3 moveTowards(const Vec3& current, const Vec3& target, float maxDistance);
 Vec3 slerp(const Vec3& a, const Vec3& b, float t);  // spherical, magnitudes interpolated
 float distance(const Vec3& a, const Vec3& b);
 float magnitude(const Vec3& v);
-Vec3 normalized(const Vec3& v);  // zero stays zero
+Vec3 normalized(const Vec3& v);                 // zero stays zero
 float angle(const Vec3& from, const Vec3& to);  // unsigned, degrees
 float signedAngle(const Vec3& from, const Vec3& to, const Vec3& axis);
 

@@ -12,8 +12,8 @@ class Random {
   void setSeed(std::uint64_t seed);
   std::uint64_t seed() const { return seed_; }
 
-  std::uint64_t next();                // 64 random bits
-  float value();                       // [0, 1]
+  std::uint64_t next();                           // 64 random bits
+  float value();                                  // [0, 1]
   int range(int minInclusive, int maxExclusive);  // min when max <= min
   float range(float minInclusive, float maxInclusive);
 

@@ -9,7 +9,9 @@ namespace platform {
 Scene::Scene(Engine& engine, std::string name, int buildIndex)
     : engine_(&engine), name_(std::move(name)), buildIndex_(buildIndex) {}
 
-Scene::~Scene() { destroyAll(); }
+Scene::~Scene() {
+  destroyAll();
+}
 
 GameObject* Scene::createObject(std::string name, Transform* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
@@ -90,7 +92,9 @@ std::vector<GameObject*> Scene::roots() const {
   return out;
 }
 
-void Scene::setLive(bool live) { live_ = live; }
+void Scene::setLive(bool live) {
+  live_ = live;
+}
 
 void Scene::flushPending() {
   if (!live_) return;
@@ -199,7 +203,9 @@ void Scene::destroyAll() {
 }
 
 void Scene::forgetComponent(Component* c) {
-  auto drop = [c](std::vector<Component*>& v) { v.erase(std::remove(v.begin(), v.end(), c), v.end()); };
+  auto drop = [c](std::vector<Component*>& v) {
+    v.erase(std::remove(v.begin(), v.end(), c), v.end());
+  };
   drop(pendingAwake_);
   drop(pendingStart_);
 }

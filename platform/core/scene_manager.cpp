@@ -63,7 +63,8 @@ std::shared_ptr<AsyncLoad> SceneManager::loadAsync(int index) {
 }
 
 void SceneManager::begin(int index, bool immediate, std::shared_ptr<AsyncLoad> op) {
-  if (pending_) log::warning("scene load of \"" + pending_->op->name_ + "\" replaced by a newer one");
+  if (pending_)
+    log::warning("scene load of \"" + pending_->op->name_ + "\" replaced by a newer one");
   auto p = std::make_unique<Pending>();
   p->index = index;
   p->immediate = immediate;
@@ -75,8 +76,8 @@ void SceneManager::begin(int index, bool immediate, std::shared_ptr<AsyncLoad> o
 bool SceneManager::runOneStep(Pending& p) {
   if (!p.started) {
     p.started = true;
-    p.scene = std::make_unique<Scene>(engine_, list_[static_cast<std::size_t>(p.index)].name,
-                                      p.index);
+    p.scene =
+        std::make_unique<Scene>(engine_, list_[static_cast<std::size_t>(p.index)].name, p.index);
     p.build = std::make_unique<SceneBuild>(*p.scene);
     list_[static_cast<std::size_t>(p.index)].builder(*p.build);
     p.stepsDone = 0;

@@ -7,8 +7,12 @@
 namespace platform {
 
 namespace {
-double clockOf(const Time& t, bool realTime) { return realTime ? t.unscaledTime() : t.time(); }
-bool alive(const LivenessCell& c) { return c && *c; }
+double clockOf(const Time& t, bool realTime) {
+  return realTime ? t.unscaledTime() : t.time();
+}
+bool alive(const LivenessCell& c) {
+  return c && *c;
+}
 }  // namespace
 
 void Scheduler::invoke(Component* owner, LivenessCell cell, const std::string& name, double delay,
@@ -50,11 +54,20 @@ void Scheduler::arm(Running& r, const Time& time) {
   r.armedFrame = time.frameCount();
   auto& w = r.sequence.wait();
   switch (w.kind) {
-    case SequenceWait::Kind::GameTime: r.deadline = time.time() + w.seconds; break;
-    case SequenceWait::Kind::RealTime: r.deadline = time.unscaledTime() + w.seconds; break;
-    case SequenceWait::Kind::Frames: r.framesLeft = w.frames; break;
-    case SequenceWait::Kind::None: r.framesLeft = 1; break;  // a bare suspend: next frame
-    case SequenceWait::Kind::Until: break;
+    case SequenceWait::Kind::GameTime:
+      r.deadline = time.time() + w.seconds;
+      break;
+    case SequenceWait::Kind::RealTime:
+      r.deadline = time.unscaledTime() + w.seconds;
+      break;
+    case SequenceWait::Kind::Frames:
+      r.framesLeft = w.frames;
+      break;
+    case SequenceWait::Kind::None:
+      r.framesLeft = 1;
+      break;  // a bare suspend: next frame
+    case SequenceWait::Kind::Until:
+      break;
   }
 }
 
@@ -62,11 +75,15 @@ bool Scheduler::ready(Running& r, const Time& time) {
   if (r.armedFrame == time.frameCount()) return false;
   auto& w = r.sequence.wait();
   switch (w.kind) {
-    case SequenceWait::Kind::GameTime: return time.time() + 1e-9 >= r.deadline;
-    case SequenceWait::Kind::RealTime: return time.unscaledTime() + 1e-9 >= r.deadline;
+    case SequenceWait::Kind::GameTime:
+      return time.time() + 1e-9 >= r.deadline;
+    case SequenceWait::Kind::RealTime:
+      return time.unscaledTime() + 1e-9 >= r.deadline;
     case SequenceWait::Kind::Frames:
-    case SequenceWait::Kind::None: return --r.framesLeft <= 0;
-    case SequenceWait::Kind::Until: return !w.condition || w.condition();
+    case SequenceWait::Kind::None:
+      return --r.framesLeft <= 0;
+    case SequenceWait::Kind::Until:
+      return !w.condition || w.condition();
   }
   return true;
 }
@@ -101,13 +118,13 @@ bool Scheduler::running(SequenceId id) const {
 }
 
 std::size_t Scheduler::sequenceCount() const {
-  return static_cast<std::size_t>(std::count_if(
-      sequences_.begin(), sequences_.end(), [](const Running& r) { return !r.stopped; }));
+  return static_cast<std::size_t>(std::count_if(sequences_.begin(), sequences_.end(),
+                                                [](const Running& r) { return !r.stopped; }));
 }
 
 std::size_t Scheduler::invokeCount() const {
-  return static_cast<std::size_t>(std::count_if(
-      calls_.begin(), calls_.end(), [](const Call& c) { return !c.cancelled; }));
+  return static_cast<std::size_t>(
+      std::count_if(calls_.begin(), calls_.end(), [](const Call& c) { return !c.cancelled; }));
 }
 
 void Scheduler::runDue(const Time& time) {

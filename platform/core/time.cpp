@@ -4,9 +4,13 @@
 
 namespace platform {
 
-void Time::setFixedDeltaTime(float seconds) { fixedDeltaTime_ = std::max(0.0001f, seconds); }
+void Time::setFixedDeltaTime(float seconds) {
+  fixedDeltaTime_ = std::max(0.0001f, seconds);
+}
 
-void Time::setTimeScale(float scale) { timeScale_ = std::max(0.0f, scale); }
+void Time::setTimeScale(float scale) {
+  timeScale_ = std::max(0.0f, scale);
+}
 
 void Time::beginFrame(double unscaledSeconds) {
   unscaledSeconds = std::max(0.0, unscaledSeconds);

@@ -11,7 +11,9 @@ Mat4 Transform::localToWorldMatrix() const {
   return parent_ ? parent_->localToWorldMatrix() * local : local;
 }
 
-Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Mat4 Transform::worldToLocalMatrix() const {
+  return glm::inverse(localToWorldMatrix());
+}
 
 Vec3 Transform::position() const {
   return parent_ ? Vec3(parent_->localToWorldMatrix() * Vec4(localPosition_, 1.0f))
@@ -48,7 +50,9 @@ Vec3 Transform::inverseTransformPoint(const Vec3& world) const {
   return Vec3(worldToLocalMatrix() * Vec4(world, 1.0f));
 }
 
-Vec3 Transform::transformDirection(const Vec3& local) const { return rotation() * local; }
+Vec3 Transform::transformDirection(const Vec3& local) const {
+  return rotation() * local;
+}
 
 Vec3 Transform::inverseTransformDirection(const Vec3& world) const {
   return glm::inverse(rotation()) * world;

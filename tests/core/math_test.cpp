@@ -40,12 +40,18 @@ TEST(Math, ScalarHelpers) {
   struct Case {
     float got, want;
   } cases[] = {
-      {m::lerp(0, 10, 0.25f), 2.5f},       {m::lerp(0, 10, 2), 10},
-      {m::inverseLerp(10, 20, 15), 0.5f},  {m::inverseLerp(5, 5, 7), 0},
-      {m::pingPong(3, 2), 1},              {m::pingPong(5, 2), 1},
-      {m::repeat(-1, 360), 359},           {m::deltaAngle(350, 10), 20},
-      {m::lerpAngle(350, 10, 0.5f), 360},  {m::moveTowards(0, 10, 3), 3},
-      {m::moveTowards(9, 10, 3), 10},      {m::lerpAngle(10, 350, 0.5f), 0},
+      {m::lerp(0, 10, 0.25f), 2.5f},
+      {m::lerp(0, 10, 2), 10},
+      {m::inverseLerp(10, 20, 15), 0.5f},
+      {m::inverseLerp(5, 5, 7), 0},
+      {m::pingPong(3, 2), 1},
+      {m::pingPong(5, 2), 1},
+      {m::repeat(-1, 360), 359},
+      {m::deltaAngle(350, 10), 20},
+      {m::lerpAngle(350, 10, 0.5f), 360},
+      {m::moveTowards(0, 10, 3), 3},
+      {m::moveTowards(9, 10, 3), 10},
+      {m::lerpAngle(10, 350, 0.5f), 0},
   };
   for (auto& c : cases) EXPECT_NEAR(c.got, c.want, 1e-4f);
 }

@@ -11,7 +11,9 @@ namespace {
 
 struct Host : Component {};
 
-Host* makeHost(Engine& e) { return e.activeScene().createObject("host")->addComponent<Host>(); }
+Host* makeHost(Engine& e) {
+  return e.activeScene().createObject("host")->addComponent<Host>();
+}
 
 void runSeconds(Engine& e, double seconds, double frame) {
   int frames = static_cast<int>(std::lround(seconds / frame));
@@ -90,7 +92,8 @@ TEST(Scheduler, TimeScaleZeroStopsGameTimeWaitsButNotRealTime) {
   Host* h = makeHost(engine);
   int game = 0, real = 0;
   h->invokeRepeating("game", 0.1, 0.1, [&] { ++game; });
-  h->invokeRepeating("real", 0.1, 0.1, [&] { ++real; }, /*realTime=*/true);
+  h->invokeRepeating(
+      "real", 0.1, 0.1, [&] { ++real; }, /*realTime=*/true);
   runSeconds(engine, 0.55, kFrame);
   EXPECT_EQ(game, 5);
   engine.time().setTimeScale(0);

@@ -1,0 +1,42 @@
+#pragma once
+// One run of the game: opens the save file, builds the engine with the modules the display
+// mode needs, registers the scenes, runs frames until a stop condition, then writes what was
+// asked for (screenshot, widget dump, report) and commits the save file.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/options.h"
+#include "app/report.h"
+
+namespace platform {
+class Engine;
+class Preferences;
+}  // namespace platform
+
+namespace app {
+
+class GameApp {
+ public:
+  explicit GameApp(Options options);
+  ~GameApp();
+  int run();
+
+ private:
+  bool openSaveFile();
+  bool applySetPrefs();
+  void printPrefs() const;
+  void buildEngine();
+  void loop();
+  void finish();
+
+  Options options_;
+  std::unique_ptr<platform::Preferences> prefs_;
+  std::unique_ptr<platform::Engine> engine_;
+  Report report_;
+  long long framesRun_ = 0;
+  double secondsRun_ = 0;
+};
+
+}  // namespace app

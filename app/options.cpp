@@ -1,0 +1,148 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace app {
+
+namespace {
+
+template <class T>
+bool parseNumber(const std::string& s, T& out) {
+  const char* end = s.data() + s.size();
+  auto [ptr, ec] = std::from_chars(s.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+bool parseDouble(const std::string& s, double& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  out = std::strtod(s.c_str(), &end);
+  return end == s.c_str() + s.size();
+}
+
+}  // namespace
+
+std::string helpText() {
+  return R"(citybus - drive a city bus: career routes, free drive, challenges.
+
+Usage: citybus [options]
+
+Display
+  --headless            no window, no sound device, fixed frame time of 1/60 s
+  --offscreen           render with no display (SDL's offscreen driver)
+  --fullscreen          start in fullscreen (F11 toggles)
+  --no-vsync            do not wait for the display's refresh
+  --screenshot FILE     write the last frame as PNG on exit
+
+Running
+  --frames N            stop after N frames
+  --seconds S           stop after S seconds of unscaled frame time (a paused game still ends)
+  --seed N              seed of the game's random numbers (default 1)
+  --data-dir DIR        where the save file lives (default $XDG_DATA_HOME/citybus,
+                        falling back to ~/.local/share/citybus)
+  --report FILE         write a JSON report on exit (fields: see README)
+  --progress            print progress lines while running
+
+Starting a level directly
+  --mode free           free drive on the highway
+  --mode challenge      challenge mode
+  --route N             career route N (1 to 15)
+  --autopilot           the autopilot drives the bus
+  --until-result        stop as soon as the level shows its completion or failure panel
+
+For maintainers and tests
+  --prefs               print every stored preference (key, type, value) and exit
+  --set-pref KEY=VALUE  store a value before the run starts (repeatable; typed by the key)
+  --input-script FILE   play a script of timed input lines (see README)
+  --dump-ui FILE        write the widget tree as JSON on exit
+  --widget-demo         show the widget demo screen
+  --help                this text
+)";
+}
+
+ParseResult parseOptions(const std::vector<std::string>& args) {
+  ParseResult r;
+  Options& o = r.options;
+  auto fail = [&](std::string msg) {
+    r.error = std::move(msg);
+    return r;
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) return false;
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--headless") {
+      o.display = DisplayMode::Headless;
+    } else if (a == "--offscreen") {
+      o.display = DisplayMode::Offscreen;
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (a == "--no-vsync") {
+      o.noVsync = true;
+    } else if (a == "--frames") {
+      long long n = 0;
+      if (!value(v) || !parseNumber(v, n) || n < 0)
+        return fail("--frames needs a whole number >= 0");
+      o.frames = n;
+    } else if (a == "--seconds") {
+      double s = 0;
+      if (!value(v) || !parseDouble(v, s) || s < 0) return fail("--seconds needs a number >= 0");
+      o.seconds = s;
+    } else if (a == "--seed") {
+      unsigned long long n = 0;
+      if (!value(v) || !parseNumber(v, n)) return fail("--seed needs a whole number >= 0");
+      o.seed = n;
+      o.seedGiven = true;
+    } else if (a == "--data-dir") {
+      if (!value(o.dataDir) || o.dataDir.empty()) return fail("--data-dir needs a folder");
+    } else if (a == "--report") {
+      if (!value(o.reportPath) || o.reportPath.empty()) return fail("--report needs a file");
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshotPath) || o.screenshotPath.empty())
+        return fail("--screenshot needs a file");
+    } else if (a == "--input-script") {
+      if (!value(o.inputScriptPath) || o.inputScriptPath.empty())
+        return fail("--input-script needs a file");
+    } else if (a == "--dump-ui") {
+      if (!value(o.dumpUiPath) || o.dumpUiPath.empty()) return fail("--dump-ui needs a file");
+    } else if (a == "--prefs") {
+      o.printPrefs = true;
+    } else if (a == "--set-pref") {
+      if (!value(v)) return fail("--set-pref needs KEY=VALUE");
+      auto eq = v.find('=');
+      if (eq == std::string::npos || eq == 0)
+        return fail("--set-pref needs KEY=VALUE, got \"" + v + "\"");
+      o.setPrefs.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+    } else if (a == "--mode") {
+      if (!value(v) || (v != "free" && v != "challenge"))
+        return fail("--mode takes free or challenge");
+      o.mode = v;
+    } else if (a == "--route") {
+      int n = 0;
+      if (!value(v) || !parseNumber(v, n) || n < 1 || n > 15)
+        return fail("--route takes a route number from 1 to 15");
+      o.route = n;
+    } else if (a == "--autopilot") {
+      o.autopilot = true;
+    } else if (a == "--until-result") {
+      o.untilResult = true;
+    } else if (a == "--progress") {
+      o.progress = true;
+    } else if (a == "--widget-demo") {
+      o.widgetDemo = true;
+    } else {
+      return fail("unknown option \"" + a + "\" (see --help)");
+    }
+  }
+  if (!o.mode.empty() && o.route) return fail("--mode and --route cannot be combined");
+  return r;
+}
+
+}  // namespace app

@@ -1,0 +1,45 @@
+#pragma once
+// The citybus command line.
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace app {
+
+enum class DisplayMode { Window, Offscreen, Headless };
+
+struct Options {
+  DisplayMode display = DisplayMode::Window;
+  std::optional<long long> frames;  // stop after this many frames
+  std::optional<double> seconds;    // stop after this much unscaled frame time
+  unsigned long long seed = 1;
+  bool seedGiven = false;
+  std::string dataDir;  // empty: the user's data directory
+  std::string reportPath;
+  std::string screenshotPath;
+  std::string inputScriptPath;
+  std::string dumpUiPath;
+  bool printPrefs = false;
+  std::vector<std::pair<std::string, std::string>> setPrefs;  // in the order given
+  std::string mode;                                           // "free", "challenge" or empty
+  std::optional<int> route;                                   // career route to open directly
+  bool autopilot = false;
+  bool untilResult = false;
+  bool progress = false;  // print progress lines while running
+  bool fullscreen = false;
+  bool noVsync = false;
+  bool widgetDemo = false;
+  bool help = false;
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // empty when the line was understood
+};
+
+ParseResult parseOptions(const std::vector<std::string>& args);
+std::string helpText();
+
+}  // namespace app

@@ -1,0 +1,24 @@
+#pragma once
+// The game's build list: every scene by build position and name, and the first scene a run
+// opens (the start-up scene, or a level straight away when the command line asks for one).
+
+#include <optional>
+#include <string>
+
+namespace platform {
+class Engine;
+}
+
+namespace scenes {
+
+struct RunSetup {
+  std::string mode;          // "free", "challenge" or empty
+  std::optional<int> route;  // career route to open directly
+  bool autopilot = false;
+};
+
+void registerBuildList(platform::Engine& engine, const RunSetup& setup);
+// Loads the first scene; false (logged) when the build list cannot provide it.
+bool startFirstScene(platform::Engine& engine);
+
+}  // namespace scenes
