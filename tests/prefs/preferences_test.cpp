@@ -399,6 +399,45 @@ TEST_F(PreferencesFileTest, FileLockedByAnotherProgramIsNotTreatedAsDamage) {
   EXPECT_EQ(Preferences(dir()).getInt("Coins"), 77);
 }
 
+TEST_F(PreferencesFileTest, SaveBlockedByAnotherProgramKeepsChangesForTheNextSave) {
+  Preferences p(dir());
+  p.setInt("Coins", 1);
+  ASSERT_TRUE(p.save());
+  p.setInt("Coins", 2);
+  p.deleteKey("Missing");  // deleting an absent key is no change
+
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  {
+    LogCapture log;
+    EXPECT_FALSE(p.save());
+    EXPECT_FALSE(log.lines.empty());
+  }
+  EXPECT_TRUE(p.hasPendingChanges());
+  EXPECT_EQ(p.getInt("Coins"), 2);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+
+  EXPECT_TRUE(p.save());
+  EXPECT_FALSE(p.hasPendingChanges());
+  EXPECT_EQ(Preferences(dir()).getInt("Coins"), 2);
+}
+
+// SQLite may discard a journal it cannot use while reading the damaged file; either way the
+// journal must not outlive the set-aside next to the fresh file.
+TEST_F(PreferencesFileTest, JournalBesideADamagedFileDoesNotReachTheNewFile) {
+  writeBytes(file(), std::string(2048, '#'));
+  const fs::path journal = file().string() + "-journal";
+  writeBytes(journal, std::string(4096, 'j'));
+  Preferences p(dir());
+  ASSERT_TRUE(p.setAsidePath());
+  EXPECT_FALSE(fs::exists(journal));
+  p.setInt("Coins", 500);
+  ASSERT_TRUE(p.save());
+  EXPECT_EQ(rawRowCount(file()), 1);
+}
+
 // --- Reaching the store ---------------------------------------------------------------------
 
 TEST(PreferencesInstanceTest, ScopesPublishAndRestore) {
