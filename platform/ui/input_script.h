@@ -1,0 +1,55 @@
+#pragma once
+// Scripted input files: one command per line, "TIME COMMAND ARGS", TIME in seconds since the
+// first frame. Commands:
+//   click NAME | hold NAME | release NAME     a widget by its object name
+//   key down KEY | key up KEY                 SDL key names ("Up", "Space", "A", ...)
+//   tilt X                                    sideways acceleration in g
+//   touch down X Y | touch move X Y | touch up   reference-screen units
+//   type TEXT                                 text typed into the focused field
+// "#" starts a comment (a whole line, or after the command); blank lines are skipped. A
+// malformed line is reported with its line number and left out; the rest still plays.
+// Widget names run to the end of the line, so they may contain spaces.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+enum class ScriptAction {
+  Click,
+  Hold,
+  Release,
+  KeyDown,
+  KeyUp,
+  Tilt,
+  TouchDown,
+  TouchMove,
+  TouchUp,
+  Type
+};
+
+struct ScriptCommand {
+  double time = 0;
+  int line = 0;  // 1-based line in the file
+  ScriptAction action = ScriptAction::Click;
+  std::string name;  // widget, key or text
+  float x = 0, y = 0;
+};
+
+struct ScriptError {
+  int line = 0;
+  std::string message;
+};
+
+struct InputScript {
+  std::string source;                   // file name, for messages
+  std::vector<ScriptCommand> commands;  // in time order (ties keep file order)
+  std::vector<ScriptError> errors;
+};
+
+InputScript parseInputScript(std::string_view text, std::string source = "input script");
+// Reads and parses a file; a file that cannot be read gives one error at line 0. Every error is
+// also logged as "FILE:LINE: message".
+InputScript loadInputScript(const std::string& path);
+
+}  // namespace platform

@@ -1,0 +1,44 @@
+#pragma once
+// Plays an input script (input_script.h) into the running game: at the start of every frame
+// each command whose time has come goes to Input (keys, touches, tilt, text) or to the
+// UiSystem (click, hold and release by widget name). A widget that is missing, hidden or not
+// interactable at that moment is reported on the log with the script's line number and the
+// command is skipped.
+//
+// Wiring: engine.addModule(std::make_unique<ScriptPlayer>(loadInputScript(path))) after Input
+// and UiSystem were added (either order works: events given after Input's beginFrame are
+// applied at once).
+#include <cstdint>
+#include <optional>
+
+#include "platform/core/module.h"
+#include "platform/ui/input_script.h"
+
+namespace platform {
+
+class ScriptPlayer : public EngineModule {
+ public:
+  // Game time follows the time scale, so a paused game also pauses the script; RealTime keeps
+  // it running (scripts that must press a resume button).
+  enum class Clock { GameTime, RealTime };
+
+  explicit ScriptPlayer(InputScript script, Clock clock = Clock::GameTime);
+
+  void beginFrame(Engine& engine) override;
+
+  bool finished() const { return next_ >= script_.commands.size(); }
+  int playedCount() const { return static_cast<int>(next_); }
+  // Commands that could not be carried out when their time came (line numbers and why).
+  const std::vector<ScriptError>& runErrors() const { return runErrors_; }
+  const InputScript& script() const { return script_; }
+
+ private:
+  void run(Engine& engine, const ScriptCommand& cmd);
+  InputScript script_;
+  Clock clock_;
+  size_t next_ = 0;
+  std::optional<double> start_;
+  std::vector<ScriptError> runErrors_;
+};
+
+}  // namespace platform

@@ -1,0 +1,402 @@
+// UiSystem: layout, touch and key routing, name presses and labels. Drawing and fonts are in
+// ui_draw.cpp, the JSON dump in ui_dump.cpp.
+#include "platform/ui/ui_system.h"
+
+#include <algorithm>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/input/input.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/text.h"
+
+namespace platform {
+
+namespace {
+
+bool hasCanvasAncestor(const GameObject& o) {
+  for (const Transform* t = o.transform().parent(); t; t = t->parent()) {
+    if (t->gameObject().getComponent<Canvas>()) return true;
+  }
+  return false;
+}
+
+// Maps a widget's own layout frame to canvas units: q = offset + scale * p.
+struct Mapping {
+  Vec2 offset{0};
+  Vec2 scale{1};
+  Rect apply(const Rect& r) const {
+    Vec2 a = offset + scale * r.min();
+    Vec2 b = offset + scale * r.max();
+    Vec2 lo = glm::min(a, b), hi = glm::max(a, b);
+    return Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+  }
+};
+
+bool takesTouches(const GameObject& o) {
+  for (auto& c : o.components()) {
+    if (!c->enabled()) continue;
+    if (auto* img = dynamic_cast<Image*>(c.get()); img && img->raycastTarget) return true;
+    if (auto* txt = dynamic_cast<Text*>(c.get()); txt && txt->raycastTarget) return true;
+    if (dynamic_cast<Selectable*>(c.get())) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+float UiSystem::pixelsPerUnit() const {
+  return referenceScale(config_.windowSizePx.x, config_.windowSizePx.y, config_.referenceSize.x,
+                        config_.referenceSize.y, config_.match);
+}
+
+void UiSystem::setWindowSize(float widthPx, float heightPx) {
+  if (!(widthPx > 0) || !(heightPx > 0)) {
+    log::warning("ui: ignoring window size " + std::to_string(widthPx) + " x " +
+                 std::to_string(heightPx));
+    return;
+  }
+  config_.windowSizePx = Vec2(widthPx, heightPx);
+  if (Input* in = engine_.module<Input>()) in->setScreen(widthPx, heightPx, pixelsPerUnit());
+}
+
+// --- Layout ------------------------------------------------------------------------------------
+
+void UiSystem::layout() {
+  widgets_.clear();
+  index_.clear();
+  std::vector<Canvas*> canvases;
+  auto collect = [&](Scene& scene) {
+    for (auto& o : scene.objects()) {
+      if (o->destroyPending()) continue;
+      if (auto* c = o->getComponent<Canvas>(); c && !hasCanvasAncestor(*o)) canvases.push_back(c);
+    }
+  };
+  collect(engine_.activeScene());
+  collect(engine_.persistentScene());
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+
+  const Vec2 win = config_.windowSizePx;
+  for (Canvas* canvas : canvases) {
+    float ppu = referenceScale(win.x, win.y, canvas->referenceSize.x, canvas->referenceSize.y,
+                               canvas->match);
+    canvas->scaleFactor_ = ppu;
+    canvas->size_ = win / ppu;
+    const Rect root{0, 0, canvas->size_.x, canvas->size_.y};
+
+    struct Visit {
+      GameObject* object;
+      Rect parentRect;
+      Mapping parentMap;
+      float parentAlpha;
+      int depth;
+    };
+    std::vector<Visit> stack{{&canvas->gameObject(), root, Mapping{}, 1.0f, 0}};
+    while (!stack.empty()) {
+      Visit v = stack.back();
+      stack.pop_back();
+      if (v.object->destroyPending()) continue;
+      auto* rt = v.object->getComponent<RectTransform>();
+      Rect local = v.parentRect;
+      Mapping map = v.parentMap;
+      float alpha = v.parentAlpha;
+      if (v.depth > 0 && rt) {
+        local = rt->localRect(v.parentRect);
+        Vec2 pivot(local.x + rt->pivot.x * local.width, local.y + rt->pivot.y * local.height);
+        // Scaling about the pivot: p -> pivot + s (p - pivot), then the parent's mapping.
+        map.offset = v.parentMap.offset + v.parentMap.scale * (pivot * (Vec2(1) - rt->scale));
+        map.scale = v.parentMap.scale * rt->scale;
+      }
+      if (rt) alpha *= math::clamp01(rt->alpha);
+
+      LaidOutWidget w;
+      w.object = v.object;
+      w.canvas = canvas;
+      w.rect = map.apply(local);
+      w.pixelRect = Rect{w.rect.x * ppu, w.rect.y * ppu, w.rect.width * ppu, w.rect.height * ppu};
+      w.alpha = alpha;
+      w.pixelsPerUnit = ppu;
+      w.shown = v.object->activeInHierarchy();
+      w.depth = v.depth;
+      if (rt) {
+        rt->screenRect_ = w.rect;
+        rt->pixelRect_ = w.pixelRect;
+        rt->combinedAlpha_ = alpha;
+      }
+      index_[v.object] = widgets_.size();
+      widgets_.push_back(w);
+
+      // Children go on the stack last-first so they come off in hierarchy order.
+      const auto& children = v.object->transform().children();
+      for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        stack.push_back({&(*it)->gameObject(), local, map, alpha, v.depth + 1});
+      }
+    }
+  }
+}
+
+const LaidOutWidget* UiSystem::laidOutFor(const GameObject* object) const {
+  auto it = index_.find(object);
+  return it == index_.end() ? nullptr : &widgets_[it->second];
+}
+
+GameObject* UiSystem::raycast(Vec2 pixel) const {
+  for (auto it = widgets_.rbegin(); it != widgets_.rend(); ++it) {
+    if (!it->shown || it->object->destroyPending()) continue;
+    if (!it->pixelRect.contains(pixel) || !takesTouches(*it->object)) continue;
+    return it->object;
+  }
+  return nullptr;
+}
+
+Selectable* UiSystem::hitTest(Vec2 pixel) const {
+  GameObject* hit = raycast(pixel);
+  // The touch goes to the nearest Selectable at or above the widget hit, as a label's touch
+  // goes to its button. A widget on top that is not interactable swallows the touch.
+  for (Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent()) {
+    for (Selectable* s : t->gameObject().getComponents<Selectable>()) {
+      if (!s->enabled()) continue;
+      return s->isInteractable() ? s : nullptr;
+    }
+    if (t->gameObject().getComponent<Canvas>()) break;
+  }
+  return nullptr;
+}
+
+PointerEvent UiSystem::centreEvent(Selectable& s) const {
+  PointerEvent e;
+  if (const LaidOutWidget* w = laidOutFor(&s.gameObject())) {
+    e.rect = w->rect;
+    e.position = w->rect.center();
+  }
+  return e;
+}
+
+// --- Focus -------------------------------------------------------------------------------------
+
+InputField* UiSystem::focusedField() const {
+  InputField* f = focused_.get();
+  return (f && f->focused()) ? f : nullptr;
+}
+
+void UiSystem::setFocus(InputField* field) {
+  InputField* current = focused_.get();
+  if (current == field) {
+    if (field) field->focus();
+    return;
+  }
+  if (current) current->endEdit();
+  focused_ = field ? Ref<InputField>(field) : Ref<InputField>();
+  if (field) field->focus();
+}
+
+// --- Routing -----------------------------------------------------------------------------------
+
+void UiSystem::routeTouches() {
+  Input* in = engine_.module<Input>();
+  if (!in) return;
+  const float inputPpu = in->pixelsPerUnit();
+  auto eventAt = [&](Selectable& s, Vec2 pixel) {
+    PointerEvent e;
+    if (const LaidOutWidget* w = laidOutFor(&s.gameObject())) {
+      e.rect = w->rect;
+      e.position = pixel / w->pixelsPerUnit;
+    }
+    return e;
+  };
+
+  for (const Touch& t : in->touches()) {
+    Vec2 pixel = t.position * inputPpu;
+    switch (t.phase) {
+      case TouchPhase::Began: {
+        Selectable* target = hitTest(pixel);
+        auto* field = dynamic_cast<InputField*>(target);
+        setFocus(field);
+        if (!target) break;
+        captures_[t.id] = Capture{Ref<Selectable>(target)};
+        target->pointerDown(eventAt(*target, pixel));
+        break;
+      }
+      case TouchPhase::Moved:
+        if (auto it = captures_.find(t.id); it != captures_.end()) {
+          if (Selectable* s = it->second.target.get()) s->pointerDrag(eventAt(*s, pixel));
+        }
+        break;
+      case TouchPhase::Ended:
+        if (auto it = captures_.find(t.id); it != captures_.end()) {
+          Selectable* s = it->second.target.get();
+          captures_.erase(it);
+          if (s && s->held()) s->pointerUp(eventAt(*s, pixel), hitTest(pixel) == s);
+        }
+        break;
+      case TouchPhase::Stationary:
+        break;
+    }
+  }
+
+  // A widget that stopped being interactable while held is let go without a click; so is one
+  // whose touch vanished without an end (a device reset).
+  for (auto it = captures_.begin(); it != captures_.end();) {
+    Selectable* s = it->second.target.get();
+    if (!s || !in->touch(it->first) || !s->isInteractable()) {
+      if (s && s->held()) s->cancel();
+      it = captures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = holds_.begin(); it != holds_.end();) {
+    Selectable* s = it->second.target.get();
+    if (!s) {
+      it = holds_.erase(it);
+      continue;
+    }
+    if (!s->isInteractable() && s->held()) s->cancel();
+    ++it;
+  }
+}
+
+void UiSystem::routeKeys() {
+  InputField* field = focused_.get();
+  if (!field) return;
+  if (!field->focused() || !field->isInteractable()) {
+    if (field->focused()) field->endEdit();
+    focused_.reset();
+    return;
+  }
+  Input* in = engine_.module<Input>();
+  if (!in) return;
+  field->appendText(in->textTyped());
+  if (in->keyDown("Backspace")) field->backspace();
+  if (in->keyDown("Return") || in->keyDown("Keypad Enter") || in->keyDown("Escape")) {
+    field->endEdit();
+    focused_.reset();
+  }
+}
+
+// --- Widgets by name ---------------------------------------------------------------------------
+
+Selectable* UiSystem::findSelectable(std::string_view name, bool, std::string* why) const {
+  Selectable* hidden = nullptr;
+  Selectable* locked = nullptr;
+  bool anyObject = false;
+  auto scan = [&](Scene& scene) -> Selectable* {
+    for (auto& o : scene.objects()) {
+      if (o->destroyPending() || o->name() != name) continue;
+      anyObject = true;
+      for (Selectable* s : o->getComponents<Selectable>()) {
+        if (!o->activeInHierarchy() || !s->enabled()) {
+          if (!hidden) hidden = s;
+        } else if (!s->interactable) {
+          if (!locked) locked = s;
+        } else {
+          return s;
+        }
+      }
+    }
+    return nullptr;
+  };
+  if (Selectable* s = scan(engine_.activeScene())) return s;
+  if (Selectable* s = scan(engine_.persistentScene())) return s;
+  if (why) {
+    if (locked)
+      *why = "it is not interactable";
+    else if (hidden)
+      *why = "it is hidden";
+    else if (anyObject)
+      *why = "the object is not a widget that takes touches";
+    else
+      *why = "there is no such widget";
+  }
+  return nullptr;
+}
+
+GameObject* UiSystem::findWidget(std::string_view name) const {
+  if (GameObject* o = engine_.find(name)) return o;
+  if (GameObject* o = engine_.activeScene().findAny(name)) return o;
+  return engine_.persistentScene().findAny(name);
+}
+
+bool UiSystem::press(std::string_view name) {
+  std::string why;
+  Selectable* s = findSelectable(name, false, &why);
+  if (!s) {
+    log::warning("ui: cannot click '" + std::string(name) + "': " + why);
+    return false;
+  }
+  layout();
+  if (auto* field = dynamic_cast<InputField*>(s)) setFocus(field);
+  s->simulatedClick(centreEvent(*s));
+  return true;
+}
+
+bool UiSystem::hold(std::string_view name) {
+  std::string why;
+  Selectable* s = findSelectable(name, true, &why);
+  if (!s) {
+    log::warning("ui: cannot hold '" + std::string(name) + "': " + why);
+    return false;
+  }
+  layout();
+  s->pointerDown(centreEvent(*s));
+  holds_[std::string(name)] = Capture{Ref<Selectable>(s)};
+  return true;
+}
+
+bool UiSystem::release(std::string_view name) {
+  auto it = holds_.find(std::string(name));
+  Selectable* s = it == holds_.end() ? nullptr : it->second.target.get();
+  if (!s) {
+    if (it != holds_.end()) holds_.erase(it);
+    log::warning("ui: cannot release '" + std::string(name) + "': it is not held");
+    return false;
+  }
+  holds_.erase(it);
+  layout();
+  if (s->held()) s->pointerUp(centreEvent(*s), true);
+  return true;
+}
+
+// --- Labels ------------------------------------------------------------------------------------
+
+void UiSystem::label(const Rect& rect, std::string_view text, const LabelStyle& style) {
+  LabelRecord r;
+  r.pixelRect = Rect{rect.x * guiScale_.x, rect.y * guiScale_.y, rect.width * guiScale_.x,
+                     rect.height * guiScale_.y};
+  r.text = std::string(text);
+  r.style = style;
+  r.pixelFontSize = style.fontSize * guiScale_.y;
+  labels_.push_back(std::move(r));
+}
+
+// --- Frame -------------------------------------------------------------------------------------
+
+void UiSystem::beginFrame(Engine&) {
+  labels_.clear();
+  guiScale_ = Vec2(1);
+}
+
+void UiSystem::gui(Engine&) {
+  layout();
+  routeTouches();
+  routeKeys();
+  if (config_.headless) return;
+  layout();  // handlers may have shown or hidden widgets
+  draw();
+}
+
+void UiSystem::endFrame(Engine&) {
+  // Objects destroyed this frame are gone now; the laid-out list must not point at them.
+  widgets_.clear();
+  index_.clear();
+}
+
+void UiSystem::sceneUnloading(Engine&, Scene&) {
+  widgets_.clear();
+  index_.clear();
+}
+
+}  // namespace platform
