@@ -128,6 +128,7 @@ Settings& Settings::Instance() {
 
 void Settings::setAssetDirectory(std::filesystem::path directory) {
   assetDirOverride() = std::move(directory);
+  loaded().reset();
 }
 
 std::filesystem::path Settings::assetDirectory() {
