@@ -37,17 +37,23 @@ bool AudioSource::held() const {
 }
 
 void AudioSource::awake() {
+  join();
+}
+
+bool AudioSource::join() {
+  if (joined_) return system() != nullptr;
   AudioSystem* sys = engine().module<AudioSystem>();
   if (!sys) {
     if (!warnedNoSystem.exchange(true)) {
       log::warning("audio source '" + gameObject().name() +
                    "': the engine has no AudioSystem module, sources stay mute");
     }
-    return;
+    return false;
   }
   system_ = sys->liveness();
   sys->addSource(this);
   joined_ = true;
+  return true;
 }
 
 void AudioSource::onEnable() {
@@ -165,8 +171,9 @@ void AudioSource::setIgnoreListenerPause(bool ignore) {
 
 bool AudioSource::ensureVoice() {
   if (voice_) return true;
+  // A source made before the module was added joins on first use.
+  if (!join()) return false;
   AudioSystem* sys = system();
-  if (!sys) return false;
   voice_ = sys->createVoice();
   voiceBuffer_ = 0;
   return voice_ != 0;
@@ -220,9 +227,8 @@ void AudioSource::unPause() {
 }
 
 void AudioSource::playOneShot(const ClipPtr& clip, float volumeScale) {
-  if (!clip || clip->empty() || !isActiveAndEnabled()) return;
+  if (!clip || clip->empty() || !isActiveAndEnabled() || !join()) return;
   AudioSystem* sys = system();
-  if (!sys) return;
   audio_detail::BufferId buffer = sys->bufferFor(clip);
   if (!buffer) return;
   audio_detail::VoiceId voice = sys->createVoice();

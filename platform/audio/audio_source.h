@@ -2,8 +2,9 @@
 // A sound source on a scene object, driven like a game engine's: a clip with volume, pitch,
 // loop and 2D/3D placement, played, paused and stopped, plus overlapping one-shots.
 //
-// Lifetime: the source joins the engine's AudioSystem when its object is first shown (without
-// an AudioSystem module it stays mute and never reports playing; a warning says so once).
+// Lifetime: the source joins the engine's AudioSystem when its object is first shown, or on
+// first play if the module was added later (without an AudioSystem module it stays mute and
+// never reports playing; a warning says so once).
 // Hiding the object or disabling the component stops it, including its one-shots; showing it
 // again plays the clip when playOnAwake is set. Destroying the object releases its voices.
 // A 3D source follows its object's world position each frame.
@@ -103,6 +104,8 @@ class AudioSource : public Component {
   audio_detail::VoiceParams params(float scale) const;
   void applyParams();
   void refresh() const;
+  // Joins the engine's AudioSystem (once); false when there is none.
+  bool join();
   bool ensureVoice();
   void release();
   // Called by the system.

@@ -421,3 +421,18 @@ TEST(AudioWithoutSystem, SourcesStayMuteAndNothingBreaks) {
   engine.activeScene().destroy(o);
   engine.frame(0.02);
 }
+
+TEST(AudioWithoutSystem, ASourceJoinsAModuleAddedLater) {
+  Engine engine;
+  GameObject* o = engine.activeScene().createObject("music");
+  auto* s = o->addComponent<AudioSource>();
+  s->setPlayOnAwake(false);
+  s->setClip(audiotest::testClip(1.0));
+  engine.frame(0.02);  // wakes with no module
+  auto* audio = engine.addModule(std::make_unique<AudioSystem>(AudioDevice::Silent));
+  s->play();
+  EXPECT_TRUE(s->isPlaying());
+  EXPECT_EQ(audio->sourceCount(), 1);
+  engine.frame(0.5);
+  EXPECT_NEAR(s->time(), 0.5, 1e-3);
+}
