@@ -1,0 +1,231 @@
+// Contact bookkeeping: which collider pairs touch after each step, the enter / stay / exit and
+// collision-start events that follow from the difference to the step before, and the exits owed
+// when a collider leaves the world. Everything is gathered from Bullet's manifolds first and
+// delivered afterwards, so handlers never run while Bullet is iterating.
+
+#include <algorithm>
+
+#include "platform/core/game_object.h"
+#include "platform/physics/physics_internal.h"
+
+namespace platform {
+
+namespace {
+
+// A point deeper than this (metres, negative = overlap) starts a new contact. An existing
+// contact lasts while Bullet keeps any point of the pair, which gives a little hysteresis and
+// no flicker for resting bodies.
+constexpr float kTouchSlop = 0.001f;
+
+enum class TriggerKind { Enter, Stay, Exit };
+
+template <class Fn>
+void forEachReceiver(Collider& self, Fn&& fn) {
+  GameObject* objects[2] = {&self.gameObject(), nullptr};
+  if (RigidBody* body = self.attachedRigidBody(); body && &body->gameObject() != objects[0]) {
+    objects[1] = &body->gameObject();
+  }
+  for (GameObject* o : objects) {
+    if (!o) continue;
+    const auto& components = o->components();
+    for (std::size_t i = 0; i < components.size(); ++i) {
+      // A handler may hide or destroy the object half-way: nothing more goes to it then.
+      if (!o->activeInHierarchy() || o->destroyPending()) break;
+      Component* c = components[i].get();
+      if (c->awakened()) fn(*c);
+    }
+  }
+}
+
+void deliverTrigger(TriggerKind kind, Collider& self, Collider& other) {
+  forEachReceiver(self, [&](Component& c) {
+    switch (kind) {
+      case TriggerKind::Enter:
+        c.onTriggerEnter(other);
+        break;
+      case TriggerKind::Stay:
+        c.onTriggerStay(other);
+        break;
+      case TriggerKind::Exit:
+        c.onTriggerExit(other);
+        break;
+    }
+  });
+}
+
+struct Observation {
+  std::uint64_t key;
+  Collider* a;
+  Collider* b;
+  bool trigger;
+  bool touching;
+  const btPersistentManifold* manifold;
+  int point;
+  bool flipped;  // a is the manifold's second object
+};
+
+struct TriggerEvent {
+  TriggerKind kind;
+  std::uint64_t key;
+  Collider* a;
+  Collider* b;
+};
+
+struct CollisionEvent {
+  Collider* a;
+  Collider* b;
+  Collision forA;
+  Collision forB;
+};
+
+Collision describe(Collider* self, Collider* other) {
+  Collision c;
+  c.collider = other;
+  c.gameObject = &other->gameObject();
+  c.tag = other->gameObject().tag();
+  c.rigidbody = other->attachedRigidBody();
+  c.thisCollider = self;
+  return c;
+}
+
+}  // namespace
+
+Vec3 PhysicsWorldImpl::preStepPointVelocity(const Collider* c, const Vec3& point) {
+  const RigidBody* body = c->home_;
+  if (!body || !body->inWorld()) return Vec3(0);
+  const Vec3 com = body->worldCenterOfMass();
+  return body->preStepVelocity_ + glm::cross(body->preStepAngular_, point - com);
+}
+
+void PhysicsWorldImpl::removeCollider(Collider* c) {
+  if (!c->inWorld_) return;
+  RigidBody* home = c->home_;
+  const bool wasChild = home && !c->isTrigger_ && c->childIndex_ >= 0;
+  detach(c);
+  // At once: the body's compound must not keep pointing at a shape that may be freed.
+  if (wasChild && home->inWorld_) rebuildBody(home);
+  c->inWorld_ = false;
+  c->dirty_ = false;
+  colliders.erase(std::remove(colliders.begin(), colliders.end(), c), colliders.end());
+  dirtyColliders.erase(std::remove(dirtyColliders.begin(), dirtyColliders.end(), c),
+                       dirtyColliders.end());
+  std::vector<PairRecord> owed;
+  pairs.erase(std::remove_if(pairs.begin(), pairs.end(),
+                             [&](const PairRecord& p) {
+                               if (p.a != c && p.b != c) return false;
+                               if (p.trigger && p.entered) owed.push_back(p);
+                               return true;
+                             }),
+              pairs.end());
+  if (shuttingDown) return;
+  for (const PairRecord& p : owed) {
+    deliverTrigger(TriggerKind::Exit, *p.a, *p.b);
+    deliverTrigger(TriggerKind::Exit, *p.b, *p.a);
+  }
+}
+
+void PhysicsWorldImpl::collectAndDeliverEvents() {
+  std::vector<Observation> seen;
+  const int manifolds = dispatcher.getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    const int n = m->getNumContacts();
+    for (int j = 0; j < n; ++j) {
+      const btManifoldPoint& pt = m->getContactPoint(j);
+      Collider* c0 = colliderOf(m->getBody0(), pt.m_index0);
+      Collider* c1 = colliderOf(m->getBody1(), pt.m_index1);
+      if (!c0 || !c1 || c0 == c1) continue;
+      RigidBody* b0 = c0->home_;
+      RigidBody* b1 = c1->home_;
+      if (b0 && b0 == b1) continue;
+      const bool trigger = c0->isTrigger_ || c1->isTrigger_;
+      if (trigger) {
+        if (!b0 && !b1) continue;
+      } else {
+        const bool dynamic = (b0 && !b0->kinematic_) || (b1 && !b1->kinematic_);
+        if (!dynamic) continue;
+      }
+      const bool flipped = c0->id_ > c1->id_;
+      Collider* a = flipped ? c1 : c0;
+      Collider* b = flipped ? c0 : c1;
+      const std::uint64_t key = (static_cast<std::uint64_t>(a->id_) << 32) | b->id_;
+      seen.push_back({key, a, b, trigger, pt.getDistance() <= kTouchSlop, m, j, flipped});
+    }
+  }
+  std::stable_sort(seen.begin(), seen.end(),
+                   [](const Observation& x, const Observation& y) { return x.key < y.key; });
+
+  std::vector<PairRecord> now;
+  std::vector<TriggerEvent> triggerEvents;
+  std::vector<CollisionEvent> collisionEvents;
+  std::size_t prev = 0;
+  auto endPrevBefore = [&](std::uint64_t key) {
+    for (; prev < pairs.size() && pairs[prev].key < key; ++prev) {
+      const PairRecord& p = pairs[prev];
+      if (p.trigger && p.entered) triggerEvents.push_back({TriggerKind::Exit, p.key, p.a, p.b});
+    }
+  };
+  for (std::size_t i = 0; i < seen.size();) {
+    std::size_t end = i;
+    bool touching = false;
+    while (end < seen.size() && seen[end].key == seen[i].key) touching |= seen[end++].touching;
+    const Observation& o = seen[i];
+    endPrevBefore(o.key);
+    const bool existed = prev < pairs.size() && pairs[prev].key == o.key;
+    const bool entered = existed && pairs[prev].entered;
+    if (existed) ++prev;
+    if (existed || touching) {
+      now.push_back({o.key, o.a, o.b, o.trigger, entered});
+      if (o.trigger) {
+        triggerEvents.push_back(
+            {existed ? TriggerKind::Stay : TriggerKind::Enter, o.key, o.a, o.b});
+      } else if (!existed) {
+        CollisionEvent ev{o.a, o.b, describe(o.a, o.b), describe(o.b, o.a)};
+        for (std::size_t k = i; k < end; ++k) {
+          const btManifoldPoint& pt = seen[k].manifold->getContactPoint(seen[k].point);
+          const bool f = seen[k].flipped;
+          const Vec3 onA = toVec(f ? pt.getPositionWorldOnB() : pt.getPositionWorldOnA());
+          const Vec3 onB = toVec(f ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB());
+          // Bullet's normal points from its second object towards its first.
+          const Vec3 towardsA = toVec(pt.m_normalWorldOnB) * (f ? -1.0f : 1.0f);
+          ev.forA.contacts.push_back({onA, towardsA, pt.getDistance(), o.a, o.b});
+          ev.forB.contacts.push_back({onB, -towardsA, pt.getDistance(), o.b, o.a});
+        }
+        const Vec3 at = ev.forA.contacts.front().point;
+        const Vec3 rel = preStepPointVelocity(o.b, at) - preStepPointVelocity(o.a, at);
+        ev.forA.relativeVelocity = rel;
+        ev.forB.relativeVelocity = -rel;
+        ev.forA.relativeSpeed = ev.forB.relativeSpeed = glm::length(rel);
+        collisionEvents.push_back(std::move(ev));
+      }
+    }
+    i = end;
+  }
+  endPrevBefore(~std::uint64_t{0});
+  if (prev < pairs.size() && pairs[prev].key == ~std::uint64_t{0}) ++prev;
+  pairs.swap(now);
+
+  // From here on handlers run and may change the world; the lists above are our own.
+  auto findPair = [&](std::uint64_t key) -> PairRecord* {
+    auto it = std::lower_bound(pairs.begin(), pairs.end(), key,
+                               [](const PairRecord& p, std::uint64_t k) { return p.key < k; });
+    return (it != pairs.end() && it->key == key) ? &*it : nullptr;
+  };
+  for (const TriggerEvent& ev : triggerEvents) {
+    if (ev.kind != TriggerKind::Exit) {
+      PairRecord* record = findPair(ev.key);
+      if (!record || !ev.a->inWorld_ || !ev.b->inWorld_) continue;  // left during delivery
+      record->entered = true;
+    }
+    deliverTrigger(ev.kind, *ev.a, *ev.b);
+    deliverTrigger(ev.kind, *ev.b, *ev.a);
+  }
+  for (const CollisionEvent& ev : collisionEvents) {
+    if (!ev.a->inWorld_ || !ev.b->inWorld_) continue;
+    forEachReceiver(*ev.a, [&](Component& c) { c.onCollisionEnter(ev.forA); });
+    if (!ev.a->inWorld_ || !ev.b->inWorld_) continue;
+    forEachReceiver(*ev.b, [&](Component& c) { c.onCollisionEnter(ev.forB); });
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,147 @@
+#pragma once
+// Inside of the physics module: the Bullet objects behind PhysicsWorld and the helpers the
+// component sources share. Free to change; nothing outside platform/physics includes it.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/physics/physics_world.h"
+
+namespace platform {
+
+inline btVector3 toBt(const Vec3& v) {
+  return btVector3(v.x, v.y, v.z);
+}
+inline Vec3 toVec(const btVector3& v) {
+  return Vec3(v.x(), v.y(), v.z());
+}
+inline btQuaternion toBt(const Quat& q) {
+  return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline Quat toQuat(const btQuaternion& q) {
+  return Quat(q.w(), q.x(), q.y(), q.z());
+}
+inline btTransform toBt(const Vec3& p, const Quat& q) {
+  return btTransform(toBt(q), toBt(p));
+}
+
+// What a btCollisionObject's user index says its user pointer is.
+enum ObjectKind : int { kKindNone = 0, kKindLoneCollider = 1, kKindBody = 2 };
+
+// Broadphase groups. Static geometry never pairs with static geometry or kinematic bodies;
+// triggers that move with a body pair with everything so that they can see static zones.
+enum BroadphaseGroup : int {
+  kGroupDynamic = 1,
+  kGroupStatic = 2,
+  kGroupKinematic = 4,
+  kGroupTriggerStatic = 8,
+  kGroupTriggerMoving = 16,
+};
+int broadphaseMask(int group);
+
+int clampLayer(int layer);
+// The shape of a body with no solid colliders (shared, never freed).
+btCollisionShape* placeholderShape();
+
+class LayerDispatcher : public btCollisionDispatcher {
+ public:
+  LayerDispatcher(btCollisionConfiguration* config, const PhysicsWorldImpl* impl)
+      : btCollisionDispatcher(config), impl_(impl) {}
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+
+ private:
+  const PhysicsWorldImpl* impl_;
+};
+
+struct LayerPairFilter : public btOverlapFilterCallback {
+  const PhysicsWorldImpl* impl = nullptr;
+  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+};
+
+// One overlapping or touching collider pair, a before b by id.
+struct PairRecord {
+  std::uint64_t key = 0;
+  Collider* a = nullptr;
+  Collider* b = nullptr;
+  bool trigger = false;
+  bool entered = false;  // onTriggerEnter has gone out, so an exit is owed
+};
+
+struct PhysicsWorldImpl {
+  explicit PhysicsWorldImpl(PhysicsWorld& owner);
+  ~PhysicsWorldImpl();
+
+  // Collider hit on a world object; shapeIndex is the compound child index Bullet reports.
+  static Collider* colliderOf(const btCollisionObject* object, int shapeIndex);
+  static int layerOf(const btCollisionObject* object);
+  // Velocity of a collider's body at a point, as it was before the last step.
+  static Vec3 preStepPointVelocity(const Collider* c, const Vec3& point);
+
+  bool layersCollide(int a, int b) const { return (collides[clampLayer(a)] >> clampLayer(b)) & 1u; }
+
+  // Registration from the components' enable/disable hooks.
+  void addCollider(Collider* c);
+  void removeCollider(Collider* c);
+  void addBody(RigidBody* b);
+  void removeBody(RigidBody* b);
+  void addWheel(WheelCollider* w);
+  void removeWheel(WheelCollider* w);
+  void markDirty(Collider* c);
+  void markDirty(WheelCollider* w);
+  // A body's mass, flags or shape changed: re-enter it with the new settings.
+  void refreshBody(RigidBody* b);
+
+  // Brings Bullet up to date with what was registered since the last call.
+  void flush();
+  void step(float dt);
+
+  // Queries (const for callers; flushing is bookkeeping).
+  bool rayClosest(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers,
+                  const btCollisionObject* exclude, RaycastHit& hit, float length) const;
+
+  PhysicsWorld& owner;
+  btDefaultCollisionConfiguration config;
+  LayerDispatcher dispatcher;
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world;
+  LayerPairFilter pairFilter;
+
+  std::uint32_t collides[kLayerCount];
+  bool matrixChanged = false;
+  std::uint32_t nextId = 1;
+  std::int64_t steps = 0;
+  bool shuttingDown = false;
+
+  std::vector<Collider*> colliders;  // enabled colliders
+  std::vector<RigidBody*> bodies;    // enabled bodies
+  std::vector<WheelCollider*> wheels;
+  std::vector<Collider*> dirtyColliders;
+  std::vector<WheelCollider*> dirtyWheels;
+  std::vector<RigidBody*> dirtyBodies;
+
+  std::vector<PairRecord> pairs;  // sorted by key: what touched after the last step
+  std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
+
+ private:
+  void rehome(Collider* c);
+  void detach(Collider* c);
+  void rebuildBody(RigidBody* b);
+  void insertLone(Collider* c, RigidBody* home);
+  void removeFromBullet(RigidBody* b);
+  void wakeTouching(btCollisionObject* object);
+  void readdAll();
+  void syncBeforeStep(float dt);
+  void writeBack();
+  void collectAndDeliverEvents();
+};
+
+// Runs the wheels of one body for a fixed step (wheel_collider.cpp).
+struct VehicleStepper {
+  static void step(PhysicsWorldImpl& impl, RigidBody& body, float dt);
+};
+
+}  // namespace platform

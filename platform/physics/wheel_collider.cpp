@@ -1,0 +1,311 @@
+// WheelCollider and the per-body wheel simulation.
+//
+// Why the tyre model looks the way it does: a wheel's spin inertia is tiny next to the body's
+// mass, so an explicit slip-curve force would overshoot and oscillate at any usable step size.
+// Each sub-step therefore (1) turns the wheel by motor, brake and resistance torques, (2) reads
+// the slip and takes the force from the friction curve, and (3) clamps the impulse to what would
+// bring the wheel surface and the ground to the same speed in that sub-step. The body's velocity
+// is carried through the sub-steps in a local copy (so the four wheels see each other's impulses
+// in turn, like a sequential-impulse solver) and handed back to Bullet once at the end.
+
+#include "platform/physics/wheel_collider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/physics/physics_internal.h"
+
+namespace platform {
+
+namespace {
+
+constexpr float kMinSlipSpeed = 0.5f;       // m/s; slip denominators never go below this
+constexpr float kBumpStiffnessFactor = 10;  // bump stop = this x spring, past full compression
+constexpr float kMaxSpin = 1000;            // rad/s, so a wheel in the air cannot run away
+
+float curvePeak(const WheelFrictionCurve& c) {
+  return std::max(c.extremumValue, c.asymptoteValue) * std::max(0.0f, c.stiffness);
+}
+
+// Reduces |value| by amount without letting it change sign.
+float towardsZero(float value, float amount) {
+  if (std::fabs(value) <= amount) return 0;
+  return value - std::copysign(amount, value);
+}
+
+float clampImpulse(float impulse, float lock) {
+  return lock >= 0 ? std::clamp(impulse, 0.0f, lock) : std::clamp(impulse, lock, 0.0f);
+}
+
+struct WheelScratch {
+  WheelCollider* wheel;
+  btVector3 rel;  // application point relative to the body's centre of mass
+  btVector3 up, fwd, right;
+  btVector3 groundVelocity;
+  btVector3 groundImpulse;
+  float kx, ky;  // inverse effective masses along fwd and right at the point
+  float radius, inertia, travel, compression;
+};
+
+float inverseEffectiveMass(const btRigidBody& rb, const btVector3& rel, const btVector3& dir) {
+  const btVector3 dw = (rb.getInvInertiaTensorWorld() * rel.cross(dir)) * rb.getAngularFactor();
+  const btVector3 dv = dir * rb.getLinearFactor() * rb.getInvMass() + dw.cross(rel);
+  return std::max(1e-9f, static_cast<float>(dv.dot(dir)));
+}
+
+}  // namespace
+
+float WheelFrictionCurve::evaluate(float slip) const {
+  const float s = std::fabs(slip);
+  const float es = std::max(1e-4f, extremumSlip);
+  const float as = std::max(es + 1e-4f, asymptoteSlip);
+  float v;
+  if (s <= es) {
+    const float x = s / es;
+    v = extremumValue * x * (2 - x);
+  } else if (s < as) {
+    const float x = (s - es) / (as - es);
+    v = extremumValue + (asymptoteValue - extremumValue) * x * x * (3 - 2 * x);
+  } else {
+    v = asymptoteValue;
+  }
+  return std::max(0.0f, v * stiffness);
+}
+
+WheelCollider::WheelCollider() = default;
+
+WheelCollider::~WheelCollider() {
+  if (world_ && registered_) world_->impl().removeWheel(this);
+}
+
+void WheelCollider::awake() {
+  world_ = engine().module<PhysicsWorld>();
+  if (!world_) {
+    log::warning("WheelCollider on '" + gameObject().name() +
+                 "' found no PhysicsWorld module and does nothing");
+  }
+}
+
+void WheelCollider::onEnable() {
+  if (world_) world_->impl().addWheel(this);
+}
+
+void WheelCollider::onDisable() {
+  if (world_) world_->impl().removeWheel(this);
+}
+
+void WheelCollider::onDestroy() {}
+
+void WheelCollider::setMotorTorque(float t) {
+  motorTorque_ = std::isfinite(t) ? t : 0.0f;
+}
+void WheelCollider::setBrakeTorque(float t) {
+  brakeTorque_ = std::isfinite(t) ? std::max(0.0f, t) : 0.0f;
+}
+void WheelCollider::setSteerAngle(float deg) {
+  steerAngle_ = std::isfinite(deg) ? deg : 0.0f;
+}
+
+float WheelCollider::rpm() const {
+  return angularVelocity_ * 60.0f / (2.0f * math::kPi);
+}
+
+bool WheelCollider::getGroundHit(WheelHit& hit) const {
+  if (!grounded_) return false;
+  hit = hit_;
+  return true;
+}
+
+void WheelCollider::getWorldPose(Vec3& position, Quat& rotation) const {
+  const Transform& t = transform();
+  const Quat r = t.rotation();
+  const Vec3 up = r * math::kUp;
+  const float ext = body_ ? extension_ : std::max(0.0f, suspensionDistance);
+  position = t.position() + r * center - up * ext;
+  rotation = r * glm::angleAxis(steerAngle_ * math::kDeg2Rad, math::kUp) *
+             glm::angleAxis(spinAngle_, math::kRight);
+}
+
+float WheelCollider::compression() const {
+  if (suspensionDistance <= 0) return grounded_ ? 1.0f : 0.0f;
+  const float ext = body_ ? extension_ : suspensionDistance;
+  return math::clamp01(1.0f - ext / suspensionDistance);
+}
+
+void WheelCollider::configureVehicleSubsteps(float speedThreshold, int stepsBelow, int stepsAbove) {
+  if (RigidBody* b = body_ ? body_ : gameObject().getComponentInParent<RigidBody>()) {
+    b->configureVehicleSubsteps(speedThreshold, stepsBelow, stepsAbove);
+  }
+}
+
+// ------------------------------------------------------------------------------ simulation
+
+void VehicleStepper::step(PhysicsWorldImpl& impl, RigidBody& body, float dt) {
+  btRigidBody* rb = body.body_.get();
+  if (!rb || !rb->isInWorld()) return;
+  auto& wheels = body.wheels_;
+  if (!body.kinematic_ && !rb->isActive()) {
+    // A parked vehicle sleeps until something drives it.
+    bool driven = false;
+    for (WheelCollider* w : wheels) driven |= w->motorTorque_ != 0;
+    if (!driven) return;
+    rb->activate(true);
+  }
+
+  static thread_local std::vector<WheelScratch> scratch;
+  scratch.clear();
+  const std::uint32_t mask = impl.collides[clampLayer(body.gameObject().layer())];
+  const btVector3 com = rb->getCenterOfMassPosition();
+
+  // One ray per wheel, from the top of its travel down to the tyre's lowest point.
+  for (WheelCollider* w : wheels) {
+    const Transform& t = w->transform();
+    const Quat r = t.rotation();
+    const float radius = std::max(0.01f, w->radius);
+    const float travel = std::max(0.0f, w->suspensionDistance);
+    const float length = travel + radius;
+    w->up_ = r * math::kUp;
+    w->top_ = t.position() + r * w->center;
+    RaycastHit hit;
+    const btVector3 from = toBt(w->top_);
+    w->grounded_ =
+        impl.rayClosest(from, toBt(w->top_ - w->up_ * length), mask, false, rb, hit, length);
+    WheelScratch s{};
+    s.wheel = w;
+    s.radius = radius;
+    s.travel = travel;
+    s.inertia = std::max(1e-3f, 0.5f * std::max(0.0f, w->mass) * radius * radius);
+    s.groundVelocity = btVector3(0, 0, 0);
+    s.groundImpulse = btVector3(0, 0, 0);
+    w->groundBody_ = nullptr;
+    if (!w->grounded_) {
+      w->extension_ = travel;
+      w->hit_ = WheelHit{};
+      scratch.push_back(s);
+      continue;
+    }
+    w->hitDistance_ = hit.distance;
+    w->extension_ = std::clamp(hit.distance - radius, 0.0f, travel);
+    s.compression = length - hit.distance;  // may pass the travel: then the bump stop works
+    const Vec3 n = hit.normal;
+    const Vec3 bodyForward = r * math::kForward;
+    Vec3 fwd = glm::angleAxis(w->steerAngle_ * math::kDeg2Rad, w->up_) * bodyForward;
+    fwd -= n * glm::dot(fwd, n);
+    fwd = glm::length(fwd) > 1e-4f ? glm::normalize(fwd) : bodyForward;
+    const Vec3 right = glm::cross(n, fwd);
+    w->forward_ = fwd;
+    w->right_ = right;
+    w->hit_.collider = hit.collider;
+    w->hit_.point = hit.point;
+    w->hit_.normal = n;
+    w->hit_.forwardDir = fwd;
+    w->hit_.sidewaysDir = right;
+    RigidBody* ground = hit.collider->home_;
+    if (ground && ground->body_ && ground->body_->isInWorld()) {
+      w->groundBody_ = ground;
+      const btRigidBody& g = *ground->body_;
+      s.groundVelocity = g.getVelocityInLocalPoint(toBt(hit.point) - g.getCenterOfMassPosition());
+    }
+    s.up = toBt(w->up_);
+    s.fwd = toBt(fwd);
+    s.right = toBt(right);
+    s.rel = toBt(hit.point + w->up_ * w->forceAppPointDistance) - com;
+    s.kx = inverseEffectiveMass(*rb, s.rel, s.fwd);
+    s.ky = inverseEffectiveMass(*rb, s.rel, s.right);
+    scratch.push_back(s);
+  }
+
+  if (body.kinematic_) {
+    // Moved by its transform: the wheels only roll along with the ground.
+    for (WheelScratch& s : scratch) {
+      WheelCollider* w = s.wheel;
+      if (w->grounded_) {
+        const btVector3 vp = rb->getVelocityInLocalPoint(s.rel) - s.groundVelocity;
+        w->angularVelocity_ = static_cast<float>(vp.dot(s.fwd)) / s.radius;
+      }
+      w->spinAngle_ = std::fmod(w->spinAngle_ + w->angularVelocity_ * dt, 2 * math::kPi);
+    }
+    return;
+  }
+
+  const int substeps = body.wheelSubsteps();
+  const float h = dt / static_cast<float>(substeps);
+  btVector3 v = rb->getLinearVelocity();
+  btVector3 omega = rb->getAngularVelocity();
+  const float invMass = rb->getInvMass();
+  const btMatrix3x3& invI = rb->getInvInertiaTensorWorld();
+  const btVector3 lf = rb->getLinearFactor();
+  const btVector3 af = rb->getAngularFactor();
+
+  for (int step = 0; step < substeps; ++step) {
+    for (WheelScratch& s : scratch) {
+      WheelCollider* w = s.wheel;
+      float spin = w->angularVelocity_;
+      spin += h * w->motorTorque_ / s.inertia;
+      if (!w->grounded_) {
+        const float resist = w->brakeTorque_ + w->wheelDampingRate * std::fabs(spin);
+        w->angularVelocity_ =
+            std::clamp(towardsZero(spin, h * resist / s.inertia), -kMaxSpin, kMaxSpin);
+        continue;
+      }
+      const btVector3 vp = v + omega.cross(s.rel) - s.groundVelocity;
+      const float vn = static_cast<float>(vp.dot(s.up));
+      const JointSpring& spring = w->suspensionSpring;
+      const float target = math::clamp01(spring.targetPosition) * s.travel;
+      float fs = spring.spring * (s.compression - target) - spring.damper * vn;
+      if (s.compression > s.travel) {
+        fs +=
+            kBumpStiffnessFactor * spring.spring * (s.compression - s.travel) - spring.damper * vn;
+      }
+      const float load = std::max(0.0f, fs);
+
+      const float resist = w->brakeTorque_ + w->rollingResistance * load * s.radius +
+                           w->wheelDampingRate * std::fabs(spin);
+      spin = towardsZero(spin, h * resist / s.inertia);
+
+      const float vx = static_cast<float>(vp.dot(s.fwd));
+      const float vy = static_cast<float>(vp.dot(s.right));
+      const float u = spin * s.radius;
+      const float slipX = (u - vx) / std::max({std::fabs(vx), std::fabs(u), kMinSlipSpeed});
+      const float slipY = std::atan2(vy, std::max(std::fabs(vx), kMinSlipSpeed));
+      float fx = std::copysign(w->forwardFriction.evaluate(slipX), slipX) * load;
+      float fy = -std::copysign(w->sidewaysFriction.evaluate(slipY), slipY) * load;
+      const float limit =
+          load * std::max(curvePeak(w->forwardFriction), curvePeak(w->sidewaysFriction));
+      const float magnitude = std::hypot(fx, fy);
+      if (magnitude > limit && magnitude > 0) {
+        fx *= limit / magnitude;
+        fy *= limit / magnitude;
+      }
+      const float r2 = s.radius * s.radius;
+      const float jx = clampImpulse(fx * h, (u - vx) / (r2 / s.inertia + s.kx));
+      const float jy = clampImpulse(fy * h, -vy / s.ky);
+      spin -= jx * s.radius / s.inertia;
+      w->angularVelocity_ = std::clamp(spin, -kMaxSpin, kMaxSpin);
+
+      const btVector3 j = s.up * (load * h) + s.fwd * jx + s.right * jy;
+      v += j * lf * invMass;
+      omega += (invI * s.rel.cross(j)) * af;
+      s.groundImpulse -= j;
+      w->hit_.force = load;
+      w->hit_.forwardSlip = slipX;
+      w->hit_.sidewaysSlip = slipY;
+    }
+  }
+  rb->setLinearVelocity(v);
+  rb->setAngularVelocity(omega);
+  for (WheelScratch& s : scratch) {
+    WheelCollider* w = s.wheel;
+    w->spinAngle_ = std::fmod(w->spinAngle_ + w->angularVelocity_ * dt, 2 * math::kPi);
+    RigidBody* ground = w->groundBody_;
+    if (ground && !ground->kinematic_ && !s.groundImpulse.fuzzyZero()) {
+      btRigidBody& g = *ground->body_;
+      g.activate(true);
+      g.applyImpulse(s.groundImpulse, toBt(w->hit_.point) - g.getCenterOfMassPosition());
+    }
+  }
+}
+
+}  // namespace platform
