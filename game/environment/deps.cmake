@@ -1,0 +1,1 @@
+set(deps nlohmann_json::nlohmann_json)
