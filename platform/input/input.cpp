@@ -192,6 +192,12 @@ void Input::apply(const Event& e) {
   }
 }
 
+void Input::setTilt(float sidewaysG) {
+  if (!std::isfinite(sidewaysG)) sidewaysG = 0;
+  scriptTilt_ = sidewaysG;
+  updateTilt(0);
+}
+
 void Input::updateTilt(float unscaledDt) {
   float x = 0;
   if (scriptTilt_) {

@@ -122,7 +122,8 @@ class Input : public EngineModule {
   void scriptTouchUp() { touchUpEvent(kScriptTouchId); }
   void scriptText(std::string_view utf8) { textEvent(utf8); }
   // Sideways tilt in g; holds until changed. clearTilt hands back to the device or stand-ins.
-  void setTilt(float sidewaysG) { scriptTilt_ = sidewaysG; }
+  // Takes effect at once (also within the current frame).
+  void setTilt(float sidewaysG);
   void clearTilt() { scriptTilt_.reset(); }
 
   // Translates one SDL event (keyboard, mouse, finger, controller, sensor, text, wheel).

@@ -275,7 +275,8 @@ void drawTextIn(ImDrawList* dl, const UiSystem::Fonts& fonts, std::string_view t
 
 void drawSlider(ImDrawList* dl, const Slider& s, const LaidOutWidget& w) {
   const Rect& px = w.pixelRect;
-  const float alpha = w.alpha * (s.isInteractable() ? 1.0f : 0.5f);
+  // A bar without a handle is a read-only display and keeps its full colour.
+  const float alpha = w.alpha * (s.isInteractable() || !s.showHandle ? 1.0f : 0.5f);
   const bool vertical =
       s.direction == SliderDirection::BottomToTop || s.direction == SliderDirection::TopToBottom;
   const float t = std::clamp(s.normalizedValue(), 0.0f, 1.0f);

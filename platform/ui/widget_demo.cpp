@@ -4,8 +4,23 @@
 
 namespace platform {
 
+namespace {
+
+// The three columns run between the top bar and the bottom strip at any window shape.
+void column(RectTransform& rt, float anchorX, float x) {
+  rt.anchors(Vec2(anchorX, 0), Vec2(anchorX, 1));
+  rt.pivot = Vec2(anchorX, 0);
+  rt.anchoredPosition = Vec2(x, 110);
+  rt.size = Vec2(380, -(110 + 170));
+}
+
+}  // namespace
+
 Canvas* buildWidgetDemo(Scene& scene) {
   Canvas* canvas = makeCanvas(scene, "WidgetDemo");
+  // Landscape phones are wider than the reference screen: keeping the height lets the columns
+  // keep their room and the spare width go between them.
+  canvas->match = 1;
   GameObject& root = canvas->gameObject();
 
   // A backdrop like the sky behind a menu.
@@ -32,7 +47,7 @@ Canvas* buildWidgetDemo(Scene& scene) {
 
   // Left column: buttons in their three states.
   Panel* left = makePanel(root, "ButtonsPanel");
-  layoutOf(*left).place(Vec2(0, 0), Vec2(40, 120), Vec2(380, 440));
+  column(layoutOf(*left), 0, 40);
   Text* lh = makeText(left->gameObject(), "Heading", "Buttons", 28, TextAlign::Top);
   lh->bold = true;
   layoutOf(*lh).place(Vec2(0.5f, 0), Vec2(0, 20), Vec2(340, 40));
@@ -50,7 +65,7 @@ Canvas* buildWidgetDemo(Scene& scene) {
 
   // Middle column: value widgets.
   Panel* mid = makePanel(root, "ValuesPanel");
-  layoutOf(*mid).place(Vec2(0.5f, 0), Vec2(0, 120), Vec2(400, 440));
+  column(layoutOf(*mid), 0.5f, 0);
   Text* mh = makeText(mid->gameObject(), "Heading", "Settings", 28, TextAlign::Top);
   mh->bold = true;
   layoutOf(*mh).place(Vec2(0.5f, 0), Vec2(0, 20), Vec2(360, 40));
@@ -71,10 +86,13 @@ Canvas* buildWidgetDemo(Scene& scene) {
 
   // Right column: the steering wheel, a radial gauge and a pedal.
   Panel* right = makePanel(root, "DrivePanel");
-  layoutOf(*right).place(Vec2(1, 0), Vec2(-40, 120), Vec2(380, 440));
+  column(layoutOf(*right), 1, -40);
   SteeringWheel* wheel = makeSteeringWheel(right->gameObject(), "SteeringWheel");
   wheel->setAngle(35);
   layoutOf(*wheel).place(Vec2(0.5f, 0), Vec2(-40, 30), Vec2(250, 250));
+  Image* dial = makeImage(right->gameObject(), "FuelDial", theme::kPanelLight);
+  dial->cornerRadius = 35;
+  layoutOf(*dial).place(Vec2(1, 0), Vec2(-24, 40), Vec2(70, 70));
   Image* gauge = makeImage(right->gameObject(), "FuelGauge", theme::kAccent);
   gauge->fillMethod = FillMethod::Radial360;
   gauge->fillAmount = 0.7f;
@@ -111,8 +129,9 @@ Canvas* buildWidgetDemo(Scene& scene) {
   pulse->addClip(clip);
   pulse->playOnEnable = "Pulse";
 
-  // Show the pressed face without a finger on it.
+  // Show the pressed face and a turned wheel without a finger on them.
   held->pointerDown(PointerEvent{});
+  wheel->pointerDown(PointerEvent{});
   return canvas;
 }
 
