@@ -1,0 +1,1 @@
+set(deps citybus_physics citybus_render)

@@ -1,0 +1,73 @@
+#include "game/vehicle/bus_settings.h"
+
+#include <string>
+
+#include "game/state/pref_keys.h"
+#include "platform/core/log.h"
+#include "platform/prefs/preferences.h"
+
+CurrentBusSetting* CurrentBusSetting::Instance = nullptr;
+
+namespace {
+
+// Garage upgrade steps per level.
+constexpr int kUpgradedMaxSpeed_kmh = 10;
+constexpr int kTorquePerLevel_Nm = 30;
+constexpr int kGearSpeedPerLevel_kmh = 5;
+constexpr float kHandlingPerLevel = 0.8f;
+constexpr int kBrakePerLevel_Nm = 100;
+
+}  // namespace
+
+void applyBusUpgrades(Buses& bus, int speedLevel, int torqueLevel, int brakeLevel,
+                      int handlingLevel) {
+  // The speed cap bonus is the same for every level of the speed upgrade; the speed upgrade
+  // only moves the shift points up.
+  bus.UpgradedMaxSpeed = kUpgradedMaxSpeed_kmh;
+  for (std::size_t i = 0; i < bus.Gears.size(); ++i) {
+    bus.Gears[i].gearTorque += kTorquePerLevel_Nm * torqueLevel;
+    if (i > 0) bus.Gears[i].speed += kGearSpeedPerLevel_kmh * speedLevel;
+  }
+  bus.TurnForce += kHandlingPerLevel * static_cast<float>(handlingLevel);
+  bus.BackToNormalTurnForce += kHandlingPerLevel * static_cast<float>(handlingLevel);
+  bus.DefaultBrakeForce += kBrakePerLevel_Nm * brakeLevel;
+}
+
+Buses fallbackBus() {
+  Buses bus;
+  bus.BusNo = 0;
+  bus.DefaultBrakeForce = 9000;
+  bus.Gears = {::Gears{1, 0, 3500}};
+  return bus;
+}
+
+void CurrentBusSetting::awake() {
+  Instance = this;
+}
+
+void CurrentBusSetting::onDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+Buses CurrentBusSetting::GetCurrentSetting(int busNo) {
+  const auto& prefs = platform::Preferences::instance();
+  const int speed = prefs.getInt(busKey("Speed", busNo), 0);
+  const int torque = prefs.getInt(busKey("TorqueLevel", busNo), 0);
+  const int brake = prefs.getInt(busKey("Brake", busNo), 0);
+  const int handling = prefs.getInt(busKey("Handling", busNo), 0);
+
+  if (busNo < 0 || busNo >= static_cast<int>(Buses.size())) {
+    platform::log::error("CurrentBusSetting: no settings for bus " + std::to_string(busNo) +
+                         " (the scene has " + std::to_string(Buses.size()) + "); using " +
+                         (Buses.empty() ? "a stand-in bus" : "bus 0"));
+    if (Buses.empty()) {
+      ::Buses stand = fallbackBus();
+      applyBusUpgrades(stand, speed, torque, brake, handling);
+      return stand;
+    }
+    busNo = 0;
+  }
+  ::Buses& entry = Buses[static_cast<std::size_t>(busNo)];
+  applyBusUpgrades(entry, speed, torque, brake, handling);
+  return entry;
+}

@@ -1,0 +1,387 @@
+#include "game/vehicle/simple_car_controller.h"
+
+// Sections: creation, drive tick (pedals, speed and gears, steer, wheel poses), kneeling.
+// The steering schemes, body roll and equipment are in simple_car_equipment.cpp.
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "game/state/global_values.h"
+#include "game/vehicle/bus_links.h"
+#include "platform/audio/audio_listener.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/math.h"
+#include "platform/core/transform.h"
+#include "platform/input/input.h"
+#include "platform/prefs/preferences.h"
+#include "platform/ui/steering_wheel.h"
+
+using platform::math::clamp;
+using platform::math::lerp;
+
+SimpleCarController* SimpleCarController::Instance = nullptr;
+
+namespace {
+
+// Wheel simulation sub-steps: a bus above ~200 km/h needs the finer step to stay stable.
+constexpr float kSubstepThreshold_mps = 55;
+constexpr int kSubstepsBelow = 20;
+constexpr int kSubstepsAbove = 30;
+
+constexpr double kDriveTick_s = 0.01;
+constexpr double kGearChangeHold_s = 0.5;
+constexpr double kBusSitStep_s = 0.1;
+
+// Spring target offsets from the rest value: nose dive while braking, squat while pulling
+// away, a smaller dip through an upshift.
+constexpr float kNoseDive = 0.2f;
+constexpr float kSquat = 0.2f;
+constexpr float kShiftDip = 0.1f;
+
+constexpr float kKneelStep = 0.05f;
+constexpr float kKneelLow = 1.0f;   // fully compressed: the bus kneels at the kerb
+constexpr float kKneelHigh = 0.5f;  // back to ride height
+constexpr float kKneelDamperFactor = 7;
+// The 0.05 steps add up in binary floating point; a target within this of its bound has
+// reached it, so the last step lands on the bound instead of one step past it.
+constexpr float kKneelTolerance = 1e-4f;
+
+constexpr float kWhineSpeed_kmh = 20;
+constexpr float kWindSpeed_kmh = 30;
+constexpr float kIdleSpeed_kmh = 3;
+constexpr float kHissStopSpeed_kmh = 5;
+
+}  // namespace
+
+// --- Creation --------------------------------------------------------------------------------
+
+void SimpleCarController::awake() {
+  Instance = this;
+  isGearChangedCompleted = true;
+  MaxTurnForce = TurnForce;
+
+  if (auto* fr = WheelColl_FR.get()) {
+    WC_targetDistance = fr->suspensionSpring.targetPosition;
+    WC_actualdamper = WC_damper = fr->suspensionSpring.damper;
+  }
+  MaxMotorForce = MotorForce;
+
+  if (!gameObject().getComponent<platform::AudioListener>()) {
+    gameObject().addComponent<platform::AudioListener>();
+  }
+
+  r_body = gameObject().getComponent<platform::RigidBody>();
+  if (auto* body = r_body.get(); body && COM) {
+    body->setCenterOfMass(COM.get()->transform().localPosition());
+  }
+
+  CarIndex = platform::Preferences::instance().getInt("SelectedVehicle", 0);
+  AppliedDrag = 0.1f;
+
+  if (auto* body = r_body.get()) {
+    body->configureVehicleSubsteps(kSubstepThreshold_mps, kSubstepsBelow, kSubstepsAbove);
+  }
+  for (auto* w : {WheelColl_FL.get(), WheelColl_BL.get(), WheelColl_FR.get(), WheelColl_BR.get()}) {
+    if (w) w->configureVehicleSubsteps(kSubstepThreshold_mps, kSubstepsBelow, kSubstepsAbove);
+  }
+
+  if (auto* fl = WheelColl_FL.get()) WC_targetDistance2 = fl->suspensionSpring.targetPosition;
+  if (auto* s = Steering.get()) steeringRot = s->transform().localRotation().y;
+  steeringSensitivity = platform::Preferences::instance().getFloat("Steer", 0.0f);
+
+  SetBusControleSetting();
+
+  if (auto* doors = DoorAnimator.get()) {
+    doors->setBool("isOpen", false);
+    doors->setBool("isClosed", true);
+  }
+
+  invokeRepeating(kDriveTick, kDriveTick_s, kDriveTick_s, [this] { AAUpdate(); });
+}
+
+void SimpleCarController::start() {
+  if (!steeringWheel) {
+    if (auto* wheel = engine().findObjectOfType<platform::SteeringWheel>(true)) {
+      steeringWheel = wheel;
+    }
+  }
+}
+
+void SimpleCarController::onDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void SimpleCarController::SetBusControleSetting() {
+  CurrentBusSetting* settings = CurrentBusSetting::Instance;
+  if (!settings) settings = engine().findObjectOfType<CurrentBusSetting>(true);
+  if (settings) {
+    CurrentBusControleSetting = settings->GetCurrentSetting(CarIndex);
+  } else {
+    platform::log::warning(
+        "SimpleCarController: no CurrentBusSetting in the scene; using a "
+        "single-gear stand-in bus");
+    CurrentBusControleSetting = fallbackBus();
+    applyBusUpgrades(CurrentBusControleSetting, 0, 0, 0, 0);
+  }
+  if (CurrentBusControleSetting.Gears.empty()) {
+    platform::log::warning("SimpleCarController: bus " + std::to_string(CarIndex) +
+                           " has an empty gear table; using a single stand-in gear");
+    CurrentBusControleSetting.Gears = fallbackBus().Gears;
+  }
+  BrakeForce = static_cast<float>(CurrentBusControleSetting.DefaultBrakeForce);
+  BackToNormalTurnForce += CurrentBusControleSetting.BackToNormalTurnForce;
+  TurnForce += CurrentBusControleSetting.TurnForce;
+  MaxSpeed += CurrentBusControleSetting.UpgradedMaxSpeed;
+}
+
+// --- Drive tick --------------------------------------------------------------------------------
+
+void SimpleCarController::AAUpdate() {
+  GetInput();
+  CalculateSpeed();
+  Steer();
+  UpdateWheelPoses();
+}
+
+bool SimpleCarController::keyHeld(const char* name) const {
+  auto* input = engine().module<platform::Input>();
+  return input && input->key(name);
+}
+
+bool SimpleCarController::accelerateHeld() const {
+  return bus_links::readLevelInputs().accelerate || keyHeld("Up");
+}
+bool SimpleCarController::leftHeld() const {
+  return bus_links::readLevelInputs().left || keyHeld("Left");
+}
+bool SimpleCarController::rightHeld() const {
+  return bus_links::readLevelInputs().right || keyHeld("Right");
+}
+
+void SimpleCarController::setRearBrake(float torque) {
+  if (auto* w = WheelColl_BR.get()) w->setBrakeTorque(torque);
+  if (auto* w = WheelColl_BL.get()) w->setBrakeTorque(torque);
+}
+
+void SimpleCarController::setBodyDrag(float drag) {
+  if (auto* body = r_body.get()) body->setDrag(drag);
+}
+
+void SimpleCarController::setFrontSpring(float targetPosition) {
+  auto* fl = WheelColl_FL.get();
+  WC_suspensionSpring.spring = fl ? fl->suspensionSpring.spring : WC_suspensionSpring.spring;
+  WC_suspensionSpring.damper = WC_damper;
+  WC_suspensionSpring.targetPosition = targetPosition;
+  if (fl) fl->suspensionSpring = WC_suspensionSpring;
+  if (auto* fr = WheelColl_FR.get()) fr->suspensionSpring = WC_suspensionSpring;
+}
+
+void SimpleCarController::GetInput() {
+  const bus_links::LevelInputs in = bus_links::readLevelInputs();
+  const bool brake = in.brake || keyHeld("Down");
+  const bool accelerate = in.accelerate || keyHeld("Up");
+
+  if (brake) {
+    WC_targetDistance = CurrentSpeed > 1 ? WC_targetDistance2 + kNoseDive : WC_targetDistance2;
+    if (CurrentSpeed < kHissStopSpeed_kmh && isBrakeSoundOn) {
+      bus_links::toggleBrakeSound(false);
+      bus_links::playPressureRelease();
+      isBrakeSoundOn = false;
+    } else if (CurrentSpeed >= kHissStopSpeed_kmh && !isBrakeSoundOn) {
+      bus_links::toggleBrakeSound(true);
+      isBrakeSoundOn = true;
+    }
+    setRearBrake(BrakeForce);
+    setBodyDrag(Drag);
+    // The drive input keeps its last value: braking does not lift the throttle.
+  } else if (accelerate) {
+    if (isGearChangedCompleted) WC_targetDistance = WC_targetDistance2 - kSquat;
+    setRearBrake(0);
+    setBodyDrag(0);
+    if (isBrakeSoundOn) {
+      bus_links::toggleBrakeSound(false);
+      isBrakeSoundOn = false;
+    }
+    if (in.direction == -1) {
+      m_verticalInput = -1;
+      MotorForce = 2 * MaxMotorForce;
+    } else {
+      m_verticalInput = 1;
+    }
+  } else {
+    WC_targetDistance = WC_targetDistance2;
+    if (isBrakeSoundOn) {
+      bus_links::toggleBrakeSound(false);
+      isBrakeSoundOn = false;
+    }
+    setBodyDrag(AppliedDrag);
+    setRearBrake(0);
+    m_verticalInput = 0;
+  }
+
+  if (in.assignedControl == 1) {
+    Steer_By_SteeringWheel();
+  } else if (in.assignedControl == 0) {
+    Steer_By_PaddleControl();
+  } else {
+    Steer_By_Tilt();
+  }
+
+  setFrontSpring(WC_targetDistance);
+
+  const float torque = m_verticalInput * MotorForce;
+  if (auto* w = WheelColl_BR.get()) w->setMotorTorque(torque);
+  if (auto* w = WheelColl_BL.get()) w->setMotorTorque(torque);
+}
+
+void SimpleCarController::CalculateSpeed() {
+  const bus_links::LevelInputs in = bus_links::readLevelInputs();
+  if (in.failPanelShown) return;
+
+  if (auto* body = r_body.get()) {
+    CurrentSpeed = std::fabs(platform::math::magnitude(body->velocity()) * 3.6f);
+  }
+
+  const std::vector<::Gears>& table = CurrentBusControleSetting.Gears;
+  if (table.empty()) return;
+  gearNumber = std::clamp(gearNumber, 0, static_cast<int>(table.size()) - 1);
+  const int last = static_cast<int>(table.size()) - 1;
+  if (CurrentSpeed < static_cast<float>(table[gearNumber].speed) && gearNumber > 0) {
+    --gearNumber;
+  } else if (gearNumber < last && CurrentSpeed > static_cast<float>(table[gearNumber + 1].speed)) {
+    ++gearNumber;
+    bus_links::playGearShift();
+    isGearChangedCompleted = false;
+    WC_targetDistance = WC_targetDistance2 - kShiftDip;
+    invoke(kGearChangeDelay, kGearChangeHold_s, [this] { GearChangeDelay(); });
+  }
+
+  MotorForce = static_cast<float>(table[gearNumber].gearTorque);
+  if (CurrentSpeed > static_cast<float>(MaxSpeed)) MotorForce = 0;
+
+  if (auto* whine = bus_links::transmission()) {
+    if (CurrentSpeed < kWhineSpeed_kmh) {
+      whine->stop();
+    } else if (CurrentSpeed > kWhineSpeed_kmh && !whine->isPlaying()) {
+      whine->play();
+    }
+    whine->setPitch(1 + 0.016f * CurrentSpeed);
+  }
+
+  bus_links::writeReadouts(std::to_string(static_cast<long long>(std::ceil(CurrentSpeed))),
+                           std::to_string(table[gearNumber].gearNo));
+
+  if (!GlobalValues::engineStart) return;
+
+  const float frameTime = time().deltaTime();
+  if (accelerateHeld()) {
+    if (in.neutral) {
+      pitch = clamp(pitch + 0.01f, 1.0f, 2.5f);
+    } else {
+      const float v = CurrentSpeed;
+      switch (table[gearNumber].gearNo) {
+        case 1:
+          temppitch = 1 + 0.06f * v;
+          break;
+        case 2:
+          temppitch = 1.4f + 0.05f * (v - 10);
+          break;
+        case 3:
+          temppitch = 1.4f + 0.036f * (v - 30);
+          break;
+        case 4:
+          temppitch = 1.4f + 0.04f * (v - 60);
+          break;
+        default:
+          break;
+      }
+      pitch = lerp(pitch, temppitch, frameTime * 0.1f);
+    }
+  } else {
+    pitch = lerp(pitch, 1.0f, frameTime * (in.neutral ? 0.5f : 0.2f));
+  }
+  if (auto* engineSound = bus_links::engineSound()) engineSound->setPitch(pitch);
+
+  const float cap = static_cast<float>(std::max(MaxSpeed, 1));
+  TurnForce = clamp(MaxTurnForce - 2 * CurrentSpeed / cap, 0.5f, std::max(MaxTurnForce, 0.5f));
+
+  bus_links::toggleWind(CurrentSpeed > kWindSpeed_kmh ? CurrentSpeed : 0.0f);
+
+  auto* running = bus_links::engineSound();
+  auto* idle = bus_links::engineOff();
+  if (CurrentSpeed < kIdleSpeed_kmh) {
+    if (idle && !idle->isPlaying()) {
+      if (running) running->stop();
+      idle->play();
+      return;
+    }
+  } else if (running && !running->isPlaying()) {
+    if (idle) idle->stop();
+    running->play();
+  }
+}
+
+void SimpleCarController::GearChangeDelay() {
+  isGearChangedCompleted = true;
+}
+
+void SimpleCarController::Steer() {
+  m_steeringAngle = MaxSteerAngle * m_horizontalInput;
+  if (auto* w = WheelColl_FR.get()) w->setSteerAngle(m_steeringAngle);
+  if (auto* w = WheelColl_FL.get()) w->setSteerAngle(m_steeringAngle);
+}
+
+void SimpleCarController::UpdateWheelPoses() {
+  const std::pair<platform::WheelCollider*, platform::GameObject*> pairs[] = {
+      {WheelColl_FR.get(), Wheel_FR.get()},
+      {WheelColl_FL.get(), Wheel_FL.get()},
+      {WheelColl_BR.get(), Wheel_BR.get()},
+      {WheelColl_BL.get(), Wheel_BL.get()},
+  };
+  for (const auto& [collider, visible] : pairs) {
+    if (!collider || !visible) continue;
+    platform::Vec3 position;
+    platform::Quat rotation;
+    collider->getWorldPose(position, rotation);
+    visible->transform().setPositionAndRotation(position, rotation);
+  }
+}
+
+// --- Kneeling ----------------------------------------------------------------------------------
+
+void SimpleCarController::BusSit() {
+  isBusSit = !isBusSit;
+  WC_damper = kKneelDamperFactor * WC_actualdamper;
+  invokeRepeating(kBusSitInvoke, 0, kBusSitStep_s, [this] { BusSitInvoke(); });
+}
+
+void SimpleCarController::BusSitInvoke() {
+  if (isBusSit) {
+    if (WC_targetDistance < kKneelLow - kKneelTolerance) {
+      WC_targetDistance += kKneelStep;
+    } else {
+      WC_targetDistance = kKneelLow;
+      WC_damper = WC_actualdamper;
+      cancelInvoke(kBusSitInvoke);
+    }
+  } else {
+    if (WC_targetDistance > kKneelHigh + kKneelTolerance) {
+      WC_targetDistance -= kKneelStep;
+    } else {
+      WC_targetDistance = kKneelHigh;
+      WC_damper = WC_actualdamper;
+      cancelInvoke(kBusSitInvoke);
+    }
+  }
+  auto* bl = WheelColl_BL.get();
+  WC_suspensionSpring.spring = bl ? bl->suspensionSpring.spring : WC_suspensionSpring.spring;
+  WC_suspensionSpring.damper = WC_damper;
+  WC_suspensionSpring.targetPosition = WC_targetDistance;
+  for (auto* w : {bl, WheelColl_BR.get(), WheelColl_FL.get(), WheelColl_FR.get()}) {
+    if (w) w->suspensionSpring = WC_suspensionSpring;
+  }
+}

@@ -1,0 +1,174 @@
+#pragma once
+// SimpleCarController: the player's route bus in the gameplay scene.
+//
+// Every 0.01 s of game time (the drive tick, a repeating call named "AAUpdate" started when the
+// component is created) it reads the level's input flags from GamePlay::instance (and the arrow
+// keys: Up = accelerate, Down = brake, Left/Right = paddle steering), sets motor and brake torque
+// on the rear wheels and the steer angle on the front ones, measures the road speed, picks the
+// gear from the bus's gear table, cuts the drive above MaxSpeed, drives the engine and
+// transmission sounds, and moves the visible wheels to the physics wheels. The bus has
+// rear-wheel drive and rear brakes; the front wheels steer. Ticks stop while the time scale is 0.
+//
+// Units: speeds km/h (CurrentSpeed, MaxSpeed, gear speeds); torques N m per wheel; angles
+// degrees; spring targets are fractions of the suspension travel (0 extended .. 1 compressed).
+//
+// Scene set-up: the bus object carries a RigidBody (see bus_physics.h), this component, and the
+// references below. CurrentBusSetting::Instance must hold an entry for the "SelectedVehicle" bus.
+// Every reference is null-checked: a missing one skips its step.
+
+#include <memory>
+#include <vector>
+
+#include "game/vehicle/bus_door_animator.h"
+#include "game/vehicle/bus_settings.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/physics/wheel_collider.h"
+
+namespace platform {
+class Material;
+class SteeringWheel;
+}  // namespace platform
+
+class SimpleCarController : public platform::Component {
+ public:
+  // The bus of the current level; set when created, cleared when destroyed.
+  static SimpleCarController* Instance;
+
+  // --- Drive model ---------------------------------------------------------------------------
+  platform::ObjectHandle COM;  // its local position becomes the body's centre of mass
+  platform::Ref<platform::WheelCollider> WheelColl_FR, WheelColl_FL, WheelColl_BR, WheelColl_BL;
+  platform::ObjectHandle Wheel_FR, Wheel_FL, Wheel_BR, Wheel_BL;  // visible wheels
+  platform::Ref<platform::RigidBody> r_body;  // taken from the bus's own object when created
+
+  float MotorForce = 1500;  // N m per rear wheel; the scene value is the reverse base
+  float BrakeForce = 0;     // N m per rear wheel; replaced by the bus's DefaultBrakeForce
+  float Drag = 0.3f;        // body linear drag while braking, 1/s
+  float TurnForce = 25;     // paddle steering rate (per tick, before the sensitivity divisor)
+  float BackToNormalTurnForce = 10;  // return-to-centre rate, hundredths of input per tick
+  float MaxSteerAngle = 35;          // front-wheel steer angle at input 1, degrees
+  int MaxSpeed = 70;                 // km/h; the bus's UpgradedMaxSpeed is added when created
+  float CurrentSpeed = 0;            // km/h, never negative
+  int gearNumber = 0;                // row of the gear table
+  float m_horizontalInput = 0;       // steering input, -1 (left) .. 1 (right)
+  ::Buses CurrentBusControleSetting;
+  float steeringSensitivity = 0;  // the "Steer" preference; no steering formula reads it
+
+  // --- Equipment -----------------------------------------------------------------------------
+  platform::ObjectHandle Steering;  // the steering-wheel model in the cab
+  platform::ObjectHandle BodyCar;   // the body that rolls in turns
+  float bodyTiltValue = 2;          // roll degrees per unit of roll direction; scales roll speed
+  int xValueTilt = 3;               // pitch per unit of roll direction, before / 3
+  float tilttime = 0.05f;           // roll speed factor
+  platform::ObjectHandle LeftLights, RightLights;
+  platform::ObjectHandle HeadLights, BrakeLights, ReverseLights;
+  platform::Ref<BusDoorAnimator> DoorAnimator;
+  std::vector<platform::ObjectHandle> PickCams;  // bus-stop camera objects
+  int pickCamindex = 0;
+  platform::ObjectHandle PassengerAndSeats, BusMesh, HudPanel;
+  platform::ObjectHandle p1, p2, p3, p4, p5, p6, p7;
+  std::shared_ptr<platform::Material> currentGlass;
+  // The passengers' walking paths at this bus, each the root object of a waypoint path.
+  std::vector<platform::ObjectHandle> WaypointsForPassengers;
+  platform::ObjectHandle OvertakeCollider;
+  // The on-screen steering wheel of the Steering scheme; its angle is the scheme's wheelAngle.
+  // When not wired, the first SteeringWheel of the scene (shown or not) is taken on the first
+  // frame.
+  platform::Ref<platform::SteeringWheel> steeringWheel;
+
+  // --- Callbacks -----------------------------------------------------------------------------
+  void awake() override;
+  void start() override;
+  void lateUpdate() override;  // body roll and the airborne sound
+  void onDestroy() override;
+
+  // --- Drive tick and its steps --------------------------------------------------------------
+  void AAUpdate();
+  void GetInput();
+  void CalculateSpeed();
+  void Steer();
+  void UpdateWheelPoses();
+  void SetBusControleSetting();
+  void GearChangeDelay();
+
+  // Kneeling: called when the bus-stop camera opens and again when it closes.
+  void BusSit();
+  void BusSitInvoke();
+
+  // --- Steering schemes (one runs each tick, chosen by GamePlay::AssignedControl) -----------
+  void Steer_By_PaddleControl();
+  void Steer_By_SteeringWheel();
+  void Steer_By_Tilt();
+
+  // --- Equipment operations ------------------------------------------------------------------
+  void ToggleLeftIndicator(bool flag);
+  void ToggleRightIndicator(bool flag);
+  void ToggleDoubleIndicator(bool flag);
+  void ToggleHeadLights(bool flag);
+  void OpenDoors();
+  void CloseDoors();
+  void TogglePickCam(bool flag);
+  void PauseAllSounds();
+  void ResumeAllSounds();
+
+  // --- Read-only views of the private state (read-outs, tests) -------------------------------
+  float maxMotorForce() const { return MaxMotorForce; }
+  float maxTurnForce() const { return MaxTurnForce; }
+  float verticalInput() const { return m_verticalInput; }
+  float steeringAngle() const { return m_steeringAngle; }
+  float targetDistance() const { return WC_targetDistance; }
+  float restTargetDistance() const { return WC_targetDistance2; }
+  float springDamper() const { return WC_damper; }
+  bool gearChangeCompleted() const { return isGearChangedCompleted; }
+  bool brakeSoundOn() const { return isBrakeSoundOn; }
+  bool busSitting() const { return isBusSit; }
+  float enginePitch() const { return pitch; }
+  int carIndex() const { return CarIndex; }
+  int rollDirection() const { return zRot; }
+  bool blinkPhase() const { return lightcheck; }
+
+  // Names of the repeating and delayed calls.
+  static constexpr const char* kDriveTick = "AAUpdate";
+  static constexpr const char* kGearChangeDelay = "GearChangeDelay";
+  static constexpr const char* kBusSitInvoke = "BusSitInvoke";
+  static constexpr const char* kLeftBlinker = "LeftIndicator";
+  static constexpr const char* kRightBlinker = "RightIndicator";
+  static constexpr const char* kDoubleBlinker = "DoubleIndicator";
+
+ private:
+  bool accelerateHeld() const;
+  bool leftHeld() const;
+  bool rightHeld() const;
+  bool keyHeld(const char* name) const;
+  void setRearBrake(float torque);
+  void setFrontSpring(float targetPosition);
+  void setBodyDrag(float drag);
+  void rollTowards(int candidate);
+  void turnCabWheel(float input);
+  void LeftBlink();
+  void RightBlink();
+  void DoubleBlink();
+
+  float MaxMotorForce = 0;
+  float AppliedDrag = 0.1f;
+  float MaxTurnForce = 0;
+  float m_verticalInput = 0;
+  float m_steeringAngle = 0;
+  int CarIndex = 0;
+  bool isGearChangedCompleted = true;
+  bool isBrakeSoundOn = false;
+  float WC_targetDistance = 0.5f;
+  float WC_targetDistance2 = 0.5f;
+  float WC_actualdamper = 0;
+  float WC_damper = 0;
+  platform::JointSpring WC_suspensionSpring;
+  bool isBusSit = false;
+  float pitch = 0;
+  float temppitch = 0;
+  float steeringRot = 0;
+  int yRot = 0;
+  int zRot = 0;
+  int direction = 1;
+  bool lightcheck = false;
+};
