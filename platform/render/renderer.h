@@ -1,0 +1,122 @@
+#pragma once
+// The renderer module. In render() it draws the active and persistent scenes' mesh renderers
+// with the main camera (Camera::main): sky, then opaque geometry grouped by mesh and material
+// into one instanced draw call per pair, then transparent geometry far to near. In endFrame()
+// it draws Dear ImGui's draw data when an ImGui context exists (the interface module owns the
+// context and calls ImGui::NewFrame / ImGui::Render in its gui() hook), writes a requested
+// screenshot, then swaps the window.
+//
+// Only made when there is a window: headless runs add no Renderer, and nothing outside
+// platform/render needs OpenGL. No GL header is included here.
+//
+// The frame is drawn into an offscreen framebuffer that is then copied to the window, so the
+// last frame can be read back (readPixels, screenshots) even after the swap.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/module.h"
+#include "platform/render/texture.h"
+
+namespace platform {
+
+class Window;
+class Camera;
+struct RendererGl;
+
+struct RendererConfig {
+  // Group renderers that share mesh and material into instanced draws. Off draws every
+  // renderer on its own (for comparison and for drivers that lack instancing).
+  bool instancing = true;
+  // Multisampling of the scene framebuffer (0 or 1 for none; clamped to what GL allows).
+  int msaaSamples = 4;
+  // Multiplies level-of-detail screen heights (above 1 keeps detail further away).
+  float lodBias = 1;
+};
+
+// What the last rendered frame cost.
+struct FrameStats {
+  int drawCalls = 0;       // scene draws (sky included) plus ImGui's command count
+  int sceneDrawCalls = 0;  // scene draws only (sky included)
+  std::int64_t triangles = 0;
+  int renderersVisible = 0;  // renderers drawn
+  int frustumCulled = 0;
+  int lodCulled = 0;
+  int instancedBatches = 0;  // draws that carried more than one instance
+};
+
+struct ShaderWarmupReport {
+  int variants = 0;  // programs asked for
+  int compiled = 0;  // shader stages compiled
+  int linked = 0;    // programs linked
+  int failed = 0;
+  double milliseconds = 0;
+};
+
+// Pixels read back from the last frame: rows from the top, RGBA8.
+struct PixelImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;
+  bool empty() const { return rgba.empty(); }
+  // RGBA 0..1 at (x, y) from the top left; out-of-range coordinates clamp, empty gives 0.
+  Vec4 at(int x, int y) const;
+};
+
+class Renderer : public EngineModule {
+ public:
+  // The window must outlive the renderer and its GL context must be current.
+  explicit Renderer(Window& window, RendererConfig config = {});
+  ~Renderer() override;
+
+  void setInstancing(bool on) { config_.instancing = on; }
+  bool instancing() const { return config_.instancing; }
+  void setLodBias(float bias) { config_.lodBias = bias; }
+  const RendererConfig& config() const { return config_; }
+
+  // Compiles and links every shader variant now, so the first frames do not stall.
+  ShaderWarmupReport warmUpShaders();
+
+  const FrameStats& stats() const { return stats_; }
+  std::int64_t framesRendered() const { return framesRendered_; }
+
+  // Written as PNG at the end of the current frame (after the interface is drawn). The result
+  // is logged; lastScreenshotOk() tells whether the last one was written.
+  void requestScreenshot(std::string path);
+  bool lastScreenshotOk() const { return lastScreenshotOk_; }
+  // Writes the last finished frame now. Returns false (and logs why) on failure.
+  bool saveScreenshot(const std::string& path);
+  PixelImage readPixels();
+
+  // GL texture name of a code-made texture (uploaded if needed), for ImGui images.
+  std::uint64_t textureId(const std::shared_ptr<Texture>& texture);
+
+  // Drawable size the last frame was drawn at.
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+  // Module hooks.
+  void render(Engine& engine) override;
+  void endFrame(Engine& engine) override;
+  void shutdown(Engine& engine) override;
+
+ private:
+  void drawScene(Engine& engine);
+  void drawImGui();
+  void present();
+
+  Window& window_;
+  RendererConfig config_;
+  std::unique_ptr<RendererGl> gl_;
+  FrameStats stats_;
+  std::int64_t framesRendered_ = 0;
+  std::string screenshotPath_;
+  bool lastScreenshotOk_ = false;
+  bool frameDrawn_ = false;
+  int width_ = 0;
+  int height_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,274 @@
+#include "platform/render/renderer_gl.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "platform/core/log.h"
+
+namespace platform {
+
+namespace {
+
+GLuint compileStage(GLenum type, const std::string& source, int& compiled, std::string& log) {
+  GLuint s = glCreateShader(type);
+  const char* src = source.c_str();
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char buf[2048];
+    GLsizei n = 0;
+    glGetShaderInfoLog(s, sizeof buf, &n, buf);
+    log.assign(buf, static_cast<std::size_t>(n));
+    glDeleteShader(s);
+    return 0;
+  }
+  ++compiled;
+  return s;
+}
+
+GLuint linkProgram(const std::string& vs, const std::string& fs, const char* what, RendererGl& gl) {
+  std::string err;
+  GLuint v = compileStage(GL_VERTEX_SHADER, vs, gl.compiledStages, err);
+  GLuint f = v ? compileStage(GL_FRAGMENT_SHADER, fs, gl.compiledStages, err) : 0;
+  GLuint p = 0;
+  if (v && f) {
+    p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+      char buf[2048];
+      GLsizei n = 0;
+      glGetProgramInfoLog(p, sizeof buf, &n, buf);
+      err.assign(buf, static_cast<std::size_t>(n));
+      glDeleteProgram(p);
+      p = 0;
+    }
+  }
+  if (v) glDeleteShader(v);
+  if (f) glDeleteShader(f);
+  if (p) {
+    ++gl.linkedPrograms;
+  } else {
+    ++gl.failedPrograms;
+    log::error(std::string("shader ") + what + " failed: " + err);
+  }
+  return p;
+}
+
+}  // namespace
+
+RendererGl::~RendererGl() {
+  for (auto& p : scene) {
+    if (p.id) glDeleteProgram(p.id);
+  }
+  if (skyProgram) glDeleteProgram(skyProgram);
+  if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
+  if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
+  if (whiteTexture) glDeleteTextures(1, &whiteTexture);
+  for (auto& [k, m] : meshes) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+  }
+  for (auto& [k, t] : textures) glDeleteTextures(1, &t.id);
+  destroyFramebuffers();
+}
+
+SceneProgram& RendererGl::program(int variant) {
+  SceneProgram& p = scene[variant];
+  if (p.tried) return p;
+  p.tried = true;
+  const std::string name = "scene#" + std::to_string(variant);
+  p.id = linkProgram(shaders::sceneVertex(versionLine, variant),
+                     shaders::sceneFragment(versionLine, variant), name.c_str(), *this);
+  if (!p.id) return p;
+  auto u = [&](const char* n) { return glGetUniformLocation(p.id, n); };
+  p.viewProj = u("uViewProj");
+  p.texScale = u("uTexScale");
+  p.model = u("uModel");
+  p.lightmapST = u("uLightmapST");
+  p.color = u("uColor");
+  p.emission = u("uEmission");
+  p.ambientSky = u("uAmbientSky");
+  p.ambientGround = u("uAmbientGround");
+  p.lightDir = u("uLightDir");
+  p.lightColor = u("uLightColor");
+  p.cameraPos = u("uCameraPos");
+  p.fog = u("uFog");
+  p.fogColor = u("uFogColor");
+  p.texture = u("uTexture");
+  p.lightmap = u("uLightmap");
+  glUseProgram(p.id);
+  if (p.texture >= 0) glUniform1i(p.texture, 0);
+  if (p.lightmap >= 0) glUniform1i(p.lightmap, 1);
+  return p;
+}
+
+bool RendererGl::ensureSky() {
+  if (!skyTried) {
+    skyTried = true;
+    skyProgram = linkProgram(shaders::skyVertex(versionLine), shaders::skyFragment(versionLine),
+                             "sky", *this);
+    if (skyProgram) {
+      auto u = [&](const char* n) { return glGetUniformLocation(skyProgram, n); };
+      skyInvViewProj = u("uInvViewProj");
+      skyTop = u("uSkyTop");
+      skyHorizon = u("uSkyHorizon");
+      skyBottom = u("uSkyBottom");
+      skyExponent = u("uSkyExponent");
+      skyFog = u("uFogSky");
+    }
+  }
+  return skyProgram != 0;
+}
+
+const GpuMesh* RendererGl::mesh(const std::shared_ptr<Mesh>& m) {
+  if (!m || m->indices().empty()) return nullptr;
+  GpuMesh& g = meshes[m.get()];
+  const bool sameOwner = !g.owner.expired() && g.owner.lock() == m;
+  if (sameOwner && g.version == m->version()) return &g;
+  if (!g.vao) {
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ibo);
+  }
+  g.owner = m;
+  g.version = m->version();
+  g.indexCount = static_cast<GLsizei>(m->indices().size());
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m->vertices().size() * sizeof(Vertex)),
+               m->vertices().data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(m->indices().size() * sizeof(std::uint32_t)),
+               m->indices().data(), GL_STATIC_DRAW);
+  auto attr = [](int loc, int n, std::size_t offset) {
+    glEnableVertexAttribArray(static_cast<GLuint>(loc));
+    glVertexAttribPointer(static_cast<GLuint>(loc), n, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offset));
+  };
+  attr(shaders::kAttrPosition, 3, offsetof(Vertex, position));
+  attr(shaders::kAttrNormal, 3, offsetof(Vertex, normal));
+  attr(shaders::kAttrColor, 4, offsetof(Vertex, color));
+  attr(shaders::kAttrUv, 2, offsetof(Vertex, uv));
+  attr(shaders::kAttrUv2, 2, offsetof(Vertex, uv2));
+  for (int i = 0; i < 5; ++i)
+    glVertexAttribDivisor(static_cast<GLuint>(shaders::kAttrModel + i), 1);
+  glBindVertexArray(0);
+  return &g;
+}
+
+GLuint RendererGl::texture(const std::shared_ptr<Texture>& t) {
+  if (!t) return whiteTexture;
+  GpuTexture& g = textures[t.get()];
+  const bool sameOwner = !g.owner.expired() && g.owner.lock() == t;
+  if (sameOwner && g.version == t->version()) return g.id;
+  if (!g.id) glGenTextures(1, &g.id);
+  g.owner = t;
+  g.version = t->version();
+  glBindTexture(GL_TEXTURE_2D, g.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               t->pixels().data());
+  const bool linear = t->filter == TextureFilter::Linear;
+  if (linear) glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                  linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+  const GLint wrap = t->wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  return g.id;
+}
+
+void RendererGl::sweep() {
+  for (auto it = meshes.begin(); it != meshes.end();) {
+    if (it->second.owner.expired()) {
+      glDeleteVertexArrays(1, &it->second.vao);
+      glDeleteBuffers(1, &it->second.vbo);
+      glDeleteBuffers(1, &it->second.ibo);
+      it = meshes.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = textures.begin(); it != textures.end();) {
+    if (it->second.owner.expired()) {
+      glDeleteTextures(1, &it->second.id);
+      it = textures.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void RendererGl::destroyFramebuffers() {
+  GLuint fbos[] = {msFbo, resolveFbo};
+  GLuint rbs[] = {msColor, msDepth, resolveColor, resolveDepth};
+  glDeleteFramebuffers(2, fbos);
+  glDeleteRenderbuffers(4, rbs);
+  msFbo = msColor = msDepth = resolveFbo = resolveColor = resolveDepth = 0;
+  fbWidth = fbHeight = 0;
+}
+
+bool RendererGl::ensureFramebuffers(int width, int height, int wantedSamples) {
+  GLint maxSamples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  const int s = wantedSamples > 1 ? std::min(wantedSamples, static_cast<int>(maxSamples)) : 0;
+  if (resolveFbo && width == fbWidth && height == fbHeight && s == samples) return true;
+  destroyFramebuffers();
+  fbWidth = width;
+  fbHeight = height;
+  samples = s;
+  auto renderbuffer = [&](GLenum format, int n) {
+    GLuint rb = 0;
+    glGenRenderbuffers(1, &rb);
+    glBindRenderbuffer(GL_RENDERBUFFER, rb);
+    if (n > 1) {
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, format, width, height);
+    } else {
+      glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+    }
+    return rb;
+  };
+  glGenFramebuffers(1, &resolveFbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
+  resolveColor = renderbuffer(GL_RGBA8, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor);
+  if (samples <= 1) {
+    resolveDepth = renderbuffer(GL_DEPTH_COMPONENT24, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, resolveDepth);
+  }
+  bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (ok && samples > 1) {
+    glGenFramebuffers(1, &msFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, msFbo);
+    msColor = renderbuffer(GL_RGBA8, samples);
+    msDepth = renderbuffer(GL_DEPTH_COMPONENT24, samples);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth);
+    ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  }
+  if (!ok) {
+    log::error("scene framebuffer " + std::to_string(width) + "x" + std::to_string(height) +
+               " is incomplete");
+    destroyFramebuffers();
+  }
+  return ok;
+}
+
+void RendererGl::resolve() {
+  if (samples <= 1 || !msFbo) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo);
+  glBlitFramebuffer(0, 0, fbWidth, fbHeight, 0, 0, fbWidth, fbHeight, GL_COLOR_BUFFER_BIT,
+                    GL_NEAREST);
+}
+
+}  // namespace platform

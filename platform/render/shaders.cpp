@@ -1,0 +1,166 @@
+#include "platform/render/shaders.h"
+
+namespace platform::shaders {
+
+namespace {
+
+std::string header(const std::string& versionLine, int variant) {
+  std::string s = versionLine + "\n";
+  s += "#ifdef GL_ES\nprecision highp float;\nprecision mediump sampler2D;\n#endif\n";
+  if (variant & kUnlit) s += "#define UNLIT 1\n";
+  if (variant & kTextured) s += "#define TEXTURED 1\n";
+  if (variant & kLightmapped) s += "#define LIGHTMAPPED 1\n";
+  if (variant & kInstanced) s += "#define INSTANCED 1\n";
+  return s;
+}
+
+const char* kSceneVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+layout(location = 4) in vec2 aUv2;
+#ifdef INSTANCED
+layout(location = 5) in vec4 iModel0;
+layout(location = 6) in vec4 iModel1;
+layout(location = 7) in vec4 iModel2;
+layout(location = 8) in vec4 iModel3;
+layout(location = 9) in vec4 iLightmapST;
+#else
+uniform mat4 uModel;
+uniform vec4 uLightmapST;
+#endif
+uniform mat4 uViewProj;
+uniform vec2 uTexScale;
+
+out vec3 vNormal;
+out vec4 vColor;
+out vec2 vUv;
+out vec2 vUv2;
+out vec3 vWorld;
+
+void main() {
+#ifdef INSTANCED
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 lightmapST = iLightmapST;
+#else
+  mat4 model = uModel;
+  vec4 lightmapST = uLightmapST;
+#endif
+  vec4 world = model * vec4(aPosition, 1.0);
+  // For rotation times scale, M * (n / s^2) is the inverse-transpose normal, without inverse().
+  mat3 m = mat3(model);
+  vec3 invScale2 = vec3(1.0 / max(dot(m[0], m[0]), 1e-12), 1.0 / max(dot(m[1], m[1]), 1e-12),
+                        1.0 / max(dot(m[2], m[2]), 1e-12));
+  vNormal = m * (aNormal * invScale2);
+  vColor = aColor;
+  vUv = aUv * uTexScale;
+  vUv2 = aUv2 * lightmapST.xy + lightmapST.zw;
+  vWorld = world.xyz;
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* kSceneFragment = R"(
+in vec3 vNormal;
+in vec4 vColor;
+in vec2 vUv;
+in vec2 vUv2;
+in vec3 vWorld;
+
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uLightDir;    // the way the light travels
+uniform vec3 uLightColor;  // colour x intensity
+uniform vec3 uCameraPos;
+uniform vec4 uFog;         // start, end, density, mode (0 off, 1 linear, 2 exp, 3 exp2)
+uniform vec3 uFogColor;
+uniform sampler2D uTexture;
+uniform sampler2D uLightmap;
+
+out vec4 fragColor;
+
+float fogVisibility(float d) {
+  if (uFog.w < 0.5) return 1.0;
+  if (uFog.w < 1.5) return clamp((uFog.y - d) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
+  float k = uFog.z * d;
+  if (uFog.w < 2.5) return clamp(exp(-k), 0.0, 1.0);
+  return clamp(exp(-k * k), 0.0, 1.0);
+}
+
+void main() {
+  vec4 albedo = uColor * vColor;
+#ifdef TEXTURED
+  albedo *= texture(uTexture, vUv);
+#endif
+  vec3 rgb = albedo.rgb;
+#ifndef UNLIT
+  vec3 n = normalize(vNormal);
+  // Hemispherical ambient plus a wrapped diffuse term: soft light with no black sides.
+  vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+  float wrapped = max((dot(n, -uLightDir) + 0.25) / 1.25, 0.0);
+  vec3 light = ambient + uLightColor * wrapped;
+#ifdef LIGHTMAPPED
+  light *= texture(uLightmap, vUv2).rgb * 2.0;
+#endif
+  rgb *= light;
+#endif
+  rgb += uEmission;
+  rgb = mix(uFogColor, rgb, fogVisibility(distance(vWorld, uCameraPos)));
+  fragColor = vec4(rgb, albedo.a);
+}
+)";
+
+const char* kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+  // One triangle that covers the screen.
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vNdc = p;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSkyBottom;
+uniform float uSkyExponent;
+uniform vec4 uFogSky;  // rgb fog colour, a 1 when fog is on
+out vec4 fragColor;
+void main() {
+  vec4 nearP = uInvViewProj * vec4(vNdc, -1.0, 1.0);
+  vec4 farP = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(farP.xyz / farP.w - nearP.xyz / nearP.w);
+  vec3 c;
+  if (dir.y >= 0.0) {
+    c = mix(uSkyHorizon, uSkyTop, pow(dir.y, 1.0 / max(uSkyExponent, 0.05)));
+  } else {
+    c = mix(uSkyHorizon, uSkyBottom, sqrt(-dir.y));
+  }
+  // In fog the horizon melts into the fog colour, so fogged ground meets the sky seamlessly.
+  float haze = uFogSky.a * (1.0 - smoothstep(0.0, 0.3, dir.y));
+  fragColor = vec4(mix(c, uFogSky.rgb, haze), 1.0);
+}
+)";
+
+}  // namespace
+
+std::string sceneVertex(const std::string& v, int variant) {
+  return header(v, variant) + kSceneVertex;
+}
+std::string sceneFragment(const std::string& v, int variant) {
+  return header(v, variant) + kSceneFragment;
+}
+std::string skyVertex(const std::string& v) {
+  return header(v, 0) + kSkyVertex;
+}
+std::string skyFragment(const std::string& v) {
+  return header(v, 0) + kSkyFragment;
+}
+
+}  // namespace platform::shaders

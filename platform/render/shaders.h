@@ -1,0 +1,32 @@
+#pragma once
+// Internal: GLSL sources of the scene and sky programs. Written to the common ground of GLSL
+// 3.30 core and GLSL ES 3.00; the version line is chosen at run time.
+
+#include <string>
+
+namespace platform::shaders {
+
+// Variant bits of the scene program.
+enum : int {
+  kUnlit = 1,
+  kTextured = 2,
+  kLightmapped = 4,
+  kInstanced = 8,
+  kVariantCount = 16,
+};
+
+std::string sceneVertex(const std::string& versionLine, int variant);
+std::string sceneFragment(const std::string& versionLine, int variant);
+std::string skyVertex(const std::string& versionLine);
+std::string skyFragment(const std::string& versionLine);
+
+// Vertex attribute locations shared with the mesh upload code.
+constexpr int kAttrPosition = 0;
+constexpr int kAttrNormal = 1;
+constexpr int kAttrColor = 2;
+constexpr int kAttrUv = 3;
+constexpr int kAttrUv2 = 4;
+constexpr int kAttrModel = 5;  // four columns: 5, 6, 7, 8
+constexpr int kAttrLightmapST = 9;
+
+}  // namespace platform::shaders
