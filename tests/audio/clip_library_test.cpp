@@ -1,5 +1,7 @@
 #include "platform/audio/clip_library.h"
 
+#include "platform/audio/clip_recipes.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -133,14 +135,29 @@ TEST(ClipLibrary, OneShotsBeginAndEndInSilence) {
   }
 }
 
-TEST(ClipLibrary, SameSeedSameSoundsOtherSeedOtherNoise) {
-  ClipLibrary a(7), b(7), c(8);
-  ASSERT_EQ(a.names(), b.names());
-  for (const std::string& name : a.names()) {
-    EXPECT_EQ(a.get(name)->samples(), b.get(name)->samples()) << name;
+TEST(ClipLibrary, SameSeedSameSounds) {
+  ClipLibrary again(1);  // the shared library is seed 1 too
+  ASSERT_EQ(again.names(), library().names());
+  for (const std::string& name : again.names()) {
+    EXPECT_EQ(again.get(name)->samples(), library().get(name)->samples()) << name;
   }
-  EXPECT_NE(a.get(clip_names::kEngineLoop)->samples(), c.get(clip_names::kEngineLoop)->samples());
-  EXPECT_NE(a.get(clip_names::kWind)->samples(), c.get(clip_names::kWind)->samples());
+}
+
+TEST(ClipLibrary, OtherSeedOtherNoise) {
+  auto find = [](const std::vector<ClipPtr>& clips, const char* name) {
+    for (const ClipPtr& c : clips) {
+      if (c->name() == name) return c;
+    }
+    return ClipPtr();
+  };
+  auto vehiclesA = recipes::vehicleClips(7), vehiclesB = recipes::vehicleClips(8);
+  auto worldA = recipes::worldClips(7), worldB = recipes::worldClips(8);
+  EXPECT_NE(find(vehiclesA, clip_names::kEngineLoop)->samples(),
+            find(vehiclesB, clip_names::kEngineLoop)->samples());
+  EXPECT_NE(find(worldA, clip_names::kWind)->samples(), find(worldB, clip_names::kWind)->samples());
+  // Pure tones have no noise in them and do not change.
+  EXPECT_EQ(find(vehiclesA, clip_names::kHorn)->samples(),
+            find(vehiclesB, clip_names::kHorn)->samples());
 }
 
 TEST(ClipLibrary, EngineLoopsAreLowRumbles) {
@@ -168,7 +185,7 @@ TEST(ClipLibrary, UnknownNamesReadAsMissing) {
 }
 
 TEST(ClipLibrary, AddReplacesByName) {
-  ClipLibrary lib(1);
+  ClipLibrary lib = library();  // a copy shares the clips
   std::size_t before = lib.size();
   lib.add(AudioClip::fromFloat(clip_names::kHorn, 1000, {0.5f}));
   lib.add(AudioClip::fromFloat("extra", 1000, {0.5f}));
