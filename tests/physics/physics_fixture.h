@@ -23,6 +23,8 @@ struct World {
   platform::PhysicsWorld* physics;
   World() : physics(engine.addModule(std::make_unique<platform::PhysicsWorld>())) {}
   platform::Scene& scene() { return engine.activeScene(); }
+  // A frame with no fixed step: wakes what was just made, so queries see it.
+  void settle() { engine.frame(0); }
   void steps(int n) {
     for (int i = 0; i < n; ++i) engine.frame(kStep);
   }
