@@ -168,7 +168,7 @@ Polyline junctionCurve(const glm::vec3& from, float fromHeadingDeg, const glm::v
     const float den = d0.x * d1.z - d0.z * d1.x;
     const glm::vec3 gap = p3 - p0;
     const float t0 = (gap.x * d1.z - gap.z * d1.x) / den;  // p0 + d0 t0 = corner
-    const float t1 = (gap.x * d0.z - gap.z * d0.x) / den;  // p3 - d1 t1 = corner
+    const float t1 = (d0.x * gap.z - d0.z * gap.x) / den;  // p3 - d1 t1 = corner
     const float k = 4.0f / 3.0f * std::tan(theta / 4.0f) / std::tan(theta / 2.0f);
     if (t0 > 0 && t1 > 0) {
       handle0 = std::min(k * t0, chord);
@@ -180,21 +180,35 @@ Polyline junctionCurve(const glm::vec3& from, float fromHeadingDeg, const glm::v
   }
   const glm::vec3 p1 = p0 + d0 * handle0;
   const glm::vec3 p2 = p3 - d1 * handle1;
-  const float roughLength = glm::length(p1 - p0) + glm::length(p2 - p1) + glm::length(p3 - p2);
-  // Fine enough in length and in angle (at most about 5 degrees a piece), so a follower that
-  // steers from piece to piece never sees a kink.
-  const int byLength = static_cast<int>(std::ceil(roughLength / std::max(step, 0.1f)));
-  const int byAngle = static_cast<int>(std::ceil(theta * kRadToDeg / 2.5f));
-  const int pieces = std::max({4, byLength, byAngle});
-  std::vector<glm::vec3> pts;
-  pts.reserve(pieces + 1);
-  for (int i = 0; i <= pieces; ++i) {
-    const float t = static_cast<float>(i) / pieces;
+  // Walk the curve finely and keep a point whenever the heading has turned by kMaxBendDeg or
+  // `step` metres have passed: curvature bunches up at the end with the shorter handle, so
+  // even steps in the curve parameter would leave kinks there.
+  constexpr float kMaxBendDeg = 2.5f;
+  auto at = [&](float t) {
     const float u = 1.0f - t;
-    pts.push_back(u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3);
+    return u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3;
+  };
+  auto tangentHeading = [&](float t) {
+    const float u = 1.0f - t;
+    return headingOf(3 * u * u * (p1 - p0) + 6 * u * t * (p2 - p1) + 3 * t * t * (p3 - p2));
+  };
+  const float roughLength = glm::length(p1 - p0) + glm::length(p2 - p1) + glm::length(p3 - p2);
+  step = std::max(step, 0.1f);
+  const int fine = std::max(64, static_cast<int>(std::ceil(roughLength / step)) * 8);
+  std::vector<glm::vec3> pts{p0};
+  float keptHeading = tangentHeading(0);
+  glm::vec3 kept = p0;
+  for (int i = 1; i < fine; ++i) {
+    const float t = static_cast<float>(i) / fine;
+    const glm::vec3 p = at(t);
+    const float h = tangentHeading(t);
+    if (std::abs(headingDelta(keptHeading, h)) >= kMaxBendDeg || glm::length(p - kept) >= step) {
+      pts.push_back(p);
+      kept = p;
+      keptHeading = h;
+    }
   }
-  pts.front() = p0;
-  pts.back() = p3;
+  pts.push_back(p3);
   return Polyline(std::move(pts));
 }
 
