@@ -1,0 +1,1 @@
+citybus_bench(bench_render render_bench.cpp citybus_render)
