@@ -29,9 +29,8 @@ class Selectable : public Component {
   bool isInteractable() const { return interactable && isActiveAndEnabled(); }
   bool held() const { return held_; }
 
-  virtual void pointerDown(const PointerEvent& e) {
-    held_ = true;
-    (void)e;
+  virtual void pointerDown(const PointerEvent&) {
+    if (isInteractable()) held_ = true;
   }
   virtual void pointerDrag(const PointerEvent&) {}
   virtual void pointerUp(const PointerEvent&, bool /*inside*/) { held_ = false; }

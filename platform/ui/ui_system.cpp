@@ -279,7 +279,7 @@ void UiSystem::routeKeys() {
 
 // --- Widgets by name ---------------------------------------------------------------------------
 
-Selectable* UiSystem::findSelectable(std::string_view name, bool, std::string* why) const {
+Selectable* UiSystem::findSelectable(std::string_view name, std::string* why) const {
   Selectable* hidden = nullptr;
   Selectable* locked = nullptr;
   bool anyObject = false;
@@ -322,7 +322,7 @@ GameObject* UiSystem::findWidget(std::string_view name) const {
 
 bool UiSystem::press(std::string_view name) {
   std::string why;
-  Selectable* s = findSelectable(name, false, &why);
+  Selectable* s = findSelectable(name, &why);
   if (!s) {
     log::warning("ui: cannot click '" + std::string(name) + "': " + why);
     return false;
@@ -335,7 +335,7 @@ bool UiSystem::press(std::string_view name) {
 
 bool UiSystem::hold(std::string_view name) {
   std::string why;
-  Selectable* s = findSelectable(name, true, &why);
+  Selectable* s = findSelectable(name, &why);
   if (!s) {
     log::warning("ui: cannot hold '" + std::string(name) + "': " + why);
     return false;

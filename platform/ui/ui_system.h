@@ -154,7 +154,7 @@ class UiSystem : public EngineModule {
   struct Capture {
     Ref<Selectable> target;
   };
-  Selectable* findSelectable(std::string_view name, bool forHold, std::string* why) const;
+  Selectable* findSelectable(std::string_view name, std::string* why) const;
   PointerEvent centreEvent(Selectable& s) const;
   const LaidOutWidget* laidOutFor(const GameObject* object) const;
   void routeTouches();

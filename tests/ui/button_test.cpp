@@ -1,3 +1,5 @@
+#include <SDL.h>
+
 #include "ui_fixture.h"
 
 using namespace platform;
@@ -192,5 +194,25 @@ TEST_F(ButtonTest, HitTestAfterScreenGrows) {
   EXPECT_EQ(ui->hitTest(Vec2(300, 300)), button);
   // Input's reference coordinates are unchanged by the window size.
   tap(Vec2(150, 150));
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ButtonTest, SdlMouseClickOnABigWindowLandsOnTheButton) {
+  ui->setWindowSize(2560, 1600);  // Input now divides pixels by 2
+  SDL_Event down{};
+  down.type = SDL_MOUSEBUTTONDOWN;
+  down.button.button = SDL_BUTTON_LEFT;
+  down.button.x = 400;  // pixels (400, 560) are reference (200, 280): below the button
+  down.button.y = 560;
+  SDL_Event up = down;
+  up.type = SDL_MOUSEBUTTONUP;
+  input->handleSdlEvent(down);
+  input->handleSdlEvent(up);
+  frames(2);
+  EXPECT_EQ(clicks, 0);
+  down.button.y = up.button.y = 280;  // reference (200, 140): on it
+  input->handleSdlEvent(down);
+  input->handleSdlEvent(up);
+  frames(2);
   EXPECT_EQ(clicks, 1);
 }

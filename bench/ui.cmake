@@ -1,0 +1,3 @@
+if(TARGET citybus_ui)
+  citybus_bench(bench_ui ui_bench.cpp citybus_ui citybus_input)
+endif()
