@@ -232,6 +232,7 @@ class RoadNetwork {
   std::vector<Lot> lots_;
   std::vector<CareerRoute> careerRoutes_;
   Pose depot_, highwayStart_, freeRun_;
+  std::vector<glm::vec4> laneBounds_;  // per lane: min x, min z, max x, max z
 };
 
 }  // namespace world

@@ -78,6 +78,13 @@ class NetworkBuilder {
     buildBays();
     buildStarts();
     buildRoutes();
+    for (const Lane& lane : N.lanes_) {
+      glm::vec4 b{INFINITY, INFINITY, -INFINITY, -INFINITY};
+      for (const glm::vec3& p : lane.path.points()) {
+        b = {std::min(b.x, p.x), std::min(b.y, p.z), std::max(b.z, p.x), std::max(b.w, p.z)};
+      }
+      N.laneBounds_.push_back(b);
+    }
   }
 
  private:

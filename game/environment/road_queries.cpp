@@ -1,7 +1,8 @@
 // Geometric queries on a built network: nearest lane point, road surface, lane samples and
-// spawn points. All brute force over the lanes: the city has a few thousand polyline pieces,
-// which is cheap enough for the callers (spawning, set-up, the autopilot's occasional
-// re-plan). A grid index would be the fix if a per-frame caller appears.
+// spawn points. The nearest-lane search visits lanes by the distance to their bounding boxes
+// and stops once no box can hold anything closer; the road-surface test is brute force over
+// segments and junctions (cheap: a few hundred simple shapes). A grid index would be the next
+// step if a caller needs either many times a frame.
 
 #include <algorithm>
 #include <cmath>
@@ -39,10 +40,21 @@ LanePoint RoadNetwork::lanePoint(int lane, float along) const {
 }
 
 LanePoint RoadNetwork::nearestLanePoint(const glm::vec3& p, const LaneQuery& q) const {
-  LanePoint best;
-  best.distance_m = INFINITY;
+  std::vector<std::pair<float, int>> order;
+  order.reserve(lanes_.size());
   for (const Lane& lane : lanes_) {
     if (!q.includeConnectors && lane.kind == LaneKind::Connector) continue;
+    const glm::vec4& b = laneBounds_[lane.id];
+    const float dx = std::max({b.x - p.x, 0.0f, p.x - b.z});
+    const float dz = std::max({b.y - p.z, 0.0f, p.z - b.w});
+    order.push_back({dx * dx + dz * dz, lane.id});
+  }
+  std::sort(order.begin(), order.end());
+  LanePoint best;
+  best.distance_m = INFINITY;
+  for (const auto& [boxDistance2, id] : order) {
+    if (boxDistance2 > best.distance_m * best.distance_m) break;
+    const Lane& lane = lanes_[id];
     const Projection pr = lane.path.project(p);
     if (pr.distance >= best.distance_m) continue;
     const float heading = lane.path.headingAt(pr.along);

@@ -308,6 +308,30 @@ TEST_F(City, NearestLanePointKnowsSideAndDirection) {
   EXPECT_NEAR(same.lateral_m, -2.5f, 1e-3f);
 }
 
+TEST_F(City, NearestLanePointMatchesAFullSearch) {
+  for (float x = -60; x < 900; x += 37) {
+    for (float z = -60; z < 560; z += 41) {
+      const glm::vec3 p{x, 0, z};
+      float best = INFINITY, bestForward = INFINITY;
+      for (const Lane& l : net().lanes()) {
+        const Projection pr = l.path.project(p);
+        best = std::min(best, pr.distance);
+        if (l.kind != LaneKind::Connector &&
+            std::abs(headingDelta(90, l.path.headingAt(pr.along))) <= 90) {
+          bestForward = std::min(bestForward, pr.distance);
+        }
+      }
+      EXPECT_NEAR(net().nearestLanePoint(p).distance_m, best, 1e-4f) << x << ", " << z;
+      LaneQuery east;
+      east.headingDeg = 90;
+      east.includeConnectors = false;
+      const LanePoint lp = net().nearestLanePoint(p, east);
+      EXPECT_NEAR(lp.distance_m, bestForward, 1e-4f) << x << ", " << z;
+      EXPECT_EQ(net().lanes()[lp.lane].kind == LaneKind::Connector, false);
+    }
+  }
+}
+
 TEST_F(City, SpawnPointsRunAheadAndBehindOnTheLane) {
   const Pose& depot = net().depotStart();
   const LanePoint at = net().lanePoint(depot.lane, depot.along_m);
