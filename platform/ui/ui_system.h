@@ -12,6 +12,15 @@
 //
 // Headless: no ImGui context at all; layout, hit-testing, routing, labels and name presses work
 // the same. Text measurement builds a font atlas on the CPU the first time it is needed.
+//
+// Wiring (the app):
+//   auto* input = engine.addModule(std::make_unique<Input>());        // first: beginFrame
+//   auto* ui = engine.addModule(std::make_unique<UiSystem>(engine, UiConfig{.headless = h}));
+//   ui->setWindowSize(w, h);            // window coordinates (the mouse's units); on resize too
+//   per SDL event: input->handleSdlEvent(e);   then engine.frame(dt);
+//   after the frame: ImGui::GetDrawData() for the renderer; ui->dumpUi(path) when asked.
+// On a high-density display the window size is in window coordinates and the renderer scales
+// the draw data by drawable size / window size.
 #include <cstdint>
 #include <memory>
 #include <string>
