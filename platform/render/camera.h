@@ -34,7 +34,8 @@ class Camera : public Component {
 
   static Camera* main(Engine& engine);
 
-  // Drawable size in pixels; the renderer sets it every frame (1280 x 800 until then).
+  // Drawable size in pixels; the renderer sets it on the main camera every frame (1280 x 800
+  // until then). Other cameras keep what they were last given.
   void setPixelSize(int width, int height);
   int pixelWidth() const { return pixelWidth_; }
   int pixelHeight() const { return pixelHeight_; }

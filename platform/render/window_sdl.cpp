@@ -20,7 +20,7 @@ bool initVideo(const char* driver, std::string* why) {
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
   }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
-  if (why) *why = SDL_GetError();
+  if (why) *why = std::string("video init failed: ") + SDL_GetError();
   return false;
 }
 
@@ -48,25 +48,17 @@ void setGlAttributes() {
 
 }  // namespace
 
-std::unique_ptr<Window> Window::create(const WindowConfig& config, std::string* error) {
-  std::string why;
-  bool offscreen = config.mode == WindowMode::Offscreen;
-  if (config.mode == WindowMode::Auto && !displayLikely()) offscreen = true;
+namespace {
 
-  bool ok = false;
-  if (!offscreen) {
-    ok = initVideo(nullptr, &why);
-    if (!ok && config.mode == WindowMode::Auto) {
-      log::info("no display (" + why + "); drawing offscreen");
-      offscreen = true;
-    }
-  }
-  if (offscreen) ok = initVideo("offscreen", &why);
-  if (!ok) {
-    if (error) *error = "video init failed: " + why;
-    return nullptr;
-  }
+struct Opened {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+};
 
+// One attempt on one video driver; on failure the video subsystem is left shut.
+Opened open(const WindowConfig& config, bool offscreen, std::string& why) {
+  Opened o;
+  if (!initVideo(offscreen ? "offscreen" : nullptr, &why)) return o;
   setGlAttributes();
   const int w = std::max(16, config.width), h = std::max(16, config.height);
   Uint32 flags = SDL_WINDOW_OPENGL;
@@ -75,20 +67,39 @@ std::unique_ptr<Window> Window::create(const WindowConfig& config, std::string* 
     flags |= SDL_WINDOW_ALLOW_HIGHDPI;
     if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   }
-  SDL_Window* sdlWindow = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                           SDL_WINDOWPOS_CENTERED, w, h, flags);
-  if (!sdlWindow) {
-    if (error) *error = std::string("window creation failed: ") + SDL_GetError();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  o.window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              w, h, flags);
+  if (!o.window) {
+    why = std::string("window creation failed: ") + SDL_GetError();
+  } else if (!(o.context = SDL_GL_CreateContext(o.window))) {
+    why = std::string("OpenGL 3.3 context failed: ") + SDL_GetError();
+    SDL_DestroyWindow(o.window);
+    o.window = nullptr;
+  }
+  if (!o.window) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return o;
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::create(const WindowConfig& config, std::string* error) {
+  std::string why;
+  bool offscreen = config.mode == WindowMode::Offscreen;
+  if (config.mode == WindowMode::Auto && !displayLikely()) offscreen = true;
+
+  Opened opened = open(config, offscreen, why);
+  if (!opened.window && !offscreen && config.mode == WindowMode::Auto) {
+    // A display that cannot give us a GL 3.3 window is as good as none.
+    log::info("no usable display (" + why + "); drawing offscreen");
+    offscreen = true;
+    opened = open(config, true, why);
+  }
+  if (!opened.window) {
+    if (error) *error = why;
     return nullptr;
   }
-  SDL_GLContext context = SDL_GL_CreateContext(sdlWindow);
-  if (!context) {
-    if (error) *error = std::string("OpenGL 3.3 context failed: ") + SDL_GetError();
-    SDL_DestroyWindow(sdlWindow);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return nullptr;
-  }
+  SDL_Window* sdlWindow = opened.window;
+  SDL_GLContext context = opened.context;
 
   std::unique_ptr<Window> window(new Window());
   window->window_ = sdlWindow;
