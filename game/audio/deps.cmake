@@ -1,0 +1,1 @@
+set(deps citybus_game_state citybus_audio citybus_ui citybus_prefs)

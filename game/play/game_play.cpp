@@ -1,0 +1,127 @@
+#include "game/play/game_play.h"
+
+#include <cmath>
+
+#include "game/audio/audio_manager.h"
+#include "game/play/career_levels.h"
+#include "game/play/play_helpers.h"
+#include "game/state/global_values.h"
+#include "game/state/shared_assets.h"
+#include "game/vehicle/simple_car_controller.h"
+#include "platform/audio/audio_system.h"
+#include "platform/core/engine.h"
+#include "platform/render/render_settings.h"
+#include "platform/ui/slider.h"
+#if __has_include("game/camera/auto_cam.h")
+#include "game/camera/auto_cam.h"
+#define CITYBUS_HAS_AUTO_CAM 1
+#endif
+
+using namespace play_detail;
+
+GamePlay* GamePlay::instance = nullptr;
+
+AudioManager* play_detail::audio() {
+  return AudioManager::instance;
+}
+
+namespace {
+constexpr int kSpeedReadoutFrames = 30;
+constexpr double kMusicOnDelay_s = 1.5;
+
+void pauseAllAudio(platform::Engine& engine, bool paused) {
+  if (auto* sys = engine.module<platform::AudioSystem>()) sys->setPaused(paused);
+}
+}  // namespace
+
+void GamePlay::awake() {
+  instance = this;
+  camIndex = 0;
+  if (!routeHandler) routeHandler = &RouteHandler::instance();
+  if (!prefs().hasKey("FirstTime")) {
+    prefs().setInt("FirstTime", 1);
+    show(SelectControllerPanel, true);
+  }
+  engine().time().setTimeScale(1);
+  // Until the first frame reads the stored switch, an absent one means silence.
+  pauseAllAudio(engine(), prefs().getInt("SoundEnabled", 0) == 0);
+  if (auto* s = slider.get()) s->setValue((150.0f - GlobalValues::sliderValue) / 100.0f);
+}
+
+void GamePlay::start() {
+  Control_Index = prefs().getInt("Sett", 0);
+  pauseAllAudio(engine(), prefs().getInt("SoundEnabled", 1) == 0);
+  if (auto* f = FuelBar.get()) f->setValue(5);
+
+  mode = VelstraPkg::MyGlobalValues::lvlmode == static_cast<int>(LevelMode::Career) ? 2 : 1;
+  if (mode == 1) {
+    CollisionAmountAllowed = 5;
+    setText(Crash, "0");
+  } else {
+    level = prefs().getInt("PD_CurrentLevel", 1) - 1;
+    CareerLevelRecord record = careerLevelRecord(level);
+    LevelTime = record.LevelTime;
+    CollisionAmountAllowed = record.CollisionChances;
+    time = LevelTime;
+    LevelTimeDisplay();
+  }
+  if (level == 0) {
+    if (auto* f = FuelBar.get()) f->setValue(1);
+  }
+  CrashOccur();
+  applyControlScheme();
+  if (auto* a = audio()) a->ToggleFootSteps(false);
+
+  platform::RenderSettings::of(scene()).fog = (level % 2) != 0;
+
+  steerSense = prefs().getFloat("Steer", 0);
+  TrafficDensity = prefs().getInt("Traffic", 0);
+
+  invoke(kMusicOnCall, kMusicOnDelay_s, [] {
+    if (auto* a = audio()) a->ToggleMusic(true);
+  });
+#ifdef CITYBUS_HAS_AUTO_CAM
+  AutoCam::isCamRotate = false;
+#endif
+}
+
+void GamePlay::lateUpdate() {
+  if (++updatetimer >= kSpeedReadoutFrames) {
+    updatetimer = 0;
+    if (auto* bus = _currentCar.get()) {
+      setText(Speed_txt, std::to_string(static_cast<int>(std::floor(bus->CurrentSpeed * 2))));
+    }
+  }
+  if (routeHandler && prefs().getInt("RouteData", 0) != routeHandler->CurrentRoute) {
+    prefs().setInt("RouteData", routeHandler->CurrentRoute);
+  }
+}
+
+void GamePlay::onDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void GamePlay::CrashOccur() {
+  setText(Crash,
+          std::to_string(CollisionAmountDone) + "/" + std::to_string(CollisionAmountAllowed));
+}
+
+void GamePlay::ResumeEvent() {
+  for (const auto& h : PauseOn) show(h, true);
+}
+
+bool GamePlay::shown(const platform::ObjectHandle& panel) const {
+  auto* o = panel.get();
+  return o && o->activeSelf();
+}
+
+bool GamePlay::resultShown() const {
+  return shown(Fail_Panel) || shown(CompletePanel);
+}
+
+std::string GamePlay::levelResult() const {
+  if (shown(CompletePanel) || shown(CompleteCongratesPanel)) return "complete";
+  if (shown(Fail_Panel)) return "failed";
+  if (shown(RevivePanel)) return "revive offered";
+  return "running";
+}

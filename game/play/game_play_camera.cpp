@@ -1,0 +1,93 @@
+// The follow/orbit view switch and the bus-stop view.
+
+#include "game/audio/audio_manager.h"
+#include "game/play/game_play.h"
+#include "game/play/level_links.h"
+#include "game/play/play_helpers.h"
+#include "game/vehicle/simple_car_controller.h"
+#include "platform/core/scene.h"
+#include "platform/render/camera.h"
+#include "platform/render/material.h"
+
+using namespace play_detail;
+
+namespace {
+constexpr double kOpenGateDelay_s = 0.4;
+// Glass opacity while the bus-stop camera looks through the bus.
+constexpr float kStopViewGlassAlpha = 0.3f;
+
+void enableCamera(const platform::ObjectHandle& h, bool on) {
+  if (auto* o = h.get()) {
+    if (auto* cam = o->getComponentInChildren<platform::Camera>(true)) cam->setEnabled(on);
+  }
+}
+void setGlassAlpha(SimpleCarController* bus, float alpha) {
+  if (bus && bus->currentGlass) bus->currentGlass->setAlpha(alpha);
+}
+}  // namespace
+
+void GamePlay::ChangeCamera() {
+  auto* bus = _currentCar.get();
+  if (camIndex == 0) {
+    enableCamera(OrbitCam, false);
+    enableCamera(MainCam, true);
+    if (bus) {
+      show(bus->HudPanel, false);
+      show(bus->BusMesh, true);
+    }
+    setGlassAlpha(bus, 1);
+    camIndex = 1;
+  } else {
+    if (auto* a = audio()) a->ActiveExternalAudio();
+    enableCamera(MainCam, false);
+    enableCamera(OrbitCam, true);
+    setGlassAlpha(bus, 1);
+    if (bus) show(bus->HudPanel, false);
+    camIndex = 0;
+  }
+}
+
+void GamePlay::EnablePickCam() {
+  Accelerate = false;
+  Brake = false;
+  auto* bus = _currentCar.get();
+  if (bus) bus->BusSit();
+  if (auto* a = audio()) a->BusStationSound();
+  if (!PauseOn.empty()) show(PauseOn[0], false);
+  show(GamePlayCanvas, false);
+  if (bus) {
+    show(bus->PassengerAndSeats, true);
+    bus->TogglePickCam(true);
+  }
+  setGlassAlpha(bus, kStopViewGlassAlpha);
+  show(MainCam, false);
+  invoke(kOpenGateCall, kOpenGateDelay_s, [this] { OpenGate(); });
+}
+
+void GamePlay::OpenGate() {
+  level_links::busStationReached();
+}
+
+void GamePlay::DisablePickCam() {
+  Accelerate = false;
+  Brake = false;
+  auto* bus = _currentCar.get();
+  if (bus) bus->BusSit();
+  if (!PauseOn.empty()) show(PauseOn[0], true);
+  if (bus) bus->TogglePickCam(false);
+  show(MainCam, true);
+  if (bus) {
+    show(bus->PassengerAndSeats, false);
+    // The seated figures: found by name among the shown objects, kept on the bus, hidden.
+    platform::ObjectHandle* seats[] = {&bus->p1, &bus->p2, &bus->p3, &bus->p4, &bus->p5};
+    const char* names[] = {"p1", "p2", "p3", "p4", "p5"};
+    for (int i = 0; i < 5; ++i) {
+      platform::GameObject* figure = scene().find(names[i]);
+      *seats[i] = figure ? figure->handle() : platform::ObjectHandle{};
+      if (figure) figure->setActive(false);
+    }
+  }
+  setGlassAlpha(bus, 1);
+  show(GamePlayCanvas, true);
+  ResumeEvent();
+}

@@ -1,0 +1,250 @@
+// How a level ends: time-out, revive offer and revive, failure, career completion, the reward
+// offers of the result screens, the next level and every way of leaving the level.
+
+#include <algorithm>
+#include <exception>
+
+#include "game/audio/audio_manager.h"
+#include "game/play/game_play.h"
+#include "game/play/level_links.h"
+#include "game/play/play_helpers.h"
+#include "game/services/analytics.h"
+#include "game/services/my_pkg_manager.h"
+#include "game/services/store_pages.h"
+#include "game/state/shared_assets.h"
+#include "game/vehicle/simple_car_controller.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/transform.h"
+#include "platform/ui/button.h"
+
+using namespace play_detail;
+
+namespace {
+constexpr int kReviveBonus_s = 180;
+constexpr int kLastRouteToUnlock = 15;  // RoutesUnlocked is raised while it is at most this
+constexpr int kLastRouteToAdvance = 14;
+constexpr int kLastChainedCareerLevel = 4;  // "Next" after a higher level returns to the menu
+constexpr int kMenuBuildIndex = 1;
+constexpr int kSnowBuildIndex = 2;
+constexpr const char* kMenuScene = "UI";
+constexpr const char* kCareerScene = "off";
+
+// Return-screen codes of "CameFromScene".
+constexpr int kCameFromMainMenu = 0;
+constexpr int kCameFromCareerNext = 3;
+constexpr int kCameFromOtherLevel = 4;
+
+// The bus's own level end belongs to its controller; a build without it just skips the step.
+template <class Bus>
+void busFinishLevel(Bus& bus) {
+  if constexpr (requires { bus.FinishLevel(); }) bus.FinishLevel();
+}
+
+void pauseBusSounds(SimpleCarController* bus) {
+  if (bus) bus->PauseAllSounds();
+}
+
+// The leaving operations never let a failure escape into the button handler.
+template <class Fn>
+void leaving(const char* what, Fn&& fn) {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    platform::log::debug(std::string(what) + ": " + e.what());
+  } catch (...) {
+  }
+}
+}  // namespace
+
+void GamePlay::engineAndAmbienceOff() {
+  if (auto* a = audio()) {
+    a->Engine(false);
+    a->ToggleAmbient(false);
+    a->ToggleAmbientInternal(false);
+  }
+}
+
+void GamePlay::LevelTimeOut() {
+  if (resultShown()) return;
+  if (OnceSpawn < ReviveChancetoSpawn) {
+    show(RevivePanel, true);
+    return;
+  }
+  failLevel();
+}
+
+void GamePlay::failLevel() {
+  show(GamePlayCanvas, false);
+  show(Fail_Panel, true);
+  int route = routeHandler ? routeHandler->CurrentRoute : 0;
+  sendAnalyticsEvent("highway_level_fail" + std::to_string(route));
+  if (auto* a = audio()) a->Engine(false);
+  pauseBusSounds(_currentCar.get());
+}
+
+void GamePlay::HideRevivefunction() {
+  if (resultShown()) return;
+  show(RevivePanel, false);
+  show(GamePlayCanvas, false);
+  show(Fail_Panel, true);
+  if (auto* a = audio()) a->Engine(false);
+  pauseBusSounds(_currentCar.get());
+}
+
+void GamePlay::WatchRewardedVideo() {
+  if (auto* b = ReviveBtn.get()) b->interactable = false;
+  ++OnceSpawn;
+  MyPkgManager* ads = MyPkgManager::Instance;
+  if (!ads) return;
+  if (ads->CheckIfPrimaryRewardedReady() || ads->CheckIfSecondaryRewardedReady()) {
+    ads->ShowRewardedPrimaryElseSecondary();
+    // Granted when the advert starts, not when it ends.
+    TakeReward_Revive();
+  }
+}
+
+void GamePlay::TakeReward_Revive() {
+  ++OnceSpawn;
+  if (auto* b = ReviveBtn.get()) b->interactable = true;
+  show(RevivePanel, false);
+  bool clockStopped = time <= 1;
+  time += kReviveBonus_s;
+  if (clockStopped) LevelTimeDisplay();
+  CollisionAmountDone = std::max(0, CollisionAmountDone - 1);
+  CrashOccur();
+}
+
+void GamePlay::FinishLevel() {
+  if (RouteHandler* rh = routeHandler) {
+    if (rh->CurrentRoute >= rh->RoutesUnlocked && rh->RoutesUnlocked <= kLastRouteToUnlock) {
+      ++rh->RoutesUnlocked;
+      prefs().setInt("routeUnlocked", rh->RoutesUnlocked);
+    }
+  }
+  if (auto* bus = _currentCar.get()) busFinishLevel(*bus);
+  if (auto* a = audio()) a->Engine(false);
+  engine().time().setTimeScale(0);
+}
+
+void GamePlay::WatchRewardedForDoubleCash() {
+  prefs().setInt("AdTry", std::max(0, prefs().getInt("AdTry", 0) - 1));
+  if (auto* b = doubleBtn.get()) b->interactable = false;
+}
+
+void GamePlay::TakeReward_DoubleCash() {
+  int coins = prefs().getInt("Coins", 0) * 2;
+  prefs().setInt("Coins", coins);
+  setObjectText(_TextMore.get(), std::to_string(coins));
+  if (auto* b = doubleBtn.get()) b->interactable = true;
+}
+
+void GamePlay::Challange_TakeReward_DoubleCash() {
+  std::optional<int> reward = level_links::challengeReward();
+  if (!reward) return;
+  int r = *reward;
+  prefs().setInt("Coins", prefs().getInt("Coins", 0) + r);
+  if (auto* row = _challengeReward.get()) {
+    const auto& children = row->transform().children();
+    if (children.size() >= 2) setObjectText(&children[1]->gameObject(), std::to_string(r));
+  }
+  setObjectText(_TextMore.get(), std::to_string(2 * r));
+}
+
+void GamePlay::TakeReward_SkipLevel() {
+  if (mode == 2) {
+    int unlocked = prefs().getInt("LevelsUnlocked_s", 1);
+    if (prefs().getInt("PD_CurrentLevel", 1) >= unlocked) {
+      prefs().setInt("LevelsUnlocked_s", unlocked + 1);
+    }
+  }
+  show(skiplvlBtn, false);
+}
+
+void GamePlay::RateUsFtn(int amount) {
+  prefs().setInt("Coins", amount + prefs().getInt("Coins", 1));
+  prefs().save();
+  show(CompleteCongratesPanel, false);
+  store_pages::open(OwnStorePage);
+}
+
+void GamePlay::Next() {
+  show(RevivePanel, false);
+  if (mode == 2) {
+    prefs().setInt("CameFromScene", kCameFromCareerNext);
+    int c = prefs().getInt("PD_CurrentLevel", 1);
+    if (c > kLastChainedCareerLevel) {
+      MainMenu();
+    } else {
+      prefs().setInt("PD_CurrentLevel", c + 1);
+      engine().time().setTimeScale(1);
+      leaving("Next", [&] { engine().scenes().loadAsync(kCareerScene); });
+    }
+    if (routeHandler && routeHandler->CurrentRoute <= kLastRouteToAdvance) {
+      ++routeHandler->CurrentRoute;
+    }
+  } else {
+    ChallangeMenu();
+  }
+  show(NoTouchPanel, true);
+}
+
+void GamePlay::MainMenu() {
+  leaving("MainMenu", [&] {
+    engineAndAmbienceOff();
+    engine().time().setTimeScale(1);
+    show(Loading, true);
+    engine().scenes().loadAsync(kMenuScene);
+    prefs().setInt("CameFromScene", kCameFromMainMenu);
+    show(NoTouchPanel, true);
+  });
+}
+
+void GamePlay::ChallangeMenu() {
+  leaving("ChallangeMenu", [&] {
+    engineAndAmbienceOff();
+    engine().time().setTimeScale(1);
+    show(Loading, true);
+    engine().scenes().loadAsync(kMenuBuildIndex);
+    prefs().setInt("CameFromScene", kCameFromOtherLevel);
+    show(NoTouchPanel, true);
+  });
+}
+
+void GamePlay::PausePanelMainMenu() {
+  leaving("PausePanelMainMenu", [&] {
+    engineAndAmbienceOff();
+    show(Loading, true);
+    if (auto* ads = MyPkgManager::Instance) ads->HidePrimaryRect();
+    engine().scenes().load(kMenuScene);
+    engine().time().setTimeScale(1);
+    prefs().setInt("CameFromScene", kCameFromMainMenu);
+    show(NoTouchPanel, true);
+  });
+}
+
+void GamePlay::Restart() {
+  leaving("Restart", [&] {
+    engine().time().setTimeScale(1);
+    if (auto* a = audio()) a->Engine(false);
+    engine().scenes().loadAsync(engine().activeScene().buildIndex());
+    show(NoTouchPanel, true);
+  });
+}
+
+void GamePlay::Next_Weather_Continue() {
+  prefs().setInt("PD_CurrentLevel_S", 1);
+  prefs().setInt("SnowWeather", 1);
+  engine().scenes().loadAsync(kSnowBuildIndex);
+  show(NoTouchPanel, true);
+}
+
+void GamePlay::hideNextButton() {
+  show(_TextMore, true);
+}
+
+void GamePlay::OpenOtherGame(int index) {
+  if (index >= 0 && index < static_cast<int>(OtherGamesPages.size())) {
+    store_pages::open(OtherGamesPages[static_cast<std::size_t>(index)]);
+  }
+}
