@@ -1,8 +1,6 @@
 #include "app/game_app.h"
 
-#include <chrono>
 #include <cstdio>
-#include <thread>
 
 #include "app/pref_commands.h"
 #include "game/state/pref_keys.h"
@@ -10,18 +8,16 @@
 #include "platform/core/log.h"
 #include "platform/prefs/data_directory.h"
 #include "platform/prefs/preferences.h"
+#include "platform/ui/ui_system.h"
 #include "scenes/build_list.h"
 
 namespace app {
-
-namespace {
-constexpr double kFixedFrame = 1.0 / 60.0;
-}
 
 GameApp::GameApp(Options options) : options_(std::move(options)) {}
 
 GameApp::~GameApp() {
   engine_.reset();
+  display_.reset();
   if (prefs_) platform::Preferences::setInstance(nullptr);
 }
 
@@ -61,15 +57,18 @@ void GameApp::printPrefs() const {
   std::fputs(listPreferences(*prefs_).c_str(), stdout);
 }
 
-void GameApp::buildEngine() {
+bool GameApp::buildEngine() {
   platform::EngineConfig config;
   config.seed = options_.seed;
   engine_ = std::make_unique<platform::Engine>(config);
+  display_ = std::make_unique<Display>(options_);
+  if (!display_->attach(*engine_)) return false;
 
   scenes::RunSetup setup;
   setup.mode = options_.mode;
   setup.route = options_.route;
   setup.autopilot = options_.autopilot;
+  setup.widgetDemo = options_.widgetDemo;
   scenes::registerBuildList(*engine_, setup);
 
   report_.add([this](nlohmann::json& j) {
@@ -78,22 +77,16 @@ void GameApp::buildEngine() {
     j["game_time"] = engine_->time().time();
     j["coins"] = platform::Preferences::instance().getInt("Coins");
   });
+  return true;
 }
 
 void GameApp::loop() {
-  using Clock = std::chrono::steady_clock;
-  bool fixedFrames = options_.display != DisplayMode::Window;
-  auto last = Clock::now();
   double nextProgress = 1.0;
   while (!engine_->quitRequested()) {
     if (options_.frames && framesRun_ >= *options_.frames) break;
     if (options_.seconds && secondsRun_ >= *options_.seconds - 1e-9) break;
-    double dt = kFixedFrame;
-    if (!fixedFrames) {
-      auto now = Clock::now();
-      dt = std::chrono::duration<double>(now - last).count();
-      last = now;
-    }
+    if (!display_->pump()) break;
+    double dt = display_->frameSeconds();
     engine_->frame(dt);
     ++framesRun_;
     secondsRun_ += dt;
@@ -106,6 +99,8 @@ void GameApp::loop() {
 }
 
 void GameApp::finish() {
+  if (!options_.screenshotPath.empty()) display_->screenshot(options_.screenshotPath);
+  if (!options_.dumpUiPath.empty() && display_->ui()) display_->ui()->dumpUi(options_.dumpUiPath);
   if (!options_.reportPath.empty()) report_.write(options_.reportPath);
   engine_->shutdown();
   prefs_->save();
@@ -118,7 +113,7 @@ int GameApp::run() {
     printPrefs();
     return 0;
   }
-  buildEngine();
+  if (!buildEngine()) return 1;
   if (!scenes::startFirstScene(*engine_)) return 1;
   loop();
   finish();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/display.h"
 #include "app/options.h"
 #include "app/report.h"
 
@@ -27,12 +28,13 @@ class GameApp {
   bool openSaveFile();
   bool applySetPrefs();
   void printPrefs() const;
-  void buildEngine();
+  bool buildEngine();
   void loop();
   void finish();
 
   Options options_;
   std::unique_ptr<platform::Preferences> prefs_;
+  std::unique_ptr<Display> display_;
   std::unique_ptr<platform::Engine> engine_;
   Report report_;
   long long framesRun_ = 0;

@@ -2,6 +2,7 @@
 
 #include "game/state/scene_placeholder.h"
 #include "platform/core/engine.h"
+#include "platform/ui/widget_demo.h"
 
 namespace scenes {
 
@@ -15,9 +16,12 @@ platform::SceneBuilder placeholder(std::string name, bool returns) {
   };
 }
 
+RunSetup gSetup;
+
 }  // namespace
 
-void registerBuildList(platform::Engine& engine, const RunSetup& /*setup*/) {
+void registerBuildList(platform::Engine& engine, const RunSetup& setup) {
+  gSetup = setup;
   auto& list = engine.scenes();
   // Positions 0, 1 and 2 are fixed: start-up, the menu "UI", the main gameplay scene.
   list.add("Startup", [](platform::SceneBuild& b) {
@@ -31,9 +35,12 @@ void registerBuildList(platform::Engine& engine, const RunSetup& /*setup*/) {
   list.add("Vovariz Udav Odiz", placeholder("Vovariz Udav Odiz", true));
   list.add("Parking New Fix", placeholder("Parking New Fix", true));
   list.add("Endless", placeholder("Endless", true));
+  // Not part of the game: a screen showing every widget, for screenshots of the look.
+  list.add("WidgetDemo", [](platform::SceneBuild& b) { platform::buildWidgetDemo(b.scene()); });
 }
 
 bool startFirstScene(platform::Engine& engine) {
+  if (gSetup.widgetDemo) return engine.scenes().load("WidgetDemo");
   return engine.scenes().load(0);
 }
 

@@ -15,6 +15,7 @@ struct RunSetup {
   std::string mode;          // "free", "challenge" or empty
   std::optional<int> route;  // career route to open directly
   bool autopilot = false;
+  bool widgetDemo = false;  // open the widget demo screen instead of the game
 };
 
 void registerBuildList(platform::Engine& engine, const RunSetup& setup);

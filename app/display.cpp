@@ -1,0 +1,93 @@
+#include "app/display.h"
+
+#include <SDL.h>
+
+#include "platform/audio/audio_system.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/input/input.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/renderer.h"
+#include "platform/render/window.h"
+#include "platform/ui/script_player.h"
+#include "platform/ui/ui_system.h"
+
+namespace app {
+
+Display::Display(const Options& options) : options_(options) {}
+Display::~Display() = default;
+
+bool Display::attach(platform::Engine& engine) {
+  bool headless = options_.display == DisplayMode::Headless;
+  if (!headless) {
+    platform::WindowConfig wc;
+    wc.mode = options_.display == DisplayMode::Offscreen ? platform::WindowMode::Offscreen
+                                                         : platform::WindowMode::Auto;
+    wc.fullscreen = options_.fullscreen;
+    wc.vsync = !options_.noVsync;
+    std::string error;
+    window_ = platform::Window::create(wc, &error);
+    if (!window_) {
+      platform::log::error("cannot open a window: " + error + " (--headless runs without one)");
+      return false;
+    }
+  }
+
+  input_ = engine.addModule(std::make_unique<platform::Input>());
+  engine.addModule(std::make_unique<platform::PhysicsWorld>());
+  engine.addModule(std::make_unique<platform::AudioSystem>(headless ? platform::AudioDevice::Silent
+                                                                    : platform::AudioDevice::Auto));
+  if (window_) renderer_ = engine.addModule(std::make_unique<platform::Renderer>(*window_));
+
+  platform::UiConfig uc;
+  uc.headless = headless;
+  if (window_)
+    uc.windowSizePx = {static_cast<float>(window_->width()), static_cast<float>(window_->height())};
+  ui_ = engine.addModule(std::make_unique<platform::UiSystem>(engine, uc));
+
+  if (window_) {
+    window_->setEventHandler([this](const SDL_Event& e) {
+      if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+        window_->toggleFullscreen();
+      }
+      input_->handleSdlEvent(e);
+    });
+    window_->setResizeHandler(
+        [this](int w, int h) { ui_->setWindowSize(static_cast<float>(w), static_cast<float>(h)); });
+    auto warm = renderer_->warmUpShaders();
+    platform::log::info("shader warm-up: " + std::to_string(warm.linked) + " programs, " +
+                        std::to_string(warm.compiled) + " stages in " +
+                        std::to_string(static_cast<int>(warm.milliseconds)) + " ms");
+  }
+
+  if (!options_.inputScriptPath.empty()) {
+    platform::InputScript script = platform::loadInputScript(options_.inputScriptPath);
+    for (auto& e : script.errors) {
+      if (e.line == 0) return false;  // unreadable file: already logged with its name
+    }
+    engine.addModule(std::make_unique<platform::ScriptPlayer>(std::move(script)));
+  }
+  return true;
+}
+
+bool Display::pump() {
+  return !window_ || window_->pollEvents();
+}
+
+double Display::frameSeconds() {
+  if (window_ && options_.display == DisplayMode::Window && !window_->offscreen()) {
+    return window_->frameSeconds();
+  }
+  return 1.0 / 60.0;
+}
+
+bool Display::screenshot(const std::string& path) {
+  if (!renderer_) {
+    platform::log::error(
+        "--screenshot needs a window or --offscreen; a headless run draws nothing");
+    return false;
+  }
+  return renderer_->saveScreenshot(path);
+}
+
+}  // namespace app

@@ -1,0 +1,51 @@
+#pragma once
+// The engine modules a run needs for its display mode: input, physics, sound and the interface
+// always; a window and the renderer unless headless. Owns the window, which must outlive the
+// engine's renderer.
+
+#include <memory>
+#include <string>
+
+#include "app/options.h"
+
+namespace platform {
+class Engine;
+class Window;
+class Renderer;
+class UiSystem;
+class Input;
+}  // namespace platform
+
+namespace app {
+
+class Display {
+ public:
+  explicit Display(const Options& options);
+  ~Display();
+
+  // Opens the window (unless headless) and adds the modules to the engine. False (logged)
+  // when a window was asked for and none could be made.
+  bool attach(platform::Engine& engine);
+
+  // Polls window events; false once the player closed the window.
+  bool pump();
+  // Seconds the next frame covers: real time in a desktop window, 1/60 otherwise (headless and
+  // offscreen runs are reproducible).
+  double frameSeconds();
+
+  bool hasWindow() const { return window_ != nullptr; }
+  platform::Renderer* renderer() const { return renderer_; }
+  platform::UiSystem* ui() const { return ui_; }
+
+  // Writes the last frame as PNG; false (logged) without a renderer or on failure.
+  bool screenshot(const std::string& path);
+
+ private:
+  const Options& options_;
+  std::unique_ptr<platform::Window> window_;
+  platform::Renderer* renderer_ = nullptr;
+  platform::UiSystem* ui_ = nullptr;
+  platform::Input* input_ = nullptr;
+};
+
+}  // namespace app
