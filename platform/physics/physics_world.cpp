@@ -11,6 +11,8 @@
 #include "platform/core/log.h"
 #include "platform/physics/physics_internal.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 namespace platform {
 
 // ---------------------------------------------------------------------------------- helpers
@@ -473,6 +475,7 @@ void PhysicsWorldImpl::flush() {
     }
     if (w->body_) {
       w->body_->wheels_.push_back(w);
+      w->body_->body_->activate(true);  // a parked body must notice its new wheel
     } else {
       log::warning("WheelCollider on '" + w->gameObject().name() +
                    "' has no RigidBody above it and does nothing");
@@ -556,6 +559,10 @@ void PhysicsWorldImpl::step(float dt) {
 
 namespace {
 
+// Bullet's default ray test against convex shapes loses centimetres on large boxes (a road or
+// floor hundreds of metres long); the GJK cast keeps rays, and so wheels, exact.
+constexpr unsigned kRayFlags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+
 bool acceptCollider(const Collider* c, std::uint32_t mask, bool triggers) {
   if (!c) return false;
   if (c->isTrigger() && !triggers) return false;
@@ -566,14 +573,78 @@ int shapeIndexOf(const btCollisionWorld::LocalShapeInfo* info) {
   return info ? info->m_triangleIndex : -1;
 }
 
+// Exact ray against a box in its own frame. Bullet's general convex ray casts lose or miss hits
+// far from the centre of very large boxes (roads and floors hundreds of metres long), so rays
+// meet lone boxes here instead. Returns the fraction along from..to and the world normal; a
+// ray that starts inside the box does not hit it (as with the other shapes).
+bool rayBox(const btCollisionObject* o, const btVector3& from, const btVector3& to,
+            btScalar& fraction, btVector3& normal) {
+  const auto* box = static_cast<const btBoxShape*>(o->getCollisionShape());
+  const btTransform& tr = o->getWorldTransform();
+  const btTransform inv = tr.inverse();
+  const btVector3 a = inv(from);
+  const btVector3 d = inv(to) - a;
+  const btVector3 h = box->getHalfExtentsWithMargin();
+  btScalar tmin = 0, tmax = 1;
+  int axis = -1;
+  btScalar side = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(d[i]) < 1e-12f) {
+      if (a[i] < -h[i] || a[i] > h[i]) return false;
+      continue;
+    }
+    btScalar t0 = (-h[i] - a[i]) / d[i];
+    btScalar t1 = (h[i] - a[i]) / d[i];
+    btScalar s = -1;
+    if (t0 > t1) {
+      std::swap(t0, t1);
+      s = 1;
+    }
+    if (t0 > tmin) {
+      tmin = t0;
+      axis = i;
+      side = s;
+    }
+    tmax = std::min(tmax, t1);
+    if (tmin > tmax) return false;
+  }
+  if (axis < 0) return false;
+  btVector3 n(0, 0, 0);
+  n[axis] = side;
+  normal = tr.getBasis() * n;
+  fraction = tmin;
+  return true;
+}
+
+bool isLoneBox(const btCollisionObject* o) {
+  return o->getUserIndex() == kKindLoneCollider &&
+         o->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
+}
+
 struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
   ClosestRay(const btVector3& from, const btVector3& to, std::uint32_t mask_, bool triggers_,
              const btCollisionObject* exclude_)
-      : ClosestRayResultCallback(from, to), mask(mask_), triggers(triggers_), exclude(exclude_) {}
+      : ClosestRayResultCallback(from, to), mask(mask_), triggers(triggers_), exclude(exclude_) {
+    m_flags = kRayFlags;
+  }
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (o == exclude) return false;
-    return o->getUserIndex() != kKindNone;
+    if (o == exclude || o->getUserIndex() == kKindNone) return false;
+    if (!isLoneBox(o)) return true;
+    // Boxes are answered here; the broadphase hands us each candidate once.
+    auto* self = const_cast<ClosestRay*>(this);
+    Collider* c = PhysicsWorldImpl::colliderOf(o, -1);
+    btScalar f;
+    btVector3 n;
+    if (acceptCollider(c, mask, triggers) && rayBox(o, m_rayFromWorld, m_rayToWorld, f, n) &&
+        f < m_closestHitFraction) {
+      self->m_closestHitFraction = f;
+      self->m_collisionObject = o;
+      self->m_hitNormalWorld = n;
+      self->m_hitPointWorld.setInterpolate3(m_rayFromWorld, m_rayToWorld, f);
+      self->hit = c;
+    }
+    return false;
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
     Collider* c =
@@ -589,7 +660,22 @@ struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
 };
 
 struct AllRays : btCollisionWorld::RayResultCallback {
-  AllRays(std::uint32_t mask_, bool triggers_) : mask(mask_), triggers(triggers_) {}
+  AllRays(const btVector3& from_, const btVector3& to_, std::uint32_t mask_, bool triggers_)
+      : from(from_), to(to_), mask(mask_), triggers(triggers_) {
+    m_flags = kRayFlags;
+  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (o->getUserIndex() == kKindNone) return false;
+    if (!isLoneBox(o)) return true;
+    Collider* c = PhysicsWorldImpl::colliderOf(o, -1);
+    btScalar f;
+    btVector3 n;
+    if (acceptCollider(c, mask, triggers) && rayBox(o, from, to, f, n)) {
+      const_cast<AllRays*>(this)->hits.push_back({c, static_cast<float>(f), n});
+    }
+    return false;
+  }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
     Collider* c =
         PhysicsWorldImpl::colliderOf(r.m_collisionObject, shapeIndexOf(r.m_localShapeInfo));
@@ -606,6 +692,7 @@ struct AllRays : btCollisionWorld::RayResultCallback {
     float fraction;
     btVector3 normal;
   };
+  btVector3 from, to;
   std::uint32_t mask;
   bool triggers;
   std::vector<One> hits;
@@ -676,8 +763,9 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(const Vec3& origin, const Vec3&
   if (!validRay(direction, maxDistance)) return out;
   impl_->flush();
   const Vec3 dir = glm::normalize(direction);
-  AllRays cb(layerMask, triggers == QueryTriggers::Collide);
-  impl_->world.rayTest(toBt(origin), toBt(origin + dir * maxDistance), cb);
+  const btVector3 from = toBt(origin), to = toBt(origin + dir * maxDistance);
+  AllRays cb(from, to, layerMask, triggers == QueryTriggers::Collide);
+  impl_->world.rayTest(from, to, cb);
   std::stable_sort(
       cb.hits.begin(), cb.hits.end(),
       [](const AllRays::One& a, const AllRays::One& b) { return a.fraction < b.fraction; });

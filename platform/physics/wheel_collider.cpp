@@ -159,7 +159,7 @@ void VehicleStepper::step(PhysicsWorldImpl& impl, RigidBody& body, float dt) {
   const std::uint32_t mask = impl.collides[clampLayer(body.gameObject().layer())];
   const btVector3 com = rb->getCenterOfMassPosition();
 
-  // One ray per wheel, from the top of its travel down to the tyre's lowest point.
+  // One ray per wheel, down through its travel to the tyre's lowest point.
   for (WheelCollider* w : wheels) {
     const Transform& t = w->transform();
     const Quat r = t.rotation();
@@ -168,10 +168,13 @@ void VehicleStepper::step(PhysicsWorldImpl& impl, RigidBody& body, float dt) {
     const float length = travel + radius;
     w->up_ = r * math::kUp;
     w->top_ = t.position() + r * w->center;
+    // The ray starts a radius above the top of the travel, so a wheel pushed into the ground
+    // (a hard landing, a kerb) still finds it and the bump stop pushes it out.
     RaycastHit hit;
-    const btVector3 from = toBt(w->top_);
-    w->grounded_ =
-        impl.rayClosest(from, toBt(w->top_ - w->up_ * length), mask, false, rb, hit, length);
+    const Vec3 from = w->top_ + w->up_ * radius;
+    w->grounded_ = impl.rayClosest(toBt(from), toBt(w->top_ - w->up_ * length), mask, false, rb,
+                                   hit, length + radius);
+    hit.distance -= radius;  // measured from the top of the travel
     WheelScratch s{};
     s.wheel = w;
     s.radius = radius;
@@ -239,6 +242,7 @@ void VehicleStepper::step(PhysicsWorldImpl& impl, RigidBody& body, float dt) {
   const btVector3 lf = rb->getLinearFactor();
   const btVector3 af = rb->getAngularFactor();
 
+  for (WheelScratch& s : scratch) s.wheel->hit_.force = 0;
   for (int step = 0; step < substeps; ++step) {
     for (WheelScratch& s : scratch) {
       WheelCollider* w = s.wheel;
@@ -250,7 +254,7 @@ void VehicleStepper::step(PhysicsWorldImpl& impl, RigidBody& body, float dt) {
             std::clamp(towardsZero(spin, h * resist / s.inertia), -kMaxSpin, kMaxSpin);
         continue;
       }
-      const btVector3 vp = v + omega.cross(s.rel) - s.groundVelocity;
+      btVector3 vp = v + omega.cross(s.rel) - s.groundVelocity;
       const float vn = static_cast<float>(vp.dot(s.up));
       const JointSpring& spring = w->suspensionSpring;
       const float target = math::clamp01(spring.targetPosition) * s.travel;
@@ -260,10 +264,25 @@ void VehicleStepper::step(PhysicsWorldImpl& impl, RigidBody& body, float dt) {
             kBumpStiffnessFactor * spring.spring * (s.compression - s.travel) - spring.damper * vn;
       }
       const float load = std::max(0.0f, fs);
+      // The spring first, so the tyre sees (and can hold) what the spring's slant adds.
+      const btVector3 jn = s.up * (load * h);
+      v += jn * lf * invMass;
+      omega += (invI * s.rel.cross(jn)) * af;
+      vp = v + omega.cross(s.rel) - s.groundVelocity;
 
+      // Brake, rolling resistance and bearing drag. When they can stop the wheel within this
+      // sub-step the wheel is held, and what is left of them holds it against the tyre force.
       const float resist = w->brakeTorque_ + w->rollingResistance * load * s.radius +
                            w->wheelDampingRate * std::fabs(spin);
-      spin = towardsZero(spin, h * resist / s.inertia);
+      const float resistImpulse = h * resist;  // N m s
+      float hold = 0;
+      const bool held = std::fabs(spin) * s.inertia <= resistImpulse;
+      if (held) {
+        hold = resistImpulse - std::fabs(spin) * s.inertia;
+        spin = 0;
+      } else {
+        spin = towardsZero(spin, resistImpulse / s.inertia);
+      }
 
       const float vx = static_cast<float>(vp.dot(s.fwd));
       const float vy = static_cast<float>(vp.dot(s.right));
@@ -280,16 +299,27 @@ void VehicleStepper::step(PhysicsWorldImpl& impl, RigidBody& body, float dt) {
         fy *= limit / magnitude;
       }
       const float r2 = s.radius * s.radius;
-      const float jx = clampImpulse(fx * h, (u - vx) / (r2 / s.inertia + s.kx));
+      float jx = 0;
+      if (held) {
+        // A held wheel does not turn: the tyre can at most stop the contact point.
+        jx = clampImpulse(fx * h, -vx / s.kx);
+        if (std::fabs(jx) * s.radius > hold) {
+          // Too much for the brake: the wheel turns, slowed by what the brake still gives.
+          jx = clampImpulse(fx * h, (u - vx) / (r2 / s.inertia + s.kx));
+          spin = towardsZero(-jx * s.radius, hold) / s.inertia;
+        }
+      } else {
+        jx = clampImpulse(fx * h, (u - vx) / (r2 / s.inertia + s.kx));
+        spin -= jx * s.radius / s.inertia;
+      }
       const float jy = clampImpulse(fy * h, -vy / s.ky);
-      spin -= jx * s.radius / s.inertia;
       w->angularVelocity_ = std::clamp(spin, -kMaxSpin, kMaxSpin);
 
-      const btVector3 j = s.up * (load * h) + s.fwd * jx + s.right * jy;
+      const btVector3 j = s.fwd * jx + s.right * jy;
       v += j * lf * invMass;
       omega += (invI * s.rel.cross(j)) * af;
-      s.groundImpulse -= j;
-      w->hit_.force = load;
+      s.groundImpulse -= j + jn;
+      w->hit_.force += load / static_cast<float>(substeps);
       w->hit_.forwardSlip = slipX;
       w->hit_.sidewaysSlip = slipY;
     }
