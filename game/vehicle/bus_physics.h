@@ -28,7 +28,7 @@ struct BusPhysicsTuning {
   float halfTrack_m = 1.05f;
   float frontAxleZ_m = 3.6f;
   float rearAxleZ_m = -3.2f;
-  float wheelTopY_m = 0.75f;
+  float wheelTopY_m = 0.57f;  // puts the origin on the ground at rest
 
   float wheelRadius_m = 0.5f;
   float wheelMass_kg = 90;

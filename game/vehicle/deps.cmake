@@ -1,2 +1,9 @@
 set(deps citybus_game_state citybus_physics citybus_input citybus_ui citybus_audio citybus_render
     citybus_prefs nlohmann_json::nlohmann_json)
+# The level controller and the in-game audio are folders of their own; the bus reads and calls
+# both (the libraries may name each other).
+foreach(peer play audio)
+  if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/../${peer})
+    list(APPEND deps citybus_game_${peer})
+  endif()
+endforeach()
