@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <initializer_list>
 #include <set>
 #include <sstream>
 
@@ -13,6 +14,8 @@ namespace world {
 namespace {
 
 using nlohmann::json;
+
+constexpr double kLargest = 1e5;
 
 // Reads one object of the file, naming the entry in every complaint.
 class Entry {
@@ -28,6 +31,17 @@ class Entry {
   const std::string& name() const { return name_; }
   bool has(const char* key) const { return value_.contains(key) && !value_.at(key).is_null(); }
   const json& raw(const char* key) const { return value_.at(key); }
+
+  // Refuses fields this entry does not know: a misspelt optional field would otherwise be
+  // ignored without a word. Fields starting with "_" are comments.
+  void allow(std::initializer_list<const char*> keys) const {
+    for (const auto& [key, v] : value_.items()) {
+      if (key.empty() || key[0] == '_') continue;
+      bool known = false;
+      for (const char* k : keys) known |= key == k;
+      if (!known) fail("unknown field \"" + key + "\"");
+    }
+  }
 
   std::string text(const char* key) const {
     if (!has(key)) fail(std::string("missing field \"") + key + "\"");
@@ -46,7 +60,13 @@ class Entry {
     const json& v = value_.at(key);
     if (!v.is_number()) fail(std::string("\"") + key + "\" must be a number");
     const double d = v.get<double>();
-    if (!std::isfinite(d)) fail(std::string("\"") + key + "\" must be finite");
+    // Nothing in a city is 100 km or more (or 100000 km/h, degrees, ...): such a number is a
+    // typo, and would overflow the float geometry is kept in.
+    if (!std::isfinite(d) || std::abs(d) >= kLargest) {
+      std::ostringstream s;
+      s << "\"" << key << "\" is out of range (got " << d << ")";
+      fail(s.str());
+    }
     return static_cast<float>(d);
   }
   float number(const char* key, float fallback) const { return has(key) ? number(key) : fallback; }
@@ -102,6 +122,8 @@ std::string itemName(const std::string& list, size_t index, const json& item) {
 }
 
 RoadStyle readStyle(const Entry& e) {
+  e.allow({"lane_width_m", "kerb_width_m", "pavement_width_m", "junction_margin_m", "lot_setback_m",
+           "curve_step_m", "speed_kmh", "turn_speed_kmh"});
   RoadStyle s;
   s.laneWidth_m = e.positive("lane_width_m", s.laneWidth_m);
   s.kerbWidth_m = e.positive("kerb_width_m", s.kerbWidth_m, true);
@@ -115,6 +137,8 @@ RoadStyle readStyle(const Entry& e) {
 }
 
 GridStreetSpec readStreet(const Entry& e, StreetAxis axis, const RoadStyle& style) {
+  e.allow({axis == StreetAxis::Column ? "x" : "z", "name", "lanes", "speed_kmh", "from", "to",
+           "extend_before_m", "extend_after_m"});
   GridStreetSpec s;
   s.entry = e.name();
   s.axis = axis;
@@ -156,6 +180,7 @@ PlaceSpec readPlace(const Entry& e) {
 }
 
 void readHighway(const Entry& e, CityLayout& out) {
+  e.allow({"name", "lanes", "speed_kmh", "heading_deg", "start", "path"});
   HighwaySpec& h = out.highway;
   h.present = true;
   h.entry = e.name();
@@ -165,12 +190,14 @@ void readHighway(const Entry& e, CityLayout& out) {
   h.headingDeg = e.number("heading_deg");
   if (!e.has("start")) e.fail("missing field \"start\"");
   const Entry start(out.file, e.name() + ".start", e.raw("start"));
+  start.allow({"column", "row"});
   h.column = start.text("column");
   h.row = start.text("row");
   const json& path = e.array("path", true);
   if (path.empty()) e.fail("\"path\" must have at least one piece");
   for (size_t i = 0; i < path.size(); ++i) {
     const Entry p(out.file, e.name() + ".path[" + std::to_string(i) + "]", path[i]);
+    p.allow({"straight_m", "turn_deg", "radius_m"});
     HighwayPiece piece;
     if (p.has("straight_m")) {
       piece.straight_m = p.positive("straight_m");
@@ -195,15 +222,17 @@ CityLayout parseCityLayout(std::string_view text, const std::string& fileName) {
   json root;
   try {
     root = json::parse(text);
-  } catch (const json::parse_error& err) {
+  } catch (const json::exception& err) {
     throw ContentError(fileName + ": (file): not valid JSON: " + err.what());
   }
   const Entry top(out.file, "(top level)", root);
+  top.allow({"road", "grid", "highway", "bay_defaults", "bays", "starts", "career_routes"});
 
   if (top.has("road")) out.style = readStyle(Entry(out.file, "road", top.raw("road")));
 
   if (!top.has("grid")) top.fail("missing field \"grid\"");
   const Entry grid(out.file, "grid", top.raw("grid"));
+  grid.allow({"columns", "rows"});
   std::set<std::string> names;
   auto addName = [&](const std::string& name, const Entry& where) {
     if (!names.insert(name).second) where.fail("the street name \"" + name + "\" is used twice");
@@ -229,6 +258,7 @@ CityLayout parseCityLayout(std::string_view text, const std::string& fileName) {
   BaySpec defaults;
   if (top.has("bay_defaults")) {
     const Entry e(out.file, "bay_defaults", top.raw("bay_defaults"));
+    e.allow({"length_m", "width_m", "set_in"});
     defaults.length_m = e.positive("length_m", defaults.length_m);
     defaults.width_m = e.positive("width_m", defaults.width_m);
     const std::string at = e.text("set_in", "pavement");
@@ -241,6 +271,8 @@ CityLayout parseCityLayout(std::string_view text, const std::string& fileName) {
   std::set<std::string> bayNames;
   for (size_t i = 0; i < bays.size(); ++i) {
     const Entry e(out.file, itemName("bays", i, bays[i]), bays[i]);
+    e.allow(
+        {"name", "street", "from", "toward", "direction", "at_m", "length_m", "width_m", "set_in"});
     BaySpec b;
     b.entry = e.name();
     b.name = e.text("name");
@@ -261,9 +293,12 @@ CityLayout parseCityLayout(std::string_view text, const std::string& fileName) {
 
   if (!top.has("starts")) top.fail("missing field \"starts\"");
   const Entry starts(out.file, "starts", top.raw("starts"));
+  starts.allow({"depot", "highway", "free_run"});
   auto readStart = [&](const char* key, PlaceSpec& into) {
     if (!starts.has(key)) starts.fail(std::string("missing field \"") + key + "\"");
-    into = readPlace(Entry(out.file, std::string("starts.") + key, starts.raw(key)));
+    const Entry e(out.file, std::string("starts.") + key, starts.raw(key));
+    e.allow({"street", "from", "toward", "direction", "at_m", "lane"});
+    into = readPlace(e);
   };
   readStart("depot", out.depot);
   readStart("highway", out.highwayStart);
@@ -272,6 +307,7 @@ CityLayout parseCityLayout(std::string_view text, const std::string& fileName) {
   const json& routes = top.array("career_routes", false);
   for (size_t i = 0; i < routes.size(); ++i) {
     const Entry e(out.file, itemName("career_routes", i, routes[i]), routes[i]);
+    e.allow({"name", "stops"});
     CareerRouteSpec r;
     r.entry = e.name();
     r.name = e.text("name");

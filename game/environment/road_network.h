@@ -215,6 +215,10 @@ class RoadNetwork {
   // For a point on a lane: up to `count` poses every spacing_m metres ahead of it and behind
   // it on that same lane.
   SpawnPoints spawnPointsAround(const LanePoint& at, float spacing_m, int count) const;
+  // The same for a position and heading (a spawn zone's pose): the nearest street, highway or
+  // connector lane running within 90 degrees of that heading. Empty when there is none.
+  SpawnPoints spawnPointsAround(const glm::vec3& position, float headingDeg, float spacing_m,
+                                int count) const;
 
   // Counts and a line per street, for logs and debugging.
   std::string describe() const;

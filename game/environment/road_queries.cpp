@@ -143,4 +143,11 @@ SpawnPoints RoadNetwork::spawnPointsAround(const LanePoint& at, float spacing, i
   return out;
 }
 
+SpawnPoints RoadNetwork::spawnPointsAround(const glm::vec3& position, float headingDeg,
+                                           float spacing, int count) const {
+  LaneQuery q;
+  q.headingDeg = headingDeg;
+  return spawnPointsAround(nearestLanePoint(position, q), spacing, count);
+}
+
 }  // namespace world

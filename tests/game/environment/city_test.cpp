@@ -351,6 +351,31 @@ TEST_F(City, SpawnPointsRunAheadAndBehindOnTheLane) {
     EXPECT_GE(p.along_m, 0.0f);
     last = p.along_m;
   }
+  // From a zone's pose: facing the other way picks the opposing lane.
+  const SpawnPoints same = net().spawnPointsAround(depot.position, depot.headingDeg, 5.0f, 20);
+  ASSERT_FALSE(same.forward.empty());
+  EXPECT_EQ(same.forward[0].lane, depot.lane);
+  const SpawnPoints other =
+      net().spawnPointsAround(depot.position, depot.headingDeg + 180, 5.0f, 20);
+  ASSERT_FALSE(other.forward.empty());
+  const auto opposing = net().opposingLanes(depot.lane);
+  EXPECT_NE(std::find(opposing.begin(), opposing.end(), other.forward[0].lane), opposing.end());
+}
+
+TEST_F(City, BaysAreSpreadOverTheCity) {
+  std::set<int> streets;
+  glm::vec2 lo{INFINITY}, hi{-INFINITY};
+  for (const Bay& b : net().bays()) {
+    streets.insert(b.street);
+    lo = glm::min(lo, glm::vec2(b.centre.x, b.centre.z));
+    hi = glm::max(hi, glm::vec2(b.centre.x, b.centre.z));
+  }
+  EXPECT_GE(streets.size(), 12u);
+  EXPECT_GT(hi.x - lo.x, 0.8f * 490);
+  EXPECT_GT(hi.y - lo.y, 0.8f * 495);
+  for (const CareerRoute& r : net().careerRoutes()) {
+    EXPECT_EQ(std::set<int>(r.bays.begin(), r.bays.end()).size(), r.bays.size()) << r.name;
+  }
 }
 
 }  // namespace

@@ -186,3 +186,51 @@ TEST(SmallCity, QueriesToleranceOfOddArguments) {
 
 }  // namespace
 }  // namespace world
+
+namespace world {
+namespace {
+
+TEST(SmallCity, HighwayJoinsTheGridAndItsLanesStayParallelRoundBends) {
+  const RoadNetwork n = smallCity(R"({"highway": {
+      "name": "Coast Hwy", "lanes": 2, "speed_kmh": 100, "heading_deg": 90,
+      "start": {"column": "East St", "row": "Centre Rd"},
+      "path": [{"straight_m": 100}, {"turn_deg": 30, "radius_m": 400}, {"straight_m": 200},
+               {"turn_deg": -45, "radius_m": 300}]},
+    "starts": {"highway": {"street": "Coast Hwy", "direction": "forward", "at_m": 50,
+                           "lane": 1}}})");
+  const Street* hw = n.findStreet("Coast Hwy");
+  ASSERT_NE(hw, nullptr);
+  const float arcs = 400 * 3.14159265f / 6 + 300 * 3.14159265f / 4;
+  EXPECT_NEAR(hw->centre.length(), 300 + arcs, 0.5f);
+  // Leaves heading 90 + 30 - 45 (the last chord of the arc is half a step short of it).
+  EXPECT_NEAR(hw->centre.headingAt(hw->centre.length()), 75.0f, 1.0f);
+  EXPECT_EQ(junctionNamed(n, "East St / Centre Rd").arms.size(), 4u);
+
+  const auto lanes = n.highwayLanes();
+  ASSERT_EQ(lanes.size(), 4u);
+  for (int id : lanes) {
+    const Lane& l = n.lanes()[id];
+    EXPECT_EQ(l.speed_kmh, 100.0f);
+    const float offset = (l.index + 0.5f) * 3.5f;
+    for (const glm::vec3& p : l.path.points()) {
+      const Projection c = hw->centre.project(p);
+      EXPECT_NEAR(std::abs(c.lateral), offset, 0.01f);
+      EXPECT_GT(c.lateral * (l.forward ? 1 : -1), 0);  // keeps right
+    }
+    // Outbound lanes end at the map edge; inbound ones lead into the city.
+    EXPECT_EQ(l.mapEdgeEnd, l.forward);
+    EXPECT_EQ(l.successors.empty(), l.forward);
+  }
+  const Pose& start = n.highwayStart();
+  EXPECT_EQ(n.lanes()[start.lane].kind, LaneKind::Highway);
+  // From the depot to the highway start and back again.
+  const auto out = n.planRoute(n.depotStart().position, n.depotStart().headingDeg,
+                               n.lanePoint(start.lane, start.along_m));
+  ASSERT_TRUE(out.has_value());
+  const auto back = n.planRouteToBay({160 + 40, 0, 80 - 1.75f}, 270, 0);
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(n.lanes()[back->lanes.front()].kind, LaneKind::Highway);
+}
+
+}  // namespace
+}  // namespace world
