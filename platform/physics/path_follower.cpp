@@ -161,13 +161,15 @@ void PathFollower::onEnable() {
 void PathFollower::update() {
   if (!moving_ || points_.empty()) return;
   const float dt = time().deltaTime();
+  float walkTime = dt;
   if (paused_) {
     if (pauseLeft_ < 0) return;
     pauseLeft_ -= dt;
     if (pauseLeft_ > 0) return;
     paused_ = false;
+    walkTime = -pauseLeft_;  // only the part of the frame after the pause ended
   }
-  float budget = std::max(0.0f, speed) * dt;
+  float budget = std::max(0.0f, speed) * walkTime;
   // A zero-length walk still arrives at a waypoint it already stands on.
   for (int guard = 0; guard < 4 * waypointCount() + 4 && moving_ && !paused_; ++guard) {
     const Vec3 pos = transform().position();

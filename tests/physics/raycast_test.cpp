@@ -171,3 +171,24 @@ TEST(Colliders, CapsuleAndScaledBoxRestAtTheirSize) {
   EXPECT_NEAR(capsule->transform().position().y, 0.3f, 0.05f);
   EXPECT_NEAR(box->transform().position().y, 1.5f, 0.05f);
 }
+
+TEST(Raycast, ExactFarFromTheCentreOfAHugeBox) {
+  // Roads and floors are long boxes; wheels and sensors must not miss them near their ends.
+  World w;
+  w.floor(1000);
+  GameObject* tilted = w.staticBox("ramp", Vec3(0, 10, 0), Vec3(2000, 1, 20));
+  tilted->transform().setEulerAngles(Vec3(0, 0, 1));
+  w.settle();
+  for (float x : {0.0f, -903.5f, 987.25f}) {
+    for (float z : {0.0f, -903.5f, 999.0f}) {
+      RaycastHit hit;
+      ASSERT_TRUE(w.physics->raycast(Vec3(x, 0.7f, z), Vec3(0, -1, 0), hit, 0.8f)) << x << " " << z;
+      EXPECT_NEAR(hit.distance, 0.7f, 1e-4f);
+      EXPECT_NEAR(hit.normal.y, 1.0f, 1e-5f);
+    }
+  }
+  auto all = w.physics->raycastAll(Vec3(900, 30, 0), Vec3(0, -1, 0), 100);
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0].gameObject(), tilted);
+  EXPECT_NEAR(all[0].distance, 30 - (10.5f + 900 * std::tan(1 * math::kDeg2Rad)), 0.02f);
+}
