@@ -1,1 +1,1 @@
-set(test_deps citybus_game_vehicle citybus_game_services)
+set(test_deps citybus_game_vehicle citybus_game_services nlohmann_json::nlohmann_json)

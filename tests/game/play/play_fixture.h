@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "game/audio/audio_manager.h"
@@ -14,11 +15,14 @@
 #include "game/services/my_pkg_manager.h"
 #include "game/state/global_values.h"
 #include "game/state/shared_assets.h"
+#include "game/vehicle/simple_car_controller.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/prefs/preferences.h"
+#include "platform/render/material.h"
 #include "platform/ui/button.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
@@ -158,6 +162,25 @@ struct PlayWorld {
     }
     gp->PauseOn.push_back(object("PauseOn0")->handle());
     gp->PauseOn.push_back(object("PauseOn1")->handle());
+  }
+
+  // A bare bus: the controller with the equipment objects GamePlay switches, no wheels.
+  SimpleCarController* addBus() {
+    auto* o = object("Bus");
+    o->addComponent<platform::RigidBody>();
+    auto* bus = o->addComponent<SimpleCarController>();
+    for (auto [field, name, active] :
+         {std::tuple{&SimpleCarController::BrakeLights, "BrakeLights", false},
+          std::tuple{&SimpleCarController::ReverseLights, "ReverseLights", false},
+          std::tuple{&SimpleCarController::HudPanel, "HudPanel", true},
+          std::tuple{&SimpleCarController::BusMesh, "BusMesh", false},
+          std::tuple{&SimpleCarController::PassengerAndSeats, "PassengerAndSeats", false},
+          std::tuple{&SimpleCarController::OvertakeCollider, "OvertakeCollider", false}}) {
+      bus->*field = object(name, active, o)->handle();
+    }
+    bus->currentGlass = platform::Material::make(platform::Vec4(0.2f, 0.3f, 0.4f, 1), "glass");
+    if (gp) gp->_currentCar = bus;
+    return bus;
   }
 
   // Runs frames of 0.02 s (one fixed step each) until `seconds` of real time have passed.
