@@ -19,6 +19,7 @@
 #include "platform/input/input.h"
 #include "platform/physics/physics_world.h"
 #include "platform/prefs/preferences.h"
+#include "platform/ui/steering_wheel.h"
 #include "platform/ui/text.h"
 
 namespace bus_test {
@@ -77,6 +78,8 @@ class BusWorld {
       pickCams.back()->setActive(false);
     }
     failPanel->setActive(false);
+    steeringObject = scene.createObject("SteeringWheel");
+    doorLeaf = scene.createObject("Door", &busObject->transform());
 
     auto* floorBox = floor->addComponent<platform::BoxCollider>();
     floorBox->setSize({1000, 1, 1000});
@@ -85,6 +88,12 @@ class BusWorld {
     settings = settingsObject->addComponent<CurrentBusSetting>();
     settings->Buses = options.catalogue.buses;
     prefs_.setInt("SelectedVehicle", options.selectedVehicle);
+    prefs_.setInt("SoundEnabled", 1);
+    prefs_.setInt("FirstTime", 1);
+
+    // Not wired: the bus finds it on its first frame. Full lock 540 degrees, like the game's.
+    steeringWheel = steeringObject->addComponent<platform::SteeringWheel>();
+    steeringWheel->maxAngle = 540;
 
     gamePlay = gamePlayObject->addComponent<GamePlay>();
     gamePlay->speedval = speedText->addComponent<platform::Text>();
@@ -123,6 +132,10 @@ class BusWorld {
     bus->BodyCar = body->handle();
     bus->Steering = cabWheel->handle();
     for (auto* cam : pickCams) bus->PickCams.push_back(cam->handle());
+    doors = busObject->addComponent<BusDoorAnimator>();
+    doors->leaves.push_back(
+        {doorLeaf->handle(), platform::Vec3(1.25f, 1.2f, 4.0f), platform::Vec3(0.1f, 0, -0.8f)});
+    bus->DoorAnimator = doors;
   }
 
   ~BusWorld() {
@@ -151,7 +164,10 @@ class BusWorld {
   platform::PhysicsWorld* physics = nullptr;
   platform::Input* input = nullptr;
   platform::GameObject *floor, *settingsObject, *gamePlayObject, *speedText, *gearText, *failPanel,
-      *audioObject, *busObject, *leftLights, *rightLights, *headLights, *body, *cabWheel;
+      *audioObject, *busObject, *leftLights, *rightLights, *headLights, *body, *cabWheel,
+      *steeringObject, *doorLeaf;
+  platform::SteeringWheel* steeringWheel = nullptr;
+  BusDoorAnimator* doors = nullptr;
   platform::GameObject* visible[4];
   std::vector<platform::GameObject*> pickCams;
   CurrentBusSetting* settings = nullptr;
