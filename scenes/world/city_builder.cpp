@@ -1,0 +1,173 @@
+#include "scenes/world/city_builder.h"
+
+#include <cmath>
+
+#include "platform/physics/collider.h"
+#include "platform/render/lod_group.h"
+#include "platform/render/mesh_builder.h"
+#include "platform/render/mesh_renderer.h"
+#include "scenes/world/buildings.h"
+#include "scenes/world/layers.h"
+#include "scenes/world/roads.h"
+
+namespace scenes::world {
+
+namespace {
+
+using platform::GameObject;
+using platform::MeshRenderer;
+using platform::Transform;
+
+MeshRenderer* batchObject(platform::Scene& scene, const char* name, Transform* parent,
+                          const MeshAccumulator& acc,
+                          const std::shared_ptr<platform::Material>& mat, int lightmapSlot,
+                          bool collider) {
+  GameObject* o = scene.createObject(name, parent);
+  auto* r = o->addComponent<MeshRenderer>(acc.finish(name), mat);
+  r->lightmapIndex = lightmapSlot;
+  if (collider) {
+    auto* c = o->addComponent<platform::MeshCollider>();
+    c->setMesh(acc.positions(), acc.indices());
+    o->setLayer(layers::kGround);
+    o->setTag(layers::kGroundTag);
+  }
+  return r;
+}
+
+void buildingsOf(platform::Scene& scene, const ::world::RoadNetwork& net, Transform* parent,
+                 const CityMaterials& mats, const CityBuildOptions& options, CityStats& stats) {
+  if (net.lots().empty()) return;
+  Vec2 lo(1e9f), hi(-1e9f);
+  for (const ::world::Lot& lot : net.lots()) {
+    lo = glm::min(lo, lot.min);
+    hi = glm::max(hi, lot.max);
+  }
+  const Vec2 centre = (lo + hi) * 0.5f;
+  const float radius = glm::length(hi - lo) * 0.5f;
+  for (const ::world::Lot& lot : net.lots()) {
+    const std::vector<BuildingShape> plan = planLotBuildings(lot, centre, radius);
+    LotMeshes meshes;
+    buildLotMeshes(plan, static_cast<std::uint32_t>(lot.id), meshes);
+    GameObject* block = scene.createObject("Block " + std::to_string(lot.id), parent);
+    auto part = [&](const char* name, const MeshAccumulator& acc,
+                    const std::shared_ptr<platform::Material>& mat) -> platform::Ref<MeshRenderer> {
+      if (acc.empty()) return {};
+      GameObject* o = scene.createObject(name, &block->transform());
+      return platform::Ref<MeshRenderer>(o->addComponent<MeshRenderer>(acc.finish(name), mat));
+    };
+    auto walls = part("Walls", meshes.walls, mats.walls);
+    auto lit = part("Windows Lit", meshes.windowsLit, mats.windowsLit);
+    auto dark = part("Windows Dark", meshes.windowsDark, mats.windowsDark);
+    auto* lod = block->addComponent<platform::LodGroup>();
+    lod->setLevels(
+        {{options.windowsLodHeight, {walls, lit, dark}}, {options.cullLodHeight, {walls}}});
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+      const BuildingShape& b = plan[i];
+      GameObject* o = scene.createObject("Building " + std::to_string(i), &block->transform());
+      const float top = b.height_m + (b.pitchedRoof ? 0 : b.upperTier_m);
+      o->transform().setPosition({(b.min.x + b.max.x) / 2, top / 2, (b.min.y + b.max.y) / 2});
+      o->setLayer(layers::kBuildings);
+      o->addComponent<platform::BoxCollider>()->setSize(
+          {b.max.x - b.min.x, top, b.max.y - b.min.y});
+    }
+    stats.buildings += static_cast<int>(plan.size());
+    stats.buildingTriangles +=
+        static_cast<std::int64_t>(meshes.walls.triangleCount() + meshes.windowsLit.triangleCount() +
+                                  meshes.windowsDark.triangleCount());
+    ++stats.lots;
+  }
+}
+
+// Octagonal pools of warm light around each lamp, in one transparent batch.
+std::shared_ptr<platform::Mesh> lightPools(const std::vector<LampSpot>& lamps) {
+  MeshAccumulator acc;
+  const float r = 6.0f, y = 0.17f;
+  for (const LampSpot& l : lamps) {
+    const Vec3 c(l.position.x, y, l.position.z);
+    for (int k = 0; k < 8; ++k) {
+      const float a0 = k * platform::math::kPi / 4, a1 = (k + 1) * platform::math::kPi / 4;
+      acc.triangle(c, c + Vec3(std::cos(a0) * r, 0, std::sin(a0) * r),
+                   c + Vec3(std::cos(a1) * r, 0, std::sin(a1) * r), {0, 1, 0}, Vec4(1));
+    }
+  }
+  return acc.finish("Night Light");
+}
+
+}  // namespace
+
+CityObjects buildCity(platform::Scene& scene, const ::world::RoadNetwork& net,
+                      const CityBuildOptions& options, const CityStyle& style) {
+  CityObjects out;
+  out.materials = std::make_unique<CityMaterials>(CityMaterials::make());
+  const CityMaterials& mats = *out.materials;
+  GameObject* env = scene.createObject("env");
+  GameObject* highway = scene.createObject("Highway");
+  out.env = env->handle();
+  out.highway = highway->handle();
+
+  RoadGeometry geo = buildRoadGeometry(net, style);
+  {
+    // Grass to the horizon, just under the asphalt.
+    const GroundFrame& f = geo.cityFrame;
+    const GroundFrame& h = geo.highwayFrame;
+    Vec2 lo = f.min, hi = f.min + f.size;
+    if (h.size.x > 1) {
+      lo = glm::min(lo, h.min);
+      hi = glm::max(hi, h.min + h.size);
+    }
+    const float margin = style.dims.groundMargin_m;
+    const Vec2 size = hi - lo + Vec2(2 * margin);
+    GameObject* g = scene.createObject("Ground", &env->transform());
+    g->transform().setPosition({(lo.x + hi.x) / 2, -0.03f, (lo.y + hi.y) / 2});
+    g->addComponent<MeshRenderer>(platform::meshes::plane(size.x, size.y, 1, style.colors.farGrass),
+                                  mats.ground);
+  }
+  GameObject* roads = scene.createObject("Roads", &env->transform());
+  out.roads = roads->handle();
+  Transform* r = &roads->transform();
+  batchObject(scene, "Asphalt", r, geo.city.drivable, mats.ground, kCityLightmapSlot, true);
+  batchObject(scene, "Pavements", r, geo.city.kerbs, mats.ground, kCityLightmapSlot, true);
+  batchObject(scene, "Road Markings", r, geo.city.paint, mats.markings, kCityLightmapSlot, false);
+  batchObject(scene, "Lot Floors", r, geo.city.lots, mats.ground, kCityLightmapSlot, false);
+  Transform* hw = &highway->transform();
+  if (!geo.highway.drivable.empty()) {
+    batchObject(scene, "Highway Asphalt", hw, geo.highway.drivable, mats.ground,
+                kHighwayLightmapSlot, true);
+    batchObject(scene, "Highway Verges", hw, geo.highway.kerbs, mats.ground, kHighwayLightmapSlot,
+                true);
+    batchObject(scene, "Highway Markings", hw, geo.highway.paint, mats.markings,
+                kHighwayLightmapSlot, false);
+  }
+  for (const GroundBatch* b : {&geo.city, &geo.highway}) {
+    out.stats.groundTriangles +=
+        static_cast<std::int64_t>(b->drivable.triangleCount() + b->kerbs.triangleCount() +
+                                  b->paint.triangleCount() + b->lots.triangleCount());
+  }
+
+  if (options.buildings) {
+    GameObject* b = scene.createObject("Buildings", &env->transform());
+    out.buildings = b->handle();
+    buildingsOf(scene, net, &b->transform(), mats, options, out.stats);
+  }
+  std::vector<LampSpot> lamps;
+  if (options.furniture) {
+    out.stats.furniture =
+        buildFurniture(scene, net, geo.runs, style, mats, &env->transform(), hw, lamps);
+  }
+  if (!lamps.empty()) {
+    GameObject* pools = scene.createObject("Night Light", &env->transform());
+    pools->addComponent<MeshRenderer>(lightPools(lamps), mats.lightPool);
+    pools->setActive(false);
+    out.rig.nightLight = pools->handle();
+  }
+  if (options.lighting) {
+    const platform::ObjectHandle pools = out.rig.nightLight;
+    out.rig = setupCityLighting(scene, geo.cityFrame, geo.highwayFrame, lamps);
+    out.rig.nightLight = pools;
+    out.rig.materials = out.materials.get();
+    applyTimeOfDay(scene, out.rig, options.time);
+  }
+  return out;
+}
+
+}  // namespace scenes::world

@@ -1,0 +1,67 @@
+#pragma once
+// Builds the city of a road network into a scene: ground and roads, buildings, street
+// furniture and the light. What it makes:
+//
+//   "env"                      root of the city (hidden by the level controller while paused)
+//     "Ground"                 grass to the horizon (render only)
+//     "Roads"
+//       "Asphalt"              streets, junctions, bays: MeshCollider, layer Ground, tag Grounds
+//       "Pavements"            kerbs, pavements, verges, junction corners: same
+//       "Road Markings"        paint (render only)
+//       "Lot Floors"           (render only)
+//     "Buildings"
+//       "Block <lot id>"       LodGroup; children "Walls", "Windows Lit", "Windows Dark",
+//         "Building <n>"       BoxCollider, layer Buildings
+//     "Street Lamps", "Trees", "Benches", "Bus Stops", "Traffic Lights"  (furniture.h)
+//     "Night Light"            the lamps' light pools, shown at night only
+//   "Highway"                  root of the highway
+//     "Highway Asphalt", "Highway Verges" (verges and guard rails): colliders as above
+//     "Highway Markings", "Highway Lamps", "Highway Trees"
+//   "Sun", "Moon"              directional lights; one is shown, by the time of day
+// plus the scene's RenderSettings with the "day" and "night" light-map sets, sky and fog.
+//
+// Layers and the ground tag are in layers.h. Everything is static: nothing here moves.
+
+#include <cstdint>
+
+#include "game/environment/road_network.h"
+#include "platform/core/handle.h"
+#include "platform/core/scene.h"
+#include "scenes/world/city_style.h"
+#include "scenes/world/furniture.h"
+#include "scenes/world/lighting.h"
+
+namespace scenes::world {
+
+struct CityBuildOptions {
+  TimeOfDay time = TimeOfDay::Day;
+  bool buildings = true;
+  bool furniture = true;
+  bool lighting = true;  // sun, moon, sky, fog and light-map sets
+  // Screen-height fractions of a block's level-of-detail group: windows are dropped below the
+  // first, the whole block below the second.
+  float windowsLodHeight = 0.10f;
+  float cullLodHeight = 0.012f;
+};
+
+struct CityStats {
+  int lots = 0, buildings = 0;
+  std::int64_t groundTriangles = 0, buildingTriangles = 0;
+  FurnitureCounts furniture;
+};
+
+struct CityObjects {
+  platform::ObjectHandle env, highway;
+  platform::ObjectHandle roads, buildings;
+  // Shared materials (kept alive by the renderers too); the rig points into this struct's
+  // copy, so keep the CityObjects if you switch the time of day later.
+  std::unique_ptr<CityMaterials> materials;
+  CityLightRig rig;
+  CityStats stats;
+};
+
+CityObjects buildCity(platform::Scene& scene, const ::world::RoadNetwork& net,
+                      const CityBuildOptions& options = {},
+                      const CityStyle& style = defaultCityStyle());
+
+}  // namespace scenes::world

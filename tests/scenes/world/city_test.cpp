@@ -1,0 +1,271 @@
+// The built city: solid ground under every lane, nothing but buildings on the lots, the named
+// objects other parts of the game look for, and the day / night switch.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "game/environment/road_network.h"
+#include "platform/core/engine.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/lod_group.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_settings.h"
+#include "scenes/world/buildings.h"
+#include "scenes/world/city_builder.h"
+#include "scenes/world/layers.h"
+
+using namespace scenes::world;
+namespace layers = scenes::layers;
+
+namespace {
+
+const world::RoadNetwork& cityNetwork() {
+  static const world::RoadNetwork net =
+      world::RoadNetwork::load(std::string(CITYBUS_SOURCE_DIR) + "/assets/world/city.json");
+  return net;
+}
+
+// One engine with physics and the city built, shared by the suite (building takes a while).
+class BuiltCity : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    engine_ = new platform::Engine();
+    physics_ = engine_->addModule(std::make_unique<platform::PhysicsWorld>());
+    city_ = new CityObjects(buildCity(engine_->activeScene(), cityNetwork()));
+    engine_->frame(0.02);  // colliders join the world in the first fixed step
+  }
+  static void TearDownTestSuite() {
+    delete city_;
+    delete engine_;
+    city_ = nullptr;
+    engine_ = nullptr;
+  }
+  static platform::Engine* engine_;
+  static platform::PhysicsWorld* physics_;
+  static CityObjects* city_;
+};
+platform::Engine* BuiltCity::engine_ = nullptr;
+platform::PhysicsWorld* BuiltCity::physics_ = nullptr;
+CityObjects* BuiltCity::city_ = nullptr;
+
+}  // namespace
+
+TEST_F(BuiltCity, EveryLaneSampleHasGroundBelowIt) {
+  const auto samples = cityNetwork().sampleLanes(3.0f);
+  ASSERT_GT(samples.size(), 1000u);
+  int misses = 0;
+  for (const world::LaneSample& s : samples) {
+    platform::RaycastHit hit;
+    const bool got = physics_->raycast(s.position + glm::vec3(0, 2, 0), {0, -1, 0}, hit, 2.2f,
+                                       layers::bit(layers::kGround));
+    if (!got || hit.gameObject()->layer() != layers::kGround) {
+      if (++misses < 5) {
+        ADD_FAILURE() << "no ground under lane " << s.lane << " at " << s.along_m << " m ("
+                      << s.position.x << ", " << s.position.z << ")";
+      }
+      continue;
+    }
+    // Lanes run on the asphalt itself, not on a kerb or pavement.
+    EXPECT_NEAR(hit.point.y, 0.0f, 0.02f)
+        << "lane " << s.lane << " (kind " << int(cityNetwork().lanes()[s.lane].kind) << ") at "
+        << s.along_m << " m hits " << hit.gameObject()->name() << " at (" << hit.point.x << ", "
+        << hit.point.z << ")";
+  }
+  EXPECT_EQ(misses, 0);
+}
+
+TEST_F(BuiltCity, LotCentresHoldOnlyBuildings) {
+  for (const world::Lot& lot : cityNetwork().lots()) {
+    const glm::vec3 c = lot.centre();
+    const auto hits =
+        physics_->raycastAll(c + glm::vec3(0, 2, 0), {0, -1, 0}, 3.0f, platform::kAllLayers);
+    for (const platform::RaycastHit& h : hits) {
+      EXPECT_EQ(h.gameObject()->layer(), layers::kBuildings)
+          << "lot " << lot.id << " centre hits " << h.gameObject()->name();
+    }
+    // And a building stands there: a ray from the side meets its wall.
+    EXPECT_TRUE(physics_->raycast(c + glm::vec3(0, 1, -200), {0, 0, 1}, 400.0f,
+                                  layers::bit(layers::kBuildings)))
+        << "lot " << lot.id;
+  }
+}
+
+TEST_F(BuiltCity, GroundCollidersAreTaggedAndOnTheGroundLayer) {
+  platform::Scene& scene = engine_->activeScene();
+  int ground = 0;
+  for (auto* c : scene.findObjectsOfType<platform::MeshCollider>()) {
+    EXPECT_EQ(c->gameObject().layer(), layers::kGround) << c->gameObject().name();
+    EXPECT_EQ(c->gameObject().tag(), layers::kGroundTag) << c->gameObject().name();
+    EXPECT_GT(c->triangleCount(), 0) << c->gameObject().name();
+    ++ground;
+  }
+  EXPECT_EQ(ground, 4);  // city asphalt and pavements, highway asphalt and verges
+  // A kerb stands proud of the road: the pavement beside a street is higher than its lanes.
+  const world::Segment& seg = cityNetwork().segments().front();
+  const glm::vec3 mid = seg.centre.pointAt(seg.centre.length() / 2);
+  const glm::vec3 side = world::rightOf(seg.centre.directionAt(seg.centre.length() / 2));
+  platform::RaycastHit hit;
+  ASSERT_TRUE(physics_->raycast(mid + side * (seg.halfWidth_m + 1.5f) + glm::vec3(0, 2, 0),
+                                {0, -1, 0}, hit, 3.0f, layers::bit(layers::kGround)));
+  EXPECT_GT(hit.point.y, 0.1f);
+}
+
+TEST_F(BuiltCity, RootsAndNamedObjectsExist) {
+  platform::Scene& scene = engine_->activeScene();
+  platform::GameObject* env = city_->env.get();
+  platform::GameObject* highway = city_->highway.get();
+  ASSERT_TRUE(env && highway);
+  EXPECT_EQ(env->name(), "env");
+  EXPECT_EQ(highway->name(), "Highway");
+  EXPECT_EQ(env->transform().parent(), nullptr);
+  EXPECT_EQ(highway->transform().parent(), nullptr);
+  for (const char* name : {"Asphalt", "Pavements", "Road Markings", "Buildings", "Street Lamps",
+                           "Trees", "Bus Stops", "Traffic Lights"}) {
+    platform::GameObject* o = scene.find(name);
+    ASSERT_NE(o, nullptr) << name;
+    EXPECT_TRUE(o->transform().isChildOf(env->transform())) << name;
+  }
+  for (const char* name : {"Highway Asphalt", "Highway Verges", "Highway Markings"}) {
+    platform::GameObject* o = scene.find(name);
+    ASSERT_NE(o, nullptr) << name;
+    EXPECT_TRUE(o->transform().isChildOf(highway->transform())) << name;
+  }
+  for (const world::Bay& bay : cityNetwork().bays()) {
+    EXPECT_NE(scene.find("Shelter " + bay.name), nullptr) << bay.name;
+    EXPECT_NE(scene.find("Sign " + bay.name), nullptr) << bay.name;
+  }
+  EXPECT_EQ(city_->stats.lots, static_cast<int>(cityNetwork().lots().size()));
+  EXPECT_EQ(city_->stats.furniture.shelters, static_cast<int>(cityNetwork().bays().size()));
+  EXPECT_GT(city_->stats.furniture.lamps, 100);
+  EXPECT_GT(city_->stats.furniture.signals, 20);
+  // Hiding the city root hides its pieces and leaves the highway alone.
+  env->setActive(false);
+  EXPECT_FALSE(scene.find("Asphalt") && scene.find("Asphalt")->activeInHierarchy());
+  EXPECT_TRUE(highway->activeInHierarchy());
+  env->setActive(true);
+}
+
+TEST_F(BuiltCity, RepeatedPiecesShareMeshAndMaterial) {
+  // Lamps of the whole city are two mesh / material pairs, so they draw instanced.
+  std::set<std::pair<const void*, const void*>> pairs;
+  platform::GameObject* lamps = engine_->activeScene().find("Street Lamps");
+  ASSERT_NE(lamps, nullptr);
+  int renderers = 0;
+  for (auto* r : engine_->activeScene().findObjectsOfType<platform::MeshRenderer>()) {
+    if (!r->transform().isChildOf(lamps->transform())) continue;
+    pairs.insert({r->mesh.get(), r->material.get()});
+    ++renderers;
+  }
+  EXPECT_GT(renderers, 200);
+  EXPECT_EQ(pairs.size(), 2u);
+}
+
+TEST_F(BuiltCity, BlocksHaveLevelsOfDetailThatDropWindowsFirst) {
+  auto groups = engine_->activeScene().findObjectsOfType<platform::LodGroup>();
+  ASSERT_EQ(groups.size(), cityNetwork().lots().size());
+  for (auto* g : groups) {
+    ASSERT_EQ(g->levelCount(), 2);
+    EXPECT_GT(g->levels()[0].screenRelativeHeight, g->levels()[1].screenRelativeHeight);
+    EXPECT_GT(g->levels()[0].renderers.size(), g->levels()[1].renderers.size());
+    EXPECT_GT(g->size, 10.0f);
+  }
+}
+
+TEST_F(BuiltCity, NightLightsWindowsLampsAndInstallsTheNightSet) {
+  platform::Scene& scene = engine_->activeScene();
+  platform::RenderSettings& rs = platform::RenderSettings::of(scene);
+  EXPECT_EQ(rs.installedSet(), kDaySet);
+  ASSERT_EQ(rs.lightmaps.size(), 2u);
+  const glm::vec3 dayAmbient = rs.ambientSky;
+  EXPECT_TRUE(rs.fog);
+
+  applyTimeOfDay(scene, city_->rig, TimeOfDay::Night);
+  EXPECT_EQ(rs.installedSet(), kNightSet);
+  EXPECT_LT(rs.ambientSky.r + rs.ambientSky.g, dayAmbient.r + dayAmbient.g);
+  EXPECT_GT(rs.ambientSky.b, rs.ambientSky.r);  // dark blue
+  EXPECT_GT(city_->materials->windowsLit->emission.r, 0.5f);
+  EXPECT_EQ(city_->materials->windowsDark->emission, glm::vec3(0));
+  EXPECT_GT(city_->materials->lampGlow->emission.r, 0.5f);
+  EXPECT_FALSE(city_->rig.sun.get()->activeSelf());
+  EXPECT_TRUE(city_->rig.moon.get()->activeSelf());
+  EXPECT_TRUE(city_->rig.nightLight.get()->activeSelf());
+  // The night light map is brighter than neutral under a lamp.
+  const auto& tex = rs.lightmaps[kCityLightmapSlot].color;
+  ASSERT_TRUE(tex);
+  float brightest = 0;
+  for (int y = 0; y < tex->height(); y += 2) {
+    for (int x = 0; x < tex->width(); x += 2) brightest = std::max(brightest, tex->pixel(x, y).r);
+  }
+  EXPECT_GT(brightest, 0.8f);
+
+  applyTimeOfDay(scene, city_->rig, TimeOfDay::Day);
+  EXPECT_EQ(rs.installedSet(), kDaySet);
+  EXPECT_EQ(rs.ambientSky, dayAmbient);
+  EXPECT_EQ(city_->materials->windowsLit->emission, glm::vec3(0));
+  EXPECT_TRUE(city_->rig.sun.get()->activeSelf());
+  EXPECT_FALSE(city_->rig.nightLight.get()->activeSelf());
+}
+
+TEST(CityBuildings, SameLotGivesTheSameBuildingsAndLotsDiffer) {
+  const auto& lots = cityNetwork().lots();
+  ASSERT_GE(lots.size(), 4u);
+  const glm::vec2 centre(245, 250);
+  std::set<int> floorCounts;
+  std::set<std::tuple<float, float, float>> colours;
+  for (const world::Lot& lot : lots) {
+    const auto a = planLotBuildings(lot, centre, 350);
+    const auto b = planLotBuildings(lot, centre, 350);
+    ASSERT_EQ(a.size(), b.size());
+    ASSERT_FALSE(a.empty()) << "lot " << lot.id;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      EXPECT_EQ(a[i].min, b[i].min);
+      EXPECT_EQ(a[i].height_m, b[i].height_m);
+      // Inside the lot, with room between neighbours.
+      EXPECT_GE(a[i].min.x, lot.min.x - 1e-3f);
+      EXPECT_LE(a[i].max.y, lot.max.y + 1e-3f);
+      floorCounts.insert(a[i].floors);
+      colours.insert({a[i].wall.r, a[i].wall.g, a[i].wall.b});
+    }
+  }
+  EXPECT_GE(floorCounts.size(), 5u);
+  EXPECT_GE(colours.size(), 5u);
+}
+
+TEST(CityBuild, ASmallGridWithNoHighwayBuildsAnEmptyHighwayRoot) {
+  const char* kCity = R"({
+    "road": {"lane_width_m": 3.5, "kerb_width_m": 0.3, "pavement_width_m": 3.0},
+    "grid": {
+      "columns": [{"name": "West St", "x": 0, "lanes": 1}, {"name": "East St", "x": 80, "lanes": 2}],
+      "rows": [{"name": "South Rd", "z": 0, "lanes": 1}, {"name": "North Rd", "z": 80, "lanes": 1}]
+    },
+    "bays": [{"name": "Corner Shop", "street": "South Rd", "from": "West St", "toward": "East St", "at_m": 40}],
+    "starts": {
+      "depot": {"street": "West St", "from": "South Rd", "toward": "North Rd", "at_m": 30},
+      "highway": {"street": "North Rd", "direction": "forward", "at_m": 40},
+      "free_run": {"street": "East St", "direction": "backward", "at_m": 40}
+    },
+    "career_routes": [{"name": "Route 1", "stops": ["Corner Shop"]}]
+  })";
+  const world::RoadNetwork net =
+      world::RoadNetwork::build(world::parseCityLayout(kCity, "small.json"));
+  platform::Engine engine;
+  auto* physics = engine.addModule(std::make_unique<platform::PhysicsWorld>());
+  CityObjects city = buildCity(engine.activeScene(), net);
+  engine.frame(0.02);
+  ASSERT_TRUE(city.highway.get());
+  EXPECT_EQ(city.highway.get()->transform().find("Highway Asphalt"), nullptr);
+  EXPECT_EQ(city.stats.lots, 1);
+  for (const world::LaneSample& s : net.sampleLanes(2.0f)) {
+    EXPECT_TRUE(physics->raycast(s.position + glm::vec3(0, 2, 0), {0, -1, 0}, 2.2f,
+                                 layers::bit(layers::kGround)))
+        << s.lane << " " << s.along_m;
+  }
+  // The bay is cut into the pavement: asphalt at its centre, not a kerb.
+  const world::Bay& bay = net.bays().front();
+  platform::RaycastHit hit;
+  ASSERT_TRUE(physics->raycast(bay.centre + glm::vec3(0, 2, 0), {0, -1, 0}, hit, 3.0f,
+                               layers::bit(layers::kGround)));
+  EXPECT_NEAR(hit.point.y, 0.0f, 0.02f);
+  EXPECT_EQ(hit.gameObject()->name(), "Asphalt");
+}
