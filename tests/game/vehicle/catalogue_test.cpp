@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -51,6 +52,10 @@ struct BadCase {
   std::string entry;  // expected in the message after the file name
   std::string fault;  // expected in the message
 };
+
+void PrintTo(const BadCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class BadBusCatalogue : public ::testing::TestWithParam<BadCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "bus_fixture.h"
 #include "game/state/pref_keys.h"
 #include "platform/audio/audio_listener.h"
@@ -25,6 +27,10 @@ Buses sample() {
 struct UpgradeCase {
   int speed, torque, brake, handling;
 };
+
+void PrintTo(const UpgradeCase& c, std::ostream* os) {
+  *os << "S" << c.speed << " T" << c.torque << " B" << c.brake << " H" << c.handling;
+}
 
 class GarageUpgrades : public ::testing::TestWithParam<UpgradeCase> {};
 

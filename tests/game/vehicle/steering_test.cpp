@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "bus_fixture.h"
@@ -18,6 +19,10 @@ struct PaddleCase {
   float divisor;
   std::vector<float> held;  // input after each tick with left held
 };
+
+void PrintTo(const PaddleCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PaddleSteering : public ::testing::TestWithParam<PaddleCase> {};
 
