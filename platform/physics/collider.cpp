@@ -64,7 +64,7 @@ void Collider::shapeChanged() {
 }
 
 RigidBody* Collider::attachedRigidBody() const {
-  if (home_) return home_;
+  if (home_ || (inWorld_ && !dirty_)) return home_;
   return gameObject().getComponentInParent<RigidBody>();
 }
 

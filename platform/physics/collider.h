@@ -79,8 +79,7 @@ class Collider : public Component {
   bool inWorld_ = false;
   bool dirty_ = false;
   int bulletGroup_ = 0;
-  Vec3 lastPosition_{0};
-  Quat lastRotation_{1, 0, 0, 0};
+  int pollIndex_ = -1;  // in PhysicsWorldImpl::lonePolls while the lone object is in the world
 };
 
 class BoxCollider : public Collider {

@@ -70,6 +70,16 @@ struct PairRecord {
   bool entered = false;  // onTriggerEnter has gone out, so an exit is owed
 };
 
+// A collider with a world object of its own, checked each step for having moved. Kept in one
+// flat array (with the pose it was last placed at) so the check touches little memory.
+struct LonePoll {
+  Collider* collider;
+  const Transform* transform;
+  btCollisionObject* object;
+  Vec3 position;
+  Quat rotation;
+};
+
 struct PhysicsWorldImpl {
   explicit PhysicsWorldImpl(PhysicsWorld& owner);
   ~PhysicsWorldImpl();
@@ -117,6 +127,7 @@ struct PhysicsWorldImpl {
   bool shuttingDown = false;
 
   std::vector<Collider*> colliders;  // enabled colliders
+  std::vector<LonePoll> lonePolls;   // colliders with their own world object
   std::vector<RigidBody*> bodies;    // enabled bodies
   std::vector<WheelCollider*> wheels;
   std::vector<Collider*> dirtyColliders;

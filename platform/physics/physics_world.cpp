@@ -102,11 +102,27 @@ bool samePose(const Vec3& p0, const Quat& q0, const Vec3& p1, const Quat& q1) {
   return std::fabs(glm::dot(q0, q1)) > 1.0f - 1e-7f;
 }
 
-// The world pose of a collider's shape centre (object pose plus the scaled centre offset).
+// World pose of a transform; roots (most static geometry) are read without any arithmetic.
+void objectPose(const Transform& t, Vec3& position, Quat& rotation) {
+  if (!t.parent()) {
+    position = t.localPosition();
+    rotation = t.localRotation();
+  } else {
+    position = t.position();
+    rotation = t.rotation();
+  }
+}
+
+// The world pose of a collider's shape centre, from its object's pose.
+btTransform shapePose(const Collider& c, const Vec3& objectPosition, const Quat& objectRotation) {
+  return toBt(objectPosition + objectRotation * (c.center() * c.transform().lossyScale()),
+              objectRotation);
+}
+
 void colliderPose(Collider& c, Vec3& position, Quat& rotation) {
   Transform& t = c.transform();
-  rotation = t.rotation();
-  position = t.position() + rotation * (c.center() * t.lossyScale());
+  objectPose(t, position, rotation);
+  position += rotation * (c.center() * t.lossyScale());
 }
 
 }  // namespace
@@ -301,6 +317,13 @@ void PhysicsWorldImpl::detach(Collider* c) {
     wakeTouching(c->lone_.get());
     world.removeCollisionObject(c->lone_.get());
   }
+  if (c->pollIndex_ >= 0) {
+    const int i = c->pollIndex_;
+    lonePolls[i] = lonePolls.back();
+    lonePolls[i].collider->pollIndex_ = i;
+    lonePolls.pop_back();
+    c->pollIndex_ = -1;
+  }
   if (RigidBody* home = c->home_) {
     if (c->isTrigger_ || c->childIndex_ < 0) {
       eraseValue(home->triggers_, c);
@@ -342,8 +365,11 @@ void PhysicsWorldImpl::insertLone(Collider* c, RigidBody* home) {
   // Static objects sleep, so Bullet neither refreshes their bounds every step nor tests them
   // against sleeping bodies; syncBeforeStep moves them by hand.
   o->forceActivationState(home ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-  colliderPose(*c, c->lastPosition_, c->lastRotation_);
-  o->setWorldTransform(toBt(c->lastPosition_, c->lastRotation_));
+  LonePoll poll{c, &c->transform(), o, Vec3(0), Quat(1, 0, 0, 0)};
+  objectPose(c->transform(), poll.position, poll.rotation);
+  o->setWorldTransform(shapePose(*c, poll.position, poll.rotation));
+  c->pollIndex_ = static_cast<int>(lonePolls.size());
+  lonePolls.push_back(poll);
   o->setInterpolationWorldTransform(o->getWorldTransform());
   c->bulletGroup_ = group;
   world.addCollisionObject(o, group, broadphaseMask(group));
@@ -510,18 +536,17 @@ void PhysicsWorldImpl::syncBeforeStep(float dt) {
     b->lastPosition_ = p;
     b->lastRotation_ = q;
   }
-  for (Collider* c : colliders) {
-    btCollisionObject* o = c->lone_.get();
-    if (!o || !o->getBroadphaseHandle()) continue;
+  for (LonePoll& poll : lonePolls) {
+    // Exact comparison: an untouched transform gives bit-identical values every time.
     Vec3 p;
     Quat q;
-    colliderPose(*c, p, q);
-    if (samePose(p, q, c->lastPosition_, c->lastRotation_)) continue;
-    c->lastPosition_ = p;
-    c->lastRotation_ = q;
-    o->setWorldTransform(toBt(p, q));
-    world.updateSingleAabb(o);
-    if (!c->home_) wakeTouching(o);
+    objectPose(*poll.transform, p, q);
+    if (p == poll.position && q == poll.rotation) continue;
+    poll.position = p;
+    poll.rotation = q;
+    poll.object->setWorldTransform(shapePose(*poll.collider, p, q));
+    world.updateSingleAabb(poll.object);
+    if (!poll.collider->home_) wakeTouching(poll.object);
   }
 }
 

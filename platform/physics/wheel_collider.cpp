@@ -160,14 +160,26 @@ void VehicleStepper::step(PhysicsWorldImpl& impl, RigidBody& body, float dt) {
   const btVector3 com = rb->getCenterOfMassPosition();
 
   // One ray per wheel, down through its travel to the tyre's lowest point.
+  // Wheels are usually direct children of the body: their pose then comes from the body's pose
+  // read this step, without walking the hierarchy.
+  const Transform& bodyTransform = body.transform();
+  const Vec3 bodyScale = bodyTransform.lossyScale();
   for (WheelCollider* w : wheels) {
     const Transform& t = w->transform();
-    const Quat r = t.rotation();
+    Quat r;
+    Vec3 origin;
+    if (t.parent() == &bodyTransform) {
+      r = body.lastRotation_ * t.localRotation();
+      origin = body.lastPosition_ + body.lastRotation_ * (bodyScale * t.localPosition());
+    } else {
+      r = t.rotation();
+      origin = t.position();
+    }
     const float radius = std::max(0.01f, w->radius);
     const float travel = std::max(0.0f, w->suspensionDistance);
     const float length = travel + radius;
     w->up_ = r * math::kUp;
-    w->top_ = t.position() + r * w->center;
+    w->top_ = origin + r * w->center;
     // The ray starts a radius above the top of the travel, so a wheel pushed into the ground
     // (a hard landing, a kerb) still finds it and the bump stop pushes it out.
     RaycastHit hit;
@@ -194,7 +206,11 @@ void VehicleStepper::step(PhysicsWorldImpl& impl, RigidBody& body, float dt) {
     s.compression = length - hit.distance;  // may pass the travel: then the bump stop works
     const Vec3 n = hit.normal;
     const Vec3 bodyForward = r * math::kForward;
-    Vec3 fwd = glm::angleAxis(w->steerAngle_ * math::kDeg2Rad, w->up_) * bodyForward;
+    Vec3 fwd = bodyForward;
+    if (w->steerAngle_ != 0) {
+      const float a = w->steerAngle_ * math::kDeg2Rad;
+      fwd = std::cos(a) * bodyForward + std::sin(a) * (r * math::kRight);
+    }
     fwd -= n * glm::dot(fwd, n);
     fwd = glm::length(fwd) > 1e-4f ? glm::normalize(fwd) : bodyForward;
     const Vec3 right = glm::cross(n, fwd);
@@ -288,12 +304,12 @@ void VehicleStepper::step(PhysicsWorldImpl& impl, RigidBody& body, float dt) {
       const float vy = static_cast<float>(vp.dot(s.right));
       const float u = spin * s.radius;
       const float slipX = (u - vx) / std::max({std::fabs(vx), std::fabs(u), kMinSlipSpeed});
-      const float slipY = std::atan2(vy, std::max(std::fabs(vx), kMinSlipSpeed));
+      const float slipY = vy == 0 ? 0.0f : std::atan2(vy, std::max(std::fabs(vx), kMinSlipSpeed));
       float fx = std::copysign(w->forwardFriction.evaluate(slipX), slipX) * load;
       float fy = -std::copysign(w->sidewaysFriction.evaluate(slipY), slipY) * load;
       const float limit =
           load * std::max(curvePeak(w->forwardFriction), curvePeak(w->sidewaysFriction));
-      const float magnitude = std::hypot(fx, fy);
+      const float magnitude = std::sqrt(fx * fx + fy * fy);
       if (magnitude > limit && magnitude > 0) {
         fx *= limit / magnitude;
         fy *= limit / magnitude;

@@ -1,0 +1,1 @@
+citybus_bench(bench_physics physics_bench.cpp citybus_physics)
