@@ -78,16 +78,18 @@ void buildingsOf(platform::Scene& scene, const ::world::RoadNetwork& net, Transf
   }
 }
 
-// Octagonal pools of warm light around each lamp, in one transparent batch.
+// Soft round pools of warm light around each lamp, in one transparent batch.
 std::shared_ptr<platform::Mesh> lightPools(const std::vector<LampSpot>& lamps) {
   MeshAccumulator acc;
-  const float r = 6.0f, y = 0.17f;
+  const float r = 7.0f, y = 0.17f;
   for (const LampSpot& l : lamps) {
     const Vec3 c(l.position.x, y, l.position.z);
-    for (int k = 0; k < 8; ++k) {
-      const float a0 = k * platform::math::kPi / 4, a1 = (k + 1) * platform::math::kPi / 4;
+    for (int k = 0; k < 12; ++k) {
+      const float a0 = k * platform::math::kPi / 6, a1 = (k + 1) * platform::math::kPi / 6;
+      // Full strength under the lamp, fading to nothing at the rim.
       acc.triangle(c, c + Vec3(std::cos(a0) * r, 0, std::sin(a0) * r),
-                   c + Vec3(std::cos(a1) * r, 0, std::sin(a1) * r), {0, 1, 0}, Vec4(1));
+                   c + Vec3(std::cos(a1) * r, 0, std::sin(a1) * r), {0, 1, 0}, Vec4(1),
+                   Vec4(1, 1, 1, 0), Vec4(1, 1, 1, 0));
     }
   }
   return acc.finish("Night Light");

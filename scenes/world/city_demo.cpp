@@ -53,7 +53,7 @@ platform::Camera* placeDemoCamera(platform::Scene& scene, const ::world::RoadNet
     case DemoView::Junction: {
       const ::world::Junction* j = centralJunction(net);
       const glm::vec3 c = j ? j->centre : glm::vec3(0);
-      t.setPosition(c + glm::vec3(-28, 38, -34));
+      t.setPosition(c + glm::vec3(0, 42, -34));
       t.lookAt(c);
       break;
     }

@@ -18,7 +18,7 @@ CityMaterials CityMaterials::make() {
   m.windowsDark = Material::make(Vec4(0.36f, 0.44f, 0.54f, 1), "Windows Dark");
   m.metal = Material::make(Vec4(0.45f, 0.47f, 0.50f, 1), "Street Metal");
   m.lampGlow = Material::make(Vec4(0.95f, 0.93f, 0.85f, 1), "Lamp Glow");
-  m.lightPool = Material::makeUnlit(Vec4(1.0f, 0.85f, 0.55f, 0.22f), "Lamp Light Pool");
+  m.lightPool = Material::makeUnlit(Vec4(1.0f, 0.85f, 0.55f, 0.45f), "Lamp Light Pool");
   m.lightPool->mode = platform::RenderMode::Transparent;
   m.trunk = Material::make(Vec4(0.45f, 0.34f, 0.25f, 1), "Tree Trunk");
   m.leaves[0] = Material::make(Vec4(0.38f, 0.62f, 0.32f, 1), "Leaves A");

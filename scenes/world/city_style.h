@@ -18,12 +18,12 @@ struct CityPalette {
   Vec4 highwayAsphalt{0.27f, 0.28f, 0.30f, 1};
   Vec4 white{0.95f, 0.95f, 0.92f, 1};
   Vec4 yellow{0.96f, 0.80f, 0.25f, 1};
-  Vec4 kerbTop{0.80f, 0.80f, 0.78f, 1};
+  Vec4 kerbTop{0.74f, 0.74f, 0.72f, 1};
   Vec4 kerbSide{0.66f, 0.66f, 0.64f, 1};
-  Vec4 pavement{0.74f, 0.74f, 0.72f, 1};
-  Vec4 grass{0.52f, 0.69f, 0.38f, 1};
-  Vec4 farGrass{0.56f, 0.70f, 0.42f, 1};
-  Vec4 lotGround{0.62f, 0.66f, 0.52f, 1};
+  Vec4 pavement{0.63f, 0.63f, 0.62f, 1};
+  Vec4 grass{0.42f, 0.58f, 0.31f, 1};
+  Vec4 farGrass{0.45f, 0.60f, 0.35f, 1};
+  Vec4 lotGround{0.52f, 0.58f, 0.44f, 1};
   Vec4 barrier{0.78f, 0.79f, 0.80f, 1};
   Vec4 barrierPost{0.55f, 0.56f, 0.58f, 1};
   Vec4 concrete{0.70f, 0.69f, 0.66f, 1};

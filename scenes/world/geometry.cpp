@@ -28,6 +28,15 @@ void MeshAccumulator::triangle(const Vec3& a, const Vec3& b, const Vec3& c, cons
   indices_.insert(indices_.end(), {base, base + 1, base + 2});
 }
 
+void MeshAccumulator::triangle(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& normal,
+                               const Vec4& ca, const Vec4& cb, const Vec4& cc) {
+  const std::size_t first = vertices_.size();
+  triangle(a, b, c, normal, ca);
+  const bool flip = glm::dot(glm::cross(b - a, c - a), normal) < 0;
+  vertices_[first + 1].color = flip ? cc : cb;
+  vertices_[first + 2].color = flip ? cb : cc;
+}
+
 void MeshAccumulator::quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d,
                            const Vec3& normal, const Vec4& color) {
   triangle(a, b, c, normal, color);

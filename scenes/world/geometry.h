@@ -32,6 +32,9 @@ class MeshAccumulator {
   explicit MeshAccumulator(GroundFrame frame = {}) : frame_(frame) {}
 
   void triangle(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& normal, const Vec4& color);
+  // The same with a colour per corner (soft-edged transparent shapes).
+  void triangle(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& normal, const Vec4& ca,
+                const Vec4& cb, const Vec4& cc);
   // Four corners around the edge, either winding; split along a-c.
   void quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Vec3& normal,
             const Vec4& color);

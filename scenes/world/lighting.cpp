@@ -81,7 +81,7 @@ CityLightRig setupCityLighting(platform::Scene& scene, const GroundFrame& cityFr
   auto neutral = dayLightmap();
   day.lightmaps = {{neutral}, {neutral}};
   day.sky = daySky();
-  day.ambientSky = {0.62f, 0.68f, 0.78f};
+  day.ambientSky = {0.55f, 0.60f, 0.70f};
   rs.addLightmapSet(kDaySet, day);
   platform::LightmapSet night;
   night.lightmaps = {{nightLightmap(cityFrame, cityLamps, 512)},
@@ -92,7 +92,7 @@ CityLightRig setupCityLighting(platform::Scene& scene, const GroundFrame& cityFr
 
   platform::GameObject* sun = scene.createObject("Sun");
   sun->transform().setEulerAngles({48, 35, 0});
-  sun->addComponent<platform::DirectionalLight>(Vec3(1.0f, 0.95f, 0.86f), 0.95f);
+  sun->addComponent<platform::DirectionalLight>(Vec3(1.0f, 0.95f, 0.86f), 0.8f);
   rig.sun = sun->handle();
   platform::GameObject* moon = scene.createObject("Moon");
   moon->transform().setEulerAngles({60, -40, 0});
