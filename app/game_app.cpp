@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/game_report.h"
 #include "app/pref_commands.h"
 #include "game/state/pref_keys.h"
 #include "platform/core/engine.h"
@@ -77,6 +78,7 @@ bool GameApp::buildEngine() {
     j["game_time"] = engine_->time().time();
     j["coins"] = platform::Preferences::instance().getInt("Coins");
   });
+  addLevelReport(report_, *engine_);
   return true;
 }
 
