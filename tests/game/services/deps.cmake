@@ -1,0 +1,1 @@
+set(test_deps nlohmann_json::nlohmann_json)
