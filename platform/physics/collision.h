@@ -25,10 +25,12 @@ struct ContactPoint {
 // Passed to Component::onCollisionEnter. Each side of a new contact gets its own copy, in which
 // "other" is the far side.
 struct Collision {
-  Collider* collider = nullptr;      // the other collider
-  GameObject* gameObject = nullptr;  // the other collider's object
-  std::string tag;                   // that object's tag
-  RigidBody* rigidbody = nullptr;    // the other collider's body, if any
+  Collider* collider = nullptr;  // the other collider
+  // The other side's object: its body's object when it has a body (as in the engine the game
+  // was made for), otherwise the collider's own object; tag is that object's tag.
+  GameObject* gameObject = nullptr;
+  std::string tag;
+  RigidBody* rigidbody = nullptr;  // the other collider's body, if any
   Collider* thisCollider = nullptr;
   // Velocity of the other side relative to this one at the first contact point, taken from the
   // bodies' velocities just before the step that made the contact (m/s, world).

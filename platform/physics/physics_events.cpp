@@ -81,9 +81,9 @@ struct CollisionEvent {
 Collision describe(Collider* self, Collider* other) {
   Collision c;
   c.collider = other;
-  c.gameObject = &other->gameObject();
-  c.tag = other->gameObject().tag();
   c.rigidbody = other->attachedRigidBody();
+  c.gameObject = c.rigidbody ? &c.rigidbody->gameObject() : &other->gameObject();
+  c.tag = c.gameObject->tag();
   c.thisCollider = self;
   return c;
 }

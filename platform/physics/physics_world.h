@@ -5,17 +5,20 @@
 // WheelCollider find it themselves.
 //
 // One fixed step (Engine calls fixedStep after the components' fixedUpdate), in order:
-//   1. objects that were created, shown, hidden or re-parented since the last step join or
-//      leave the world; static colliders that moved and kinematic bodies follow their
-//      transforms; a dynamic body whose transform was set from outside is teleported there;
+//   1. objects that were created, shown or hidden since the last step join or leave the world
+//      (a collider re-parented under another body is noticed when it is next shown or
+//      enabled); static colliders that moved and kinematic bodies follow their transforms; a
+//      dynamic body whose transform was set from outside is teleported there;
 //   2. linear and angular drag;
 //   3. wheel ray casts and wheel forces (WheelCollider);
 //   4. one Bullet step of dt seconds (gravity, forces, contacts);
 //   5. dynamic bodies write their pose to their transforms;
 //   6. events, delivered outside Bullet, to every awakened component of the objects involved
 //      (the collider's object, and the body's object when that is another one), both sides:
-//        onTriggerEnter once when an overlap starts, onTriggerStay each step while it lasts,
-//        onTriggerExit once when it ends; then onCollisionEnter once per new contact pair.
+//        onTriggerEnter once when an overlap starts, onTriggerStay each later step while it
+//        lasts, onTriggerExit once when it ends; then onCollisionEnter once per new contact
+//        pair of colliders (resting contact is not new; touching again after parting is).
+//      The Collider& and Collision passed are valid only during the call.
 //      As in the engine the game was made for, components that are disabled still receive
 //      them; hidden or destroy-pending objects never do. Trigger events need a RigidBody
 //      (kinematic counts) on at least one side; collision events need a dynamic body.
@@ -65,9 +68,11 @@ class PhysicsWorld : public EngineModule {
   void ignoreLayerCollision(int a, int b, bool ignore = true);
   bool getIgnoreLayerCollision(int a, int b) const;
 
-  // Ray casts see the world as of the last step (objects added since then are included).
-  // direction need not be unit; maxDistance in metres. Hits on colliders whose layer is not
-  // in layerMask are skipped, and triggers unless asked.
+  // Queries. They see bodies where the last step left them, and every collider that is awake
+  // and in the world now (a static collider moved since the last step is found at its old
+  // place until the next step). direction need not be unit; maxDistance in metres. Hits on
+  // colliders whose layer is not in layerMask are skipped, and triggers unless asked. A ray that
+  // starts inside a shape does not hit that shape. May be called from any callback.
   bool raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit,
                float maxDistance = kMaxRayDistance, std::uint32_t layerMask = kDefaultRaycastLayers,
                QueryTriggers triggers = QueryTriggers::Ignore) const;
@@ -80,6 +85,8 @@ class PhysicsWorld : public EngineModule {
                                      std::uint32_t layerMask = kDefaultRaycastLayers,
                                      QueryTriggers triggers = QueryTriggers::Ignore) const;
   // Sweeps a sphere of the given radius from origin; hit.distance is how far its centre got.
+  // Known weakness: Bullet's sweep loses precision against boxes hundreds of metres long (rays
+  // are exact there); a road that must be swept against should be a mesh or shorter boxes.
   bool sphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit,
                   float maxDistance = kMaxRayDistance,
                   std::uint32_t layerMask = kDefaultRaycastLayers,

@@ -115,6 +115,7 @@ float WheelCollider::rpm() const {
 bool WheelCollider::getGroundHit(WheelHit& hit) const {
   if (!grounded_) return false;
   hit = hit_;
+  if (!hitObject_) hit.collider = nullptr;
   return true;
 }
 
@@ -216,6 +217,7 @@ void VehicleStepper::step(PhysicsWorldImpl& impl, RigidBody& body, float dt) {
     const Vec3 right = glm::cross(n, fwd);
     w->forward_ = fwd;
     w->right_ = right;
+    if (w->hit_.collider != hit.collider) w->hitObject_ = hit.collider->gameObject().handle();
     w->hit_.collider = hit.collider;
     w->hit_.point = hit.point;
     w->hit_.normal = n;

@@ -18,6 +18,7 @@
 // Units: metres, kg, N m (torques), N/m and N s/m (spring), degrees (steer), rev/min (rpm).
 
 #include "platform/core/component.h"
+#include "platform/core/handle.h"
 #include "platform/core/math.h"
 
 namespace platform {
@@ -87,7 +88,8 @@ class WheelCollider : public Component {
   // Spin of the wheel, rev/min; radius * 2 pi * rpm * 60 / 1000 is the rolling speed in km/h.
   float rpm() const;
   bool isGrounded() const { return grounded_; }
-  // False (and hit left alone) when the wheel is in the air.
+  // False (and hit left alone) when the wheel is in the air. hit.collider is nullptr if the
+  // ground's object has been destroyed since the last step.
   bool getGroundHit(WheelHit& hit) const;
   // World pose of the wheel's centre with its steer and spin, for the visible wheel.
   void getWorldPose(Vec3& position, Quat& rotation) const;
@@ -122,6 +124,7 @@ class WheelCollider : public Component {
   float spinAngle_ = 0;        // rad
   float extension_ = 0;        // m below the top of the travel
   WheelHit hit_;
+  ObjectHandle hitObject_;  // the ground collider's object, so a stale hit reads as no collider
   // Per-step scratch used by the vehicle stepper.
   Vec3 top_{0}, up_{0}, forward_{0}, right_{0};
   float hitDistance_ = 0;

@@ -106,18 +106,28 @@ TEST(Triggers, DestroyedZoneGetsNoMoreEventsAndCarHearsExit) {
 
 TEST(Triggers, DestroyPendingObjectReceivesNothingMore) {
   struct DestroySelf : Component {
-    int enters = 0, stays = 0;
+    int* enters;
+    int* stays;
+    DestroySelf(int* e, int* s) : enters(e), stays(s) {}
     void onTriggerEnter(Collider&) override {
-      ++enters;
+      ++*enters;
       scene().destroy(&gameObject());
     }
-    void onTriggerStay(Collider&) override { ++stays; }
+    void onTriggerStay(Collider&) override { ++*stays; }
   };
   ZoneScene s;
-  auto* self = s.car->addComponent<DestroySelf>();
-  s.driveTo(0, 10);
-  EXPECT_EQ(self->enters, 1);
-  EXPECT_EQ(self->stays, 0);  // the stay of that same step was skipped
+  int enters = 0, stays = 0;  // outlive the component
+  s.car->addComponent<DestroySelf>(&enters, &stays);
+  ObjectHandle car = s.car->handle();
+  s.car->transform().setPosition(Vec3(0, 1, 0));
+  s.w.steps(1);
+  EXPECT_EQ(enters, 1);
+  EXPECT_EQ(stays, 0);  // the stay of that same step was skipped
+  EXPECT_FALSE(car);    // gone at the end of that frame
+  EXPECT_EQ(s.zoneLog->count("exit:car"), 1);
+  s.w.steps(5);
+  EXPECT_EQ(s.zoneLog->count("enter:car"), 1);
+  EXPECT_EQ(s.zoneLog->count("stay:car"), 0);
 }
 
 TEST(Triggers, NeedABodyOnOneSide) {
@@ -286,4 +296,28 @@ TEST(Layers, OutOfRangeLayersAreLayerZero) {
   World w;
   w.physics->ignoreLayerCollision(-3, 40);
   EXPECT_TRUE(w.physics->getIgnoreLayerCollision(0, 0));
+}
+
+TEST(Collisions, OtherSideIsTheBodyObjectWhenItHasOne) {
+  // Traffic templates tag the car's root; its hull collider sits on an untagged child.
+  World w;
+  w.floor();
+  GameObject* car = w.scene().createObject("traffic");
+  car->setTag("AICar");
+  car->transform().setPosition(Vec3(4, 1, 0));
+  GameObject* hull = w.scene().createObject("hull", &car->transform());
+  hull->addComponent<BoxCollider>()->setSize(Vec3(2, 1.5f, 4));
+  car->addComponent<RigidBody>()->setMass(1000);
+  GameObject* bus = w.dynamicBox("bus", Vec3(0, 1, 0), Vec3(2), 10000);
+  auto* log = bus->addComponent<EventLog>();
+  w.steps(30);
+  bus->getComponent<RigidBody>()->setVelocity(Vec3(6, 0, 0));
+  w.steps(30);
+  ASSERT_EQ(log->count("collide:traffic"), 1);
+  for (const auto& c : log->collisions) {
+    if (c.gameObject != car) continue;
+    EXPECT_EQ(c.tag, "AICar");
+    EXPECT_EQ(c.collider, hull->getComponent<BoxCollider>());
+    EXPECT_EQ(c.rigidbody, car->getComponent<RigidBody>());
+  }
 }

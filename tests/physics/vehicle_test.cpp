@@ -337,3 +337,19 @@ TEST(Vehicle, SameInputsGiveTheSameRunBitForBit) {
   };
   EXPECT_EQ(run(), run());
 }
+
+TEST(Vehicle, GroundHitForgetsADestroyedGround) {
+  World w;
+  GameObject* ground = w.floor();
+  Bus bus = makeBus(w, Vec3(0, 1, 0));
+  settle(w);
+  bus.body->setIsKinematic(true);  // keep it where it is
+  w.steps(1);
+  w.scene().destroy(ground);
+  w.settle();
+  WheelHit hit;
+  ASSERT_TRUE(bus.rl->getGroundHit(hit));  // as of the last step
+  EXPECT_EQ(hit.collider, nullptr);
+  w.steps(1);
+  EXPECT_FALSE(bus.rl->isGrounded());
+}
