@@ -520,7 +520,8 @@ void PhysicsWorldImpl::syncBeforeStep(float dt) {
     if (b->kinematic_) {
       b->motion_->m_graphicsWorldTrans = toBt(p + q * b->usedCom_, q);
     } else {
-      if (!samePose(p, q, b->lastPosition_, b->lastRotation_)) {
+      if (!samePose(p, q, b->lastPosition_, b->lastRotation_) && std::isfinite(p.x + p.y + p.z) &&
+          std::isfinite(q.x + q.y + q.z + q.w)) {
         const btTransform pose = toBt(p + q * b->usedCom_, q);
         rb->setWorldTransform(pose);
         rb->setInterpolationWorldTransform(pose);

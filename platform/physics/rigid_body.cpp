@@ -13,7 +13,11 @@ namespace platform {
 
 namespace {
 constexpr float kDefaultFriction = 0.6f;
+// A non-finite value would poison the whole Bullet world, so such writes are dropped.
+bool finite(const Vec3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
+}  // namespace
 
 RigidBody::RigidBody() {
   // The Bullet body exists from the start, so that values written before the object is first
@@ -159,6 +163,7 @@ Vec3 RigidBody::centerOfMass() const {
 }
 
 void RigidBody::setCenterOfMass(const Vec3& local) {
+  if (!finite(local)) return;
   com_ = local;
   comSet_ = true;
   shapeDirty_ = true;
@@ -182,7 +187,7 @@ Vec3 RigidBody::velocity() const {
 }
 
 void RigidBody::setVelocity(const Vec3& v) {
-  if (!body_ || kinematic_) return;
+  if (!body_ || kinematic_ || !finite(v)) return;
   body_->setLinearVelocity(toBt(v) * body_->getLinearFactor());
   body_->activate(true);
 }
@@ -192,7 +197,7 @@ Vec3 RigidBody::angularVelocity() const {
 }
 
 void RigidBody::setAngularVelocity(const Vec3& w) {
-  if (!body_ || kinematic_) return;
+  if (!body_ || kinematic_ || !finite(w)) return;
   body_->setAngularVelocity(toBt(w) * body_->getAngularFactor());
   body_->activate(true);
 }
@@ -203,7 +208,7 @@ Vec3 RigidBody::pointVelocity(const Vec3& worldPoint) const {
 }
 
 void RigidBody::addForce(const Vec3& force, ForceMode mode) {
-  if (!body_ || kinematic_) return;
+  if (!body_ || kinematic_ || !finite(force)) return;
   body_->activate(true);
   const btVector3 f = toBt(force);
   switch (mode) {
@@ -227,7 +232,7 @@ void RigidBody::addRelativeForce(const Vec3& localForce, ForceMode mode) {
 }
 
 void RigidBody::addTorque(const Vec3& torque, ForceMode mode) {
-  if (!body_ || kinematic_) return;
+  if (!body_ || kinematic_ || !finite(torque)) return;
   body_->activate(true);
   // Mass-free modes scale by the world inertia, so they give the same angular change to any body.
   auto inertiaTimes = [this](const btVector3& w) {
@@ -256,7 +261,7 @@ void RigidBody::addTorque(const Vec3& torque, ForceMode mode) {
 }
 
 void RigidBody::addForceAtPosition(const Vec3& force, const Vec3& worldPoint, ForceMode mode) {
-  if (!body_ || kinematic_) return;
+  if (!body_ || kinematic_ || !finite(force) || !finite(worldPoint)) return;
   body_->activate(true);
   const btVector3 rel = toBt(worldPoint) - body_->getCenterOfMassPosition();
   const btVector3 f = toBt(force);

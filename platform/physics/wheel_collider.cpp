@@ -39,6 +39,10 @@ float clampImpulse(float impulse, float lock) {
   return lock >= 0 ? std::clamp(impulse, 0.0f, lock) : std::clamp(impulse, lock, 0.0f);
 }
 
+float finiteOr(float v, float fallback) {
+  return std::isfinite(v) ? v : fallback;
+}
+
 struct WheelScratch {
   WheelCollider* wheel;
   btVector3 rel;  // application point relative to the body's centre of mass
@@ -47,6 +51,7 @@ struct WheelScratch {
   btVector3 groundImpulse;
   float kx, ky;  // inverse effective masses along fwd and right at the point
   float radius, inertia, travel, compression;
+  float spring, damper, target;  // the wheel's spring, with unusable values replaced
 };
 
 float inverseEffectiveMass(const btRigidBody& rb, const btVector3& rel, const btVector3& dir) {
@@ -193,6 +198,12 @@ void VehicleStepper::step(PhysicsWorldImpl& impl, RigidBody& body, float dt) {
     s.radius = radius;
     s.travel = travel;
     s.inertia = std::max(1e-3f, 0.5f * std::max(0.0f, w->mass) * radius * radius);
+    const JointSpring defaults;
+    s.spring = std::max(0.0f, finiteOr(w->suspensionSpring.spring, defaults.spring));
+    s.damper = std::max(0.0f, finiteOr(w->suspensionSpring.damper, defaults.damper));
+    s.target =
+        math::clamp01(finiteOr(w->suspensionSpring.targetPosition, defaults.targetPosition)) *
+        travel;
     s.groundVelocity = btVector3(0, 0, 0);
     s.groundImpulse = btVector3(0, 0, 0);
     w->groundBody_ = nullptr;
@@ -266,6 +277,7 @@ void VehicleStepper::step(PhysicsWorldImpl& impl, RigidBody& body, float dt) {
       WheelCollider* w = s.wheel;
       float spin = w->angularVelocity_;
       spin += h * w->motorTorque_ / s.inertia;
+      if (!std::isfinite(spin)) spin = 0;
       if (!w->grounded_) {
         const float resist = w->brakeTorque_ + w->wheelDampingRate * std::fabs(spin);
         w->angularVelocity_ =
@@ -274,12 +286,9 @@ void VehicleStepper::step(PhysicsWorldImpl& impl, RigidBody& body, float dt) {
       }
       btVector3 vp = v + omega.cross(s.rel) - s.groundVelocity;
       const float vn = static_cast<float>(vp.dot(s.up));
-      const JointSpring& spring = w->suspensionSpring;
-      const float target = math::clamp01(spring.targetPosition) * s.travel;
-      float fs = spring.spring * (s.compression - target) - spring.damper * vn;
+      float fs = s.spring * (s.compression - s.target) - s.damper * vn;
       if (s.compression > s.travel) {
-        fs +=
-            kBumpStiffnessFactor * spring.spring * (s.compression - s.travel) - spring.damper * vn;
+        fs += kBumpStiffnessFactor * s.spring * (s.compression - s.travel) - s.damper * vn;
       }
       const float load = std::max(0.0f, fs);
       // The spring first, so the tyre sees (and can hold) what the spring's slant adds.

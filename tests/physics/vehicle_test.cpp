@@ -353,3 +353,21 @@ TEST(Vehicle, GroundHitForgetsADestroyedGround) {
   w.steps(1);
   EXPECT_FALSE(bus.rl->isGrounded());
 }
+
+TEST(Vehicle, UnusableSettingsFallBackInsteadOfPoisoningTheWorld) {
+  World w;
+  w.floor();
+  Bus bus = makeBus(w, Vec3(0, 1, 0));
+  GameObject* box = w.dynamicBox("box", Vec3(10, 0.5f, 0));
+  bus.fl->suspensionSpring = {NAN, INFINITY, NAN};
+  bus.fr->radius = NAN;
+  bus.rl->setMotorTorque(NAN);
+  bus.rr->mass = -5;
+  bus.body->setVelocity(Vec3(NAN, 0, 0));
+  bus.body->addForce(Vec3(0, INFINITY, 0));
+  w.steps(100);
+  const Vec3 p = bus.root->transform().position();
+  EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+  EXPECT_NEAR(box->transform().position().y, 0.5f, 0.05f);  // the rest of the world is fine
+  EXPECT_TRUE(std::isfinite(bus.rl->rpm()));
+}
