@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "game/play/desktop_keys.h"
+#if __has_include("game/camera/auto_cam.h")
+#include "game/camera/auto_cam.h"
+#endif
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "play_fixture.h"
@@ -279,5 +282,41 @@ TEST_F(ControlsTest, DesktopKeysDriveTheDisplay) {
   press("P");
   EXPECT_EQ(w.engine.time().timeScale(), 1);
 }
+
+}  // namespace
+
+namespace {
+
+TEST(LevelStart, MusicComesOnAfterASecondAndAHalf) {
+  PlayWorld w;
+  w.frames(1);
+  EXPECT_FALSE(w.audio->Music->isPlaying());
+  w.seconds(1.4);
+  EXPECT_FALSE(w.audio->Music->isPlaying());
+  w.seconds(0.2);
+  EXPECT_TRUE(w.audio->Music->isPlaying());
+}
+
+TEST(LevelStart, FirstLevelEverOffersTheControlChooser) {
+  PlayWorld w;
+  w.store.deleteKey("FirstTime");
+  w.frames(1);
+  EXPECT_TRUE(w.shown(w.gp->SelectControllerPanel));
+  EXPECT_EQ(w.prefInt("FirstTime"), 1);
+  // The next level finds the key and leaves the chooser hidden.
+  auto* next = w.object("NextGamePlay")->addComponent<GamePlay>();
+  next->SelectControllerPanel = w.object("Chooser", false)->handle();
+  w.frames(1);
+  EXPECT_FALSE(next->SelectControllerPanel->activeSelf());
+}
+
+#if __has_include("game/camera/auto_cam.h")
+TEST(LevelStart, ClearsTheChaseRigTurningSwitch) {
+  AutoCam::isCamRotate = true;
+  PlayWorld w;
+  w.frames(1);
+  EXPECT_FALSE(AutoCam::isCamRotate);
+}
+#endif
 
 }  // namespace
