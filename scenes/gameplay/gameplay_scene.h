@@ -1,0 +1,45 @@
+#pragma once
+// The gameplay scene: the city and highway, the level controller and its driving display, the
+// level set-up with every bus template, level object and start position, the bus settings,
+// the in-game audio and the cameras. It serves the build list's "GamePlay" (position 2),
+// "off" (day career routes) and "GamePlay Bake Night" (night lighting).
+//
+// Top-level objects, in creation (and so wake-up) order:
+//   "env", "Highway", "Sun", "Moon"        the world (scenes/world)
+//   "PkgManager"                           advert stand-in (keeps the first one of the run)
+//   "BusSettings"                          CurrentBusSetting from assets/buses.json
+//   "AudioManager"                         AudioManager and one AudioSource per sound
+//   "MainCam" / "Pivot" / "MainCamera"     chase rig (AutoCam, late update)
+//   "OrbitCam" / "Pivot" / "OrbitCamera"   far view (a second, slower rig; camera disabled)
+//   "GamePlay"                             GamePlay, DesktopKeys
+//   "GamePlayCanvas", "GamePlayPanels"     the interface (driving_display.h)
+//   "Levels" / "Level 1" .. "Level 16"      LevelInitializer::CurrentLevel (hidden)
+//   "LevelStarts" / "LevelStart 1" .. 15    career starts (the depot of the road layout)
+//   "HighwaySpawnPoint", "FreeRunSpawnPoint", "CarsParent"
+//   "ChallengeModeController", "PickAndDropController"   mode controller slots (hidden)
+//   "LevelInitializer"                     last, so GamePlay::instance exists when it runs
+//
+// Content faults (assets/world/city.json, assets/buses.json) are thrown as world::ContentError
+// with the file, entry and fault in the message.
+
+#include <filesystem>
+
+#include "platform/core/scene_manager.h"
+
+namespace scenes::gameplay {
+
+struct GameplaySceneOptions {
+  bool night = false;  // night lighting ("GamePlay Bake Night")
+  // The heavy parts of the city; tests that only drive may leave them out.
+  bool buildings = true;
+  bool furniture = true;
+  // Where assets/ is; empty for Settings::assetDirectory().
+  std::filesystem::path assets;
+  int levelObjects = 16;  // LevelInitializer::CurrentLevel entries (at least 15 are made)
+};
+
+inline constexpr int kCareerStarts = 15;
+
+void buildGameplayScene(platform::SceneBuild& build, const GameplaySceneOptions& options);
+
+}  // namespace scenes::gameplay
