@@ -15,8 +15,9 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -209,8 +210,6 @@ struct RawWorld {
   }
 };
 
-std::map<std::string, double> gNsPerStep;
-
 void BM_OurLayer(benchmark::State& state) {
   OurWorld w;
   for (auto _ : state) {
@@ -227,15 +226,34 @@ void BM_RawBullet(benchmark::State& state) {
   state.SetLabel("same bodies and rays, no layer of ours, per fixed step");
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      gNsPerStep[r.benchmark_name()] = r.GetAdjustedRealTime();  // in the benchmark's unit
+// The ratio: both worlds stepped in alternating rounds, the fastest round of each kept, so that
+// other work on the machine weighs on both sides alike.
+void printRatio() {
+  using Clock = std::chrono::steady_clock;
+  OurWorld ours;
+  RawWorld raw;
+  constexpr int kRounds = 10;
+  constexpr int kStepsPerRound = kSteps / kRounds;
+  double bestOurs = 1e30, bestRaw = 1e30;
+  for (int round = 0; round < kRounds; ++round) {
+    auto t0 = Clock::now();
+    for (int i = 0; i < kStepsPerRound; ++i) {
+      ours.drive();
+      ours.step();
     }
-    ConsoleReporter::ReportRuns(runs);
+    auto t1 = Clock::now();
+    for (int i = 0; i < kStepsPerRound; ++i) raw.step();
+    auto t2 = Clock::now();
+    bestOurs = std::min(bestOurs, std::chrono::duration<double, std::micro>(t1 - t0).count());
+    bestRaw = std::min(bestRaw, std::chrono::duration<double, std::micro>(t2 - t1).count());
   }
-};
+  bestOurs /= kStepsPerRound;
+  bestRaw /= kStepsPerRound;
+  const double ratio = bestOurs / bestRaw;
+  std::printf("per fixed step: our layer %.0f us, raw Bullet %.0f us\n", bestOurs, bestRaw);
+  std::printf("our layer / raw Bullet = %.2f (%+.0f %%; target at most +30 %%)\n", ratio,
+              (ratio - 1) * 100);
+}
 
 }  // namespace
 
@@ -244,15 +262,8 @@ BENCHMARK(BM_RawBullet)->Iterations(kSteps)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto ours = gNsPerStep.find("BM_OurLayer/iterations:1500");
-  const auto raw = gNsPerStep.find("BM_RawBullet/iterations:1500");
-  if (ours != gNsPerStep.end() && raw != gNsPerStep.end() && raw->second > 0) {
-    const double ratio = ours->second / raw->second;
-    std::printf("our layer / raw Bullet = %.2f (%+.0f %%; target at most +30 %%)\n", ratio,
-                (ratio - 1) * 100);
-  }
+  benchmark::RunSpecifiedBenchmarks();
+  printRatio();
   benchmark::Shutdown();
   return 0;
 }

@@ -170,22 +170,25 @@ void VehicleStepper::step(PhysicsWorldImpl& impl, RigidBody& body, float dt) {
   // read this step, without walking the hierarchy.
   const Transform& bodyTransform = body.transform();
   const Vec3 bodyScale = bodyTransform.lossyScale();
+  const glm::mat3 bodyAxes = glm::mat3_cast(body.lastRotation_);
   for (WheelCollider* w : wheels) {
     const Transform& t = w->transform();
-    Quat r;
     Vec3 origin;
+    glm::mat3 axes;
     if (t.parent() == &bodyTransform) {
-      r = body.lastRotation_ * t.localRotation();
-      origin = body.lastPosition_ + body.lastRotation_ * (bodyScale * t.localPosition());
+      origin = body.lastPosition_ + bodyAxes * (bodyScale * t.localPosition());
+      axes = t.localRotation() == Quat(1, 0, 0, 0)
+                 ? bodyAxes
+                 : glm::mat3_cast(body.lastRotation_ * t.localRotation());
     } else {
-      r = t.rotation();
       origin = t.position();
+      axes = glm::mat3_cast(t.rotation());
     }
     const float radius = std::max(0.01f, w->radius);
     const float travel = std::max(0.0f, w->suspensionDistance);
     const float length = travel + radius;
-    w->up_ = r * math::kUp;
-    w->top_ = origin + r * w->center;
+    w->up_ = axes[1];
+    w->top_ = origin + axes * w->center;
     // The ray starts a radius above the top of the travel, so a wheel pushed into the ground
     // (a hard landing, a kerb) still finds it and the bump stop pushes it out.
     RaycastHit hit;
@@ -217,11 +220,11 @@ void VehicleStepper::step(PhysicsWorldImpl& impl, RigidBody& body, float dt) {
     w->extension_ = std::clamp(hit.distance - radius, 0.0f, travel);
     s.compression = length - hit.distance;  // may pass the travel: then the bump stop works
     const Vec3 n = hit.normal;
-    const Vec3 bodyForward = r * math::kForward;
+    const Vec3 bodyForward = axes[2];
     Vec3 fwd = bodyForward;
     if (w->steerAngle_ != 0) {
       const float a = w->steerAngle_ * math::kDeg2Rad;
-      fwd = std::cos(a) * bodyForward + std::sin(a) * (r * math::kRight);
+      fwd = std::cos(a) * bodyForward + std::sin(a) * axes[0];
     }
     fwd -= n * glm::dot(fwd, n);
     fwd = glm::length(fwd) > 1e-4f ? glm::normalize(fwd) : bodyForward;
