@@ -117,8 +117,8 @@ struct PhysicsWorldImpl {
   LayerDispatcher dispatcher;
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
+  LayerPairFilter pairFilter;  // outlives the world that calls it
   btDiscreteDynamicsWorld world;
-  LayerPairFilter pairFilter;
 
   std::uint32_t collides[kLayerCount];
   bool matrixChanged = false;

@@ -275,3 +275,44 @@ TEST(RigidBody, SameInputGivesSameTrajectoryBitForBit) {
   };
   EXPECT_EQ(run(), run());
 }
+
+TEST(RigidBody, MakingAMovingBodyKinematicStopsItDead) {
+  World w;
+  w.floor();
+  GameObject* box = w.dynamicBox("box", Vec3(0, 0.5f, 0), Vec3(1), 100);
+  auto* rb = box->getComponent<RigidBody>();
+  w.steps(10);
+  rb->setVelocity(Vec3(10, 0, 0));
+  w.steps(5);
+  rb->setIsKinematic(false);  // already dynamic: nothing happens
+  rb->setIsKinematic(true);
+  const Vec3 at = box->transform().position();
+  w.steps(20);
+  EXPECT_EQ(box->transform().position(), at);
+  EXPECT_EQ(rb->velocity(), Vec3(0));
+}
+
+TEST(RigidBody, ColliderAddedToALiveBodyJoinsIt) {
+  World w;
+  w.floor();
+  GameObject* root = w.scene().createObject("cart");
+  root->transform().setPosition(Vec3(0, 0.5f, 0));
+  root->addComponent<BoxCollider>();
+  auto* rb = root->addComponent<RigidBody>();
+  w.steps(50);
+  GameObject* mast = w.scene().createObject("mast", &root->transform());
+  mast->transform().setLocalPosition(Vec3(0, 0, 3));
+  mast->addComponent<BoxCollider>();
+  w.steps(100);
+  EXPECT_EQ(rb->colliders().size(), 2u);
+  EXPECT_NEAR(root->transform().position().y, 0.5f, 0.05f);  // resting on both boxes, level
+  EXPECT_NEAR(root->transform().up().y, 1.0f, 1e-2f);
+  RaycastHit hit;
+  ASSERT_TRUE(w.physics->raycast(Vec3(0, 5, 3), Vec3(0, -1, 0), hit));
+  EXPECT_EQ(hit.gameObject(), mast);
+  EXPECT_EQ(hit.rigidbody, rb);
+  mast->setActive(false);
+  EXPECT_EQ(rb->colliders().size(), 1u);
+  ASSERT_TRUE(w.physics->raycast(Vec3(0, 5, 3), Vec3(0, -1, 0), hit));
+  EXPECT_EQ(hit.gameObject()->name(), "floor");
+}
