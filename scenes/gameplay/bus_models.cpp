@@ -354,17 +354,15 @@ BusMeshes buildMeshes(const BusLook& look, const BusPhysicsTuning& ph) {
     Kit k;
     const Vec4 seatColor{0.18f, 0.26f, 0.52f, 1};
     const float y = ln.belt;
-    int figure = 0;
+    int seat = 0;
     const float zStart = m.doors.frontZ - m.doors.width / 2 - 0.7f;
     for (float z = zStart; z > -half + 0.6f; z -= 0.95f) {
       if (look.rearDoor && std::abs(z - m.doors.rearZ) < m.doors.width / 2 + 0.3f) continue;
       for (float x : {-0.85f, -0.4f, 0.4f, 0.85f}) {
         k.box({x, y + 0.22f, z}, {0.42f, 0.1f, 0.42f}, seatColor);
         k.box({x, y + 0.52f, z - 0.2f}, {0.42f, 0.55f, 0.08f}, seatColor);
-        if (figure < 7 && ((figure * 3 + static_cast<int>(x * 10)) % 4 == 0 || figure < 2)) {
-          m.figureSeats.push_back({x, y + 0.27f, z});
-          ++figure;
-        }
+        // Riders spread over the bus: two seats of every three taken, front first.
+        if (m.figureSeats.size() < 7 && seat++ % 3 != 1) m.figureSeats.push_back({x, y + 0.27f, z});
       }
     }
     m.seats = k.finish();
