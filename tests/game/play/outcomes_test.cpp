@@ -325,3 +325,47 @@ TEST(Components, AwardSystemBurstsOnlyForTheBus) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CrossPromotion, VideoClickSpreadsOverTheThreePages) {
+  PlayWorld w;
+  auto* panel = w.object("CompletePannel")->addComponent<CompletePannel>();
+  panel->pages = {"a", "b", "c"};
+  w.frames(1);
+  store_pages::clearOpened();
+  for (int i = 0; i < 600; ++i) panel->VideoClick();
+  int counts[3] = {};
+  for (const auto& p : store_pages::opened()) ++counts[p[0] - 'a'];
+  for (int c : counts) {
+    EXPECT_GT(c, 140);
+    EXPECT_LT(c, 260);
+  }
+  store_pages::clearOpened();
+}
+
+TEST(CrossPromotion, ControllerButtonsOpenTheirPageAndIgnoreBadIndices) {
+  PlayWorld w;
+  w.gp->OtherGamesPages = {"p0", "p1", "p2", "p3"};
+  w.frames(1);
+  store_pages::clearOpened();
+  w.gp->OpenOtherGame(3);
+  w.gp->OpenOtherGame(4);
+  w.gp->OpenOtherGame(-1);
+  ASSERT_EQ(store_pages::opened().size(), 1u);
+  EXPECT_EQ(store_pages::opened()[0], "p3");
+  store_pages::clearOpened();
+}
+
+TEST(Pausing, PauseSilencesTheEngineAndTheBus) {
+  PlayWorld w;
+  w.addBus();
+  w.frames(1);
+  w.audio->Engine(true);
+  ASSERT_TRUE(w.audio->engineOff->isPlaying());
+  w.gp->Pause();
+  EXPECT_FALSE(w.audio->engineOff->isPlaying());
+  EXPECT_EQ(w.gp->levelResult(), "running") << "pausing is not a result";
+}
+
+}  // namespace
