@@ -76,11 +76,12 @@ void Collider::awake() {
   world_ = engine().module<PhysicsWorld>();
   if (!world_) {
     log::warning("collider on '" + gameObject().name() +
-                 "' found no PhysicsWorld module and takes no part in physics");
+                 "' found no PhysicsWorld module; it joins one added later when next shown");
   }
 }
 
 void Collider::onEnable() {
+  if (!world_) world_ = engine().module<PhysicsWorld>();  // a world added after we woke
   if (world_) world_->impl().addCollider(this);
 }
 

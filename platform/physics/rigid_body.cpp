@@ -43,11 +43,12 @@ void RigidBody::awake() {
   world_ = engine().module<PhysicsWorld>();
   if (!world_) {
     log::warning("RigidBody on '" + gameObject().name() +
-                 "' found no PhysicsWorld module and takes no part in physics");
+                 "' found no PhysicsWorld module; it joins one added later when next shown");
   }
 }
 
 void RigidBody::onEnable() {
+  if (!world_) world_ = engine().module<PhysicsWorld>();  // a world added after we woke
   if (world_ && body_) world_->impl().addBody(this);
 }
 

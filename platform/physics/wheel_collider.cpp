@@ -89,11 +89,12 @@ void WheelCollider::awake() {
   world_ = engine().module<PhysicsWorld>();
   if (!world_) {
     log::warning("WheelCollider on '" + gameObject().name() +
-                 "' found no PhysicsWorld module and does nothing");
+                 "' found no PhysicsWorld module; it joins one added later when next shown");
   }
 }
 
 void WheelCollider::onEnable() {
+  if (!world_) world_ = engine().module<PhysicsWorld>();  // a world added after we woke
   if (world_) world_->impl().addWheel(this);
 }
 

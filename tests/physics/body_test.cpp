@@ -252,6 +252,12 @@ TEST(RigidBody, WithoutPhysicsModuleComponentsDoNothing) {
   rb->setVelocity(Vec3(1, 0, 0));
   for (int i = 0; i < 5; ++i) engine.frame(0.02);
   EXPECT_EQ(o->transform().position(), Vec3(0));
+  // A world added later takes the object in when it is next shown.
+  engine.addModule(std::make_unique<PhysicsWorld>());
+  o->setActive(false);
+  o->setActive(true);
+  for (int i = 0; i < 10; ++i) engine.frame(0.02);
+  EXPECT_LT(o->transform().position().y, -0.1f);
 }
 
 TEST(RigidBody, SameInputGivesSameTrajectoryBitForBit) {
