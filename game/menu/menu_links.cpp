@@ -1,0 +1,137 @@
+#include "game/menu/menu_links.h"
+
+#include <SDL2/SDL.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <vector>
+
+#include "game/services/my_pkg_manager.h"
+#include "game/services/store_pages.h"
+#include "platform/core/log.h"
+
+extern char** environ;
+
+namespace {
+
+[[noreturn]] void fail(std::string_view file, std::string_view entry, const std::string& fault) {
+  throw LinksError(std::string(file) + ": entry \"" + std::string(entry) + "\": " + fault);
+}
+
+std::string address(const nlohmann::json& v, std::string_view file, std::string_view entry) {
+  if (!v.is_string()) fail(file, entry, "must be a text address");
+  std::string s = v.get<std::string>();
+  if (s.rfind("https://", 0) != 0 || s.size() <= 8) {
+    fail(file, entry, "\"" + s + "\" is not an https:// address");
+  }
+  if (s.find_first_of(" \t\r\n") != std::string::npos) {
+    fail(file, entry, "\"" + s + "\" contains white space");
+  }
+  return s;
+}
+
+std::string text(const nlohmann::json& v, std::string_view file, std::string_view entry) {
+  if (!v.is_string()) fail(file, entry, "must be text");
+  std::string s = v.get<std::string>();
+  if (s.empty()) fail(file, entry, "must not be empty");
+  return s;
+}
+
+std::function<bool()> gReachability;
+
+}  // namespace
+
+MenuLinks MenuLinks::parse(std::string_view json, std::string_view fileName) {
+  nlohmann::json doc;
+  try {
+    doc = nlohmann::json::parse(json, nullptr, true, /*ignore_comments=*/true);
+  } catch (const nlohmann::json::parse_error& e) {
+    fail(fileName, "(file)", std::string("not valid JSON: ") + e.what());
+  }
+  if (!doc.is_object()) fail(fileName, "(file)", "must be a JSON object");
+  static const std::set<std::string> known = {"storePage",     "packageId", "publisherPage",
+                                              "privacyPolicy", "shareText", "otherGames"};
+  for (auto it = doc.begin(); it != doc.end(); ++it) {
+    if (!known.count(it.key())) fail(fileName, it.key(), "unknown entry");
+  }
+  for (const auto& k : known) {
+    if (!doc.contains(k)) fail(fileName, k, "missing");
+  }
+  MenuLinks links;
+  links.storePage = address(doc["storePage"], fileName, "storePage");
+  links.packageId = text(doc["packageId"], fileName, "packageId");
+  if (links.packageId.find_first_of(" /?#&") != std::string::npos) {
+    fail(fileName, "packageId", "\"" + links.packageId + "\" is not a package identifier");
+  }
+  links.publisherPage = address(doc["publisherPage"], fileName, "publisherPage");
+  links.privacyPolicy = address(doc["privacyPolicy"], fileName, "privacyPolicy");
+  links.shareText = text(doc["shareText"], fileName, "shareText");
+  const auto& games = doc["otherGames"];
+  if (!games.is_array() || games.size() != links.otherGames.size()) {
+    fail(fileName, "otherGames", "must be a list of exactly 4 addresses");
+  }
+  for (std::size_t i = 0; i < links.otherGames.size(); ++i) {
+    links.otherGames[i] = address(games[i], fileName, "otherGames[" + std::to_string(i) + "]");
+  }
+  return links;
+}
+
+MenuLinks MenuLinks::load(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  if (!in) fail(file.string(), "(file)", "cannot be opened");
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return parse(ss.str(), file.string());
+}
+
+namespace menu_links {
+
+void open(const std::string& address) {
+  store_pages::open(address);
+}
+
+bool spawnDesktopOpener(const std::string& address) {
+  if (address.empty()) return false;
+  std::string program = "xdg-open";
+  std::string arg = address;
+  char* argv[] = {program.data(), arg.data(), nullptr};
+  pid_t pid = 0;
+  int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
+  if (rc != 0) {
+    platform::log::warning("could not start xdg-open for " + address + ": " + std::strerror(rc));
+    return false;
+  }
+  // Openers we started are reaped on later calls rather than waited for in this frame; other
+  // children of the process are none of our business.
+  static std::vector<pid_t> running;
+  running.push_back(pid);
+  std::erase_if(running, [](pid_t p) { return waitpid(p, nullptr, WNOHANG) != 0; });
+  return true;
+}
+
+void installDesktopOpener() {
+  store_pages::setOpener([](const std::string& a) { spawnDesktopOpener(a); });
+}
+
+bool networkReachable() {
+  if (gReachability) return gReachability();
+  if (MyPkgManager::Instance) return MyPkgManager::Instance->networkReachable;
+  return true;
+}
+
+void setReachabilityQuery(std::function<bool()> query) {
+  gReachability = std::move(query);
+}
+
+bool copyToClipboard(const std::string& text) {
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
+  return SDL_SetClipboardText(text.c_str()) == 0;
+}
+
+}  // namespace menu_links

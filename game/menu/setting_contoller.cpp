@@ -1,0 +1,160 @@
+#include "game/menu/setting_contoller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/audio/audio_manager.h"
+#include "game/menu/menu_audio_manager.h"
+#include "game/menu/ui_manager.h"
+#include "game/play/game_play.h"
+#include "game/vehicle/simple_car_controller.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/prefs/preferences.h"
+#include "platform/ui/image.h"
+
+namespace {
+
+bool endsWith(const std::string& s, std::string_view tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+float fill(const SettingContoller::Bar& bar) {
+  auto* b = bar.get();
+  return b ? b->fillAmount : 0.0f;
+}
+
+}  // namespace
+
+void SettingContoller::awake() {
+  if (!GamePlay::instance) {
+    auto& prefs = platform::Preferences::instance();
+    if (auto* b = musicVolLevelImages.get()) b->fillAmount = prefs.getFloat("MusicVol");
+    if (auto* b = buttonVolLevelImages.get()) b->fillAmount = prefs.getFloat("ButtonVol");
+  }
+  scene_ = gameObject().scene().buildIndex();
+  engine().time().setTimeScale(1);
+}
+
+void SettingContoller::start() {
+  InitializeSettings();
+}
+
+void SettingContoller::InitializeSettings() {
+  auto& prefs = platform::Preferences::instance();
+  if (!prefs.hasKey("Sett")) prefs.setInt("Sett", 1);
+  SelectContollerType(prefs.getInt("Sett"));
+}
+
+platform::Image* SettingContoller::barFor(const std::string& name, const char** key) const {
+  struct Row {
+    const char* up;
+    const char* down;
+    const char* key;
+    const Bar* bar;
+  };
+  const Row rows[] = {
+      {"musicUp", "musicDown", "MusicVol", &musicVolLevelImages},
+      {"envirUp", "envirDown", "AmbientVol", &envirnomentVolLevelImages},
+      {"engineUp", "engineDown", "EngineVol", &engineVolLevelImages},
+      {"busFxUp", "busFxDown", "BusFxVol", &busFXVolLevelImages},
+      {"buttonFxUp", "buttonFxDown", "ButtonVol", &buttonVolLevelImages},
+      {"SteeringSenUp", "SteeringSenDown", "Steer", &sensitivityLevelImages},
+  };
+  for (const auto& r : rows) {
+    if (name == r.up || name == r.down) {
+      if (key) *key = r.key;
+      return r.bar->get();
+    }
+  }
+  return nullptr;
+}
+
+void SettingContoller::VolBtnPressed(const std::string& name) {
+  BtnName = name;
+  IsPressed = true;
+  engine().time().setTimeScale(1);
+}
+
+void SettingContoller::update() {
+  if (!IsPressed) return;
+  platform::Image* bar = barFor(BtnName, nullptr);
+  if (!bar) return;
+  float dt = time().deltaTime();
+  if (endsWith(BtnName, "Up")) {
+    if (bar->fillAmount < 1) bar->fillAmount = std::min(1.0f, bar->fillAmount + dt);
+  } else if (bar->fillAmount > 0) {
+    bar->fillAmount = std::max(0.0f, bar->fillAmount - dt);
+  }
+  if (BtnName == "musicUp" || BtnName == "musicDown") {
+    platform::Ref<platform::AudioSource> music;
+    if (scene_ == kMenuScene) {
+      if (auto* m = MenuAudioManager::instance) music = m->Music;
+    } else if (auto* a = AudioManager::instance) {
+      music = a->Music;
+    }
+    if (auto* source = music.get()) source->setVolume(bar->fillAmount);
+  }
+}
+
+void SettingContoller::VolBtnUpPressed(const std::string& name) {
+  IsPressed = false;
+  const char* key = nullptr;
+  platform::Image* bar = barFor(name, &key);
+  if (bar && key) platform::Preferences::instance().setFloat(key, bar->fillAmount);
+  if (scene_ != kGameplayScene) return;
+  if (auto* audio = AudioManager::instance) {
+    audio->AmbientVol = fill(envirnomentVolLevelImages);
+    audio->EngineVol = fill(engineVolLevelImages);
+    audio->BusVol = fill(busFXVolLevelImages);
+    audio->ButtonVol = fill(buttonVolLevelImages);
+  }
+  if (auto* gp = GamePlay::instance) gp->steerSense = fill(sensitivityLevelImages);
+}
+
+void SettingContoller::storeTraffic() {
+  int density = 2 * static_cast<int>(std::trunc(fill(traficOpcityVolLevelImages) + 0.5f));
+  platform::Preferences::instance().setInt("Traffic", density);
+  if (scene_ == kGameplayScene) {
+    if (auto* gp = GamePlay::instance) gp->TrafficDensity = density;
+  }
+}
+
+void SettingContoller::TrafficOpacity_plus() {
+  if (auto* b = traficOpcityVolLevelImages.get()) {
+    if (b->fillAmount < 1) b->fillAmount = std::min(1.0f, b->fillAmount + kTrafficStep);
+  }
+  storeTraffic();
+}
+
+void SettingContoller::TrafficOpacity_minus() {
+  if (auto* b = traficOpcityVolLevelImages.get()) {
+    if (b->fillAmount > 0) b->fillAmount = std::max(0.0f, b->fillAmount - kTrafficStep);
+  }
+  storeTraffic();
+}
+
+void SettingContoller::SelectContollerType(int SelectedIndex) {
+  for (int j = 0; j < static_cast<int>(contoleSelectionBtns.size()); ++j) {
+    auto* button = contoleSelectionBtns[j].get();
+    if (!button) continue;
+    const auto& children = button->transform().children();
+    if (!children.empty()) children.front()->gameObject().setActive(j == SelectedIndex);
+    if (j == SelectedIndex) platform::Preferences::instance().setInt("Sett", SelectedIndex);
+  }
+  if (auto* gp = GamePlay::instance) {
+    gp->ChangeControls(SelectedIndex);
+    for (int j = 0; j < static_cast<int>(greenBtns.size()); ++j) {
+      setShown(greenBtns[j], j == SelectedIndex);
+    }
+  }
+}
+
+void SettingContoller::SaveAudioSettingsAtGamePlayScene() {
+  if (auto* audio = AudioManager::instance) audio->ApplyAllSoundSettings();
+  if (auto* car = SimpleCarController::Instance) {
+    if (auto* gp = GamePlay::instance) car->steeringSensitivity = gp->steerSense;
+  }
+}

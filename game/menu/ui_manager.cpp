@@ -1,0 +1,419 @@
+#include "game/menu/ui_manager.h"
+
+#include <algorithm>
+
+#include "game/menu/menu_audio_manager.h"
+#include "game/state/global_values.h"
+#include "platform/audio/audio_system.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/prefs/preferences.h"
+#include "platform/ui/clip_animation.h"
+#include "platform/ui/image.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+
+UI_Manager* UI_Manager::Instance = nullptr;
+
+void setShown(const platform::ObjectHandle& object, bool shown) {
+  if (auto* o = object.get()) o->setActive(shown);
+}
+
+bool playPanelClip(const platform::ObjectHandle& panel, const std::string& clip) {
+  auto* o = panel.get();
+  auto* anim = o ? o->getComponent<platform::ClipAnimation>() : nullptr;
+  return anim && anim->play(clip);
+}
+
+namespace {
+platform::Preferences& prefs() {
+  return platform::Preferences::instance();
+}
+}  // namespace
+
+void UI_Manager::awake() {
+  Instance = this;
+  CheckForTutorial();
+  showCoins(prefs().getInt("Coins"));
+  SoundEnabled = prefs().getInt("SoundEnabled", 1);
+  if (SoundEnabled == 1) {
+    setAudioPaused(false);
+    setSoundFace(SoundOn);
+  } else {
+    setAudioPaused(true);
+    setSoundFace(SoundOff);
+  }
+  engine().time().setTimeScale(1);
+  int cameFrom = prefs().getInt("CameFromScene");
+  if (cameFrom == 0) {
+    setShown(MainMenuPanel, true);
+    setShown(LevelSelectionPanel, false);
+    setShown(TopCoinsBar, true);
+    setShown(BusesHolder, true);
+    InitializeGarage();
+  } else if (cameFrom == 4) {
+    OpenFreeModeEnvirnomentAfterAnimation();
+  } else {
+    setShown(MainMenuPanel, false);
+    setShown(LevelSelectionPanel, true);
+    setShown(TopPanel, false);
+    InitializePickAndDrop();
+  }
+  // Keeping the screen awake belongs to the window, which is set to do so for the whole run.
+}
+
+void UI_Manager::start() {
+  prefs().setInt("routeUnlocked", kAllRoutes);
+}
+
+void UI_Manager::onDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void UI_Manager::CheckForTutorial() {
+  bool firstTime = prefs().getInt("FirstTimePlay") == 0;
+  for (const auto& hint : MainMenuTutUIs) setShown(hint, firstTime);
+  if (firstTime) prefs().setInt("FirstTimePlay", 1);
+}
+
+void UI_Manager::showCoins(int coins) {
+  if (auto* t = MM_Coins.get()) t->text = std::to_string(coins);
+}
+
+void UI_Manager::setSoundFace(const Sprite& face) {
+  auto* icon = SoundImage.get();
+  if (!icon) return;
+  icon->color = face.color;
+  icon->texture = face.texture;
+  if (!face.caption.empty()) {
+    if (auto* t = icon->gameObject().getComponentInChildren<platform::Text>(true)) {
+      t->text = face.caption;
+    }
+  }
+}
+
+void UI_Manager::setAudioPaused(bool paused) {
+  if (auto* audio = engine().module<platform::AudioSystem>()) audio->setPaused(paused);
+}
+
+// --- Forward navigation -------------------------------------------------------------------
+
+void UI_Manager::Initialize(int index) {
+  if (!prefs().hasKey("LevelsUnlocked_s")) {
+    prefs().setInt("LevelsUnlocked_s", 1);
+    prefs().save();
+  }
+  switch (index) {
+    case 0:
+      OpenLongRouteEnvirnomentAfterAnimation();
+      AfterAnimation = 2;
+      playPanelClip(ModeSelectionPanel, "ForwardFromModeSelection");
+      break;
+    case 1:
+      OpenFreeModeEnvirnomentAfterAnimation();
+      break;
+    case 2:
+      InitializePickAndDrop();
+      AfterAnimation = 1;
+      playPanelClip(ModeSelectionPanel, "ForwardFromModeSelection");
+      break;
+    case 5:
+      OpenModeSelectionAfterAnimation();
+      break;
+    case 6:
+      OpenGarageAfterAnimation();
+      break;
+    case 7:
+      OpenSettingAfterAnimation();
+      break;
+    default:
+      break;
+  }
+}
+
+void UI_Manager::runAfterAnimation() {
+  switch (AfterAnimation) {
+    case 1:
+      ModeSelectionAfterAnimation();
+      break;
+    case 2:
+      OpenLongRouteEnvirnomentAfterAnimation();
+      break;
+    case 3:
+      LoadFreeRun(0);
+      break;
+    case 4:
+      OpenFreeModeEnvirnomentAfterAnimation();
+      break;
+    case 5:
+      OpenModeSelectionAfterAnimation();
+      break;
+    case 6:
+      OpenGarageAfterAnimation();
+      break;
+    case 7:
+      OpenSettingAfterAnimation();
+      break;
+    default:
+      break;
+  }
+}
+
+// --- Back navigation ----------------------------------------------------------------------
+
+void UI_Manager::InitializeBack(const std::string& backFrom) {
+  BackFrom = backFrom;
+  if (backFrom == "Setting") {
+    setShown(MainMenuPanel, true);
+    setShown(SettingUIPanel, false);
+    setShown(GeragePanel, false);
+    setShown(BusesHolder, true);
+  } else if (backFrom == "Garage" || backFrom == "ModeSelection") {
+    setShown(MainMenuPanel, true);
+    setShown(GeragePanel, false);
+    setShown(BusesHolder, true);
+  } else if (backFrom == "LevelSelection") {
+    setShown(MainMenuPanel, true);
+    setShown(LevelSelectionPanel, false);
+    setShown(TopPanel, true);
+    setShown(GeragePanel, false);
+    setShown(BusesHolder, true);
+  } else if (backFrom == "FreeChallenge") {
+    playPanelClip(EnvirnomentSelectionPanel, "FreeChallengeClose");
+  }
+}
+
+void UI_Manager::runBackFrom() {
+  if (BackFrom == "Setting")
+    BackFromSettingAfterAnimation();
+  else if (BackFrom == "Garage")
+    BackFromGarageAfterAnimation();
+  else if (BackFrom == "GarageForward")
+    ForwardfromGarageAfterAnimation();
+  else if (BackFrom == "ModeSelection")
+    BackFromModeSelectionAfterAnimation();
+  else if (BackFrom == "LevelSelection")
+    BackFromLevelSelectionAfterAnimation();
+  else if (BackFrom == "FreeChallenge")
+    BackFromEnvirnomentSelectionAfterAnimation();
+  else if (BackFrom == "WeatherSelection")
+    BackFromWeatherSelectionAfterAnimation();
+}
+
+// --- Screen steps -------------------------------------------------------------------------
+
+void UI_Manager::OpenModeSelectionAfterAnimation() {
+  setShown(MainMenuPanel, false);
+  setShown(TopCoinsBar, true);
+  setShown(BusesHolder, false);
+  setShown(ModeSelectionPanel, true);
+  playPanelClip(ModeSelectionPanel, "ModeOpen");
+}
+
+void UI_Manager::OpenGarageAfterAnimation() {
+  setShown(MainMenuPanel, false);
+  setShown(TopCoinsBar, true);
+  setShown(BusesHolder, true);
+  InitializeGarage();
+}
+
+void UI_Manager::OpenSettingAfterAnimation() {
+  setShown(MainMenuPanel, false);
+  setShown(SettingUIPanel, true);
+  setShown(TopCoinsBar, true);
+}
+
+void UI_Manager::OpenLongRouteEnvirnomentAfterAnimation() {
+  setShown(ModeSelectionPanel, false);
+  LoadLevelNo(0);
+}
+
+void UI_Manager::OpenFreeModeEnvirnomentAfterAnimation() {
+  setShown(ModeSelectionPanel, false);
+}
+
+void UI_Manager::OpenWeatherSelectionAfterAnimation() {
+  setShown(ModeSelectionPanel, false);
+}
+
+void UI_Manager::ModeSelectionAfterAnimation() {
+  setShown(ModeSelectionPanel, false);
+  setShown(GeragePanel, false);
+  setShown(LevelSelectionPanel, true);
+  setShown(TopPanel, false);
+  setShown(MainMenuPanel, false);
+  InitializePickAndDrop();
+  setShown(BusesHolder, false);
+  VelstraPkg::MyGlobalValues::lvlmode = static_cast<int>(LevelMode::Career);
+}
+
+void UI_Manager::BackFromModeSelectionAfterAnimation() {
+  setShown(ModeSelectionPanel, false);
+  setShown(MainMenuPanel, true);
+  setShown(BusesHolder, true);
+  InitializeGarage();
+}
+
+void UI_Manager::BackFromGarageAfterAnimation() {
+  setShown(MainMenuPanel, true);
+  setShown(BusesHolder, false);
+}
+
+void UI_Manager::ForwardfromGarageAfterAnimation() {
+  setShown(TopCoinsBar, true);
+  setShown(ModeSelectionPanel, true);
+  playPanelClip(ModeSelectionPanel, "ModeOpen");
+}
+
+void UI_Manager::ForwardFromGarageAfterAnimation() {
+  setShown(MainMenuPanel, true);
+  setShown(BusesHolder, false);
+}
+
+void UI_Manager::BackFromSettingAfterAnimation() {
+  setShown(MainMenuPanel, true);
+  setShown(SettingUIPanel, false);
+  setShown(TopCoinsBar, false);
+}
+
+void UI_Manager::BackFromLevelSelectionAfterAnimation() {
+  setShown(LevelSelectionPanel, false);
+  setShown(ModeSelectionPanel, true);
+  playPanelClip(ModeSelectionPanel, "openFromLeftModeSelection");
+}
+
+void UI_Manager::BackFromEnvirnomentSelectionAfterAnimation() {
+  setShown(EnvirnomentSelectionPanel, false);
+  setShown(ModeSelectionPanel, true);
+  playPanelClip(ModeSelectionPanel, "openFromLeftModeSelection");
+}
+
+void UI_Manager::BackFromWeatherSelectionAfterAnimation() {
+  setShown(ModeSelectionPanel, true);
+  playPanelClip(ModeSelectionPanel, "openFromLeftModeSelection");
+}
+
+void UI_Manager::Back_From_LevelS_To_ModeS() {
+  setShown(MainMenuPanel, true);
+  setShown(LevelSelectionPanel, false);
+  setShown(GeragePanel, false);
+  setShown(BusesHolder, true);
+}
+
+void UI_Manager::GerageBtnClick() {
+  setShown(MainMenuPanel, false);
+  setShown(GeragePanel, true);
+}
+
+void UI_Manager::ExitPanelShow() {
+  setShown(exitPanel, true);
+}
+
+void UI_Manager::ApplicationQuit_Yes() {
+  engine().requestQuit();
+}
+
+// --- Launching ----------------------------------------------------------------------------
+
+float UI_Manager::loadingBarValue(float progress) {
+  return std::clamp(progress / kLoadReadyProgress, 0.0f, 1.0f);
+}
+
+void UI_Manager::FreeModeClick() {
+  setShown(BusesHolder, false);
+  VelstraPkg::MyGlobalValues::lvlmode = static_cast<int>(LevelMode::FreeDrive);
+  setShown(LoadingPanel, true);
+  BeginLoad(kGameplayScene);
+}
+
+void UI_Manager::FreeMode() {
+  setShown(LoadingPanel, true);
+  load_ = engine().scenes().loadAsync(kGameplayScene);
+}
+
+void UI_Manager::LoadFreeRun(int /*index*/) {
+  FreeMode();
+}
+
+void UI_Manager::LoadHighway(int /*index*/) {
+  FreeMode();
+}
+
+void UI_Manager::SelectWeather(int /*index*/) {}
+
+void UI_Manager::InitializeFreeMode(int challengeIndex) {
+  prefs().setInt("CurrentChallenge", challengeIndex);
+  setShown(LoadingPanel, true);
+  prefs().setInt("Weather", challengeIndex <= 3 ? 0 : (challengeIndex <= 6 ? 1 : 2));
+  LoadLevelNo(1);
+}
+
+void UI_Manager::BeginLoad(int sceneindex) {
+  startSequence(loadingSequence(sceneindex));
+}
+
+platform::Sequence UI_Manager::loadingSequence(int sceneindex) {
+  load_ = engine().scenes().loadAsync(sceneindex);
+  auto op = load_;
+  while (op && !op->isDone()) {
+    if (auto* bar = LoadingSlider.get()) bar->setValue(loadingBarValue(op->progress()));
+    co_await platform::WaitFrames{1};
+  }
+}
+
+// --- Sound and links ----------------------------------------------------------------------
+
+void UI_Manager::ToggleSound() {
+  if (SoundEnabled == 1) {
+    SoundEnabled = 0;
+    prefs().setInt("SoundEnabled", 0);
+    setSoundFace(SoundOff);
+    setAudioPaused(true);
+  } else {
+    SoundEnabled = 1;
+    prefs().setInt("SoundEnabled", 1);
+    setSoundFace(SoundOn);
+    setAudioPaused(false);
+  }
+}
+
+void UI_Manager::openLink(const std::string& address) {
+  menu_links::open(address);
+}
+
+void UI_Manager::RateUs() {
+  if (!menu_links::networkReachable()) return;
+  openLink(links.ownPage());
+}
+
+void UI_Manager::More() {
+  openLink(links.publisherPage);
+}
+
+void UI_Manager::CrossPromotion1() {
+  openLink(links.otherGames[0]);
+}
+void UI_Manager::CrossPromotion2() {
+  openLink(links.otherGames[1]);
+}
+void UI_Manager::CrossPromotion3() {
+  openLink(links.otherGames[2]);
+}
+void UI_Manager::CrossPromotion4() {
+  openLink(links.otherGames[3]);
+}
+
+void UI_Manager::ButtonClickSound() {
+  if (auto* a = MenuAudioManager::instance) a->PlayButtonClick();
+}
+void UI_Manager::ModeButtonClickSound() {}
+void UI_Manager::CarSelectionButtonClickSound() {}
+void UI_Manager::UpgradeButtonClickSound() {
+  if (auto* a = MenuAudioManager::instance) a->PlayUISFX("upgradeButton");
+}
+void UI_Manager::levelButtonClickSound() {
+  if (auto* a = MenuAudioManager::instance) a->PlayUISFX("levelSelection");
+}
+void UI_Manager::BlockClickSound() {
+  if (auto* a = MenuAudioManager::instance) a->PlayBlockClick();
+}

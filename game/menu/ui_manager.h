@@ -1,0 +1,171 @@
+#pragma once
+// UI_Manager: the controller of the menu scene. At scene start it opens the screen the return
+// code "CameFromScene" asks for (0 main menu, 4 the free-mode list, anything else the career
+// level list), then moves the player between the main menu, mode selection, career levels,
+// garage, settings and environment panels. A screen change starts a panel clip and records
+// the step to run (AfterAnimation forward, BackFrom back); the clip's end event reaches
+// AnimationCompleted, which runs the recorded step here.
+//
+// The same component holds the bus showroom and the coin unlocks of buses, modes and weathers
+// (ui_manager_showroom.cpp) and the career level locks (ui_manager_levels.cpp).
+//
+// Every reference is optional: a missing panel, widget or clip skips its step.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/menu/menu_links.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/ui/color.h"
+
+namespace platform {
+class AsyncLoad;
+class Button;
+class Image;
+class Slider;
+class Text;
+}  // namespace platform
+
+class UI_Manager : public platform::Component {
+ public:
+  static UI_Manager* Instance;
+
+  // One showroom entry: the bus model shown and its price in coins.
+  struct Vehicle {
+    platform::ObjectHandle Bus;
+    int Price = 0;
+  };
+  // A face of the sound button: the icon's colour, texture and caption.
+  struct Sprite {
+    platform::Color color{1, 1, 1};
+    std::uint64_t texture = 0;
+    std::string caption;
+  };
+
+  // Build position of the main gameplay scene.
+  static constexpr int kGameplayScene = 2;
+  // The load reports this much progress until the scene switches; the bar is full there.
+  static constexpr float kLoadReadyProgress = 0.9f;
+  static constexpr int kCareerLevels = 15;
+  static constexpr int kAllRoutes = 15;
+
+  // --- Main menu and navigation -------------------------------------------------------------
+  platform::Ref<platform::Text> MM_Coins;
+  Sprite SoundOn, SoundOff;
+  platform::Ref<platform::Image> SoundImage;
+  platform::ObjectHandle MainMenuPanel, ModeSelectionPanel, LevelSelectionPanel, TopPanel,
+      TopCoinsBar, GeragePanel, BusesHolder, EnvirnomentSelectionPanel, SettingUIPanel,
+      LoadingPanel, exitPanel;
+  platform::Ref<platform::Slider> LoadingSlider;  // the loading panel's bar (scene set-up)
+  std::vector<platform::ObjectHandle> MainMenuTutUIs;
+  int AfterAnimation = 0;
+  std::string BackFrom;
+  MenuLinks links;  // store pages and other games (assets/links.json)
+
+  // --- Showroom and coin unlocks ------------------------------------------------------------
+  std::vector<Vehicle> Buses;  // showroom order; entry i is bus number i (scene set-up)
+  std::vector<platform::ObjectHandle> specification;  // stat card of each bus
+  platform::Ref<platform::Button> G_Previous, G_Next, G_UnlockBtn, G_Play_btn;
+  platform::Ref<platform::Text> G_CarPriceText;
+  platform::ObjectHandle BusPricePanel, NoCoinsPanel;
+  std::array<platform::ObjectHandle, 4> AllPanel_Locks;  // highway, free mode, night, snow
+
+  // --- Career level list --------------------------------------------------------------------
+  std::vector<platform::ObjectHandle> LevelDay_Locks;  // level 1 first
+
+  void awake() override;
+  void start() override;
+  void onDestroy() override;
+
+  // Mode and screen buttons.
+  void Initialize(int index);
+  void GerageBtnClick();
+  void FreeModeClick();
+  void FreeMode();
+  void LoadFreeRun(int index);
+  void LoadHighway(int index);
+  void SelectWeather(int index);
+  // Back buttons.
+  void InitializeBack(const std::string& backFrom);
+  void Back_From_LevelS_To_ModeS();
+  // Screen steps.
+  void OpenModeSelectionAfterAnimation();
+  void OpenGarageAfterAnimation();
+  void OpenSettingAfterAnimation();
+  void OpenLongRouteEnvirnomentAfterAnimation();
+  void OpenFreeModeEnvirnomentAfterAnimation();
+  void OpenWeatherSelectionAfterAnimation();
+  void ModeSelectionAfterAnimation();
+  void BackFromModeSelectionAfterAnimation();
+  void BackFromGarageAfterAnimation();
+  void ForwardfromGarageAfterAnimation();
+  void ForwardFromGarageAfterAnimation();
+  void BackFromSettingAfterAnimation();
+  void BackFromLevelSelectionAfterAnimation();
+  void BackFromEnvirnomentSelectionAfterAnimation();
+  void BackFromWeatherSelectionAfterAnimation();
+  // The steps recorded for the end of a forward or back clip.
+  void runAfterAnimation();
+  void runBackFrom();
+  // Sound and links.
+  void ToggleSound();
+  void RateUs();
+  void More();
+  void CrossPromotion1();
+  void CrossPromotion2();
+  void CrossPromotion3();
+  void CrossPromotion4();
+  void ExitPanelShow();
+  void ApplicationQuit_Yes();
+  // Button sounds.
+  void ButtonClickSound();
+  void ModeButtonClickSound();
+  void CarSelectionButtonClickSound();
+  void UpgradeButtonClickSound();
+  void levelButtonClickSound();
+  void BlockClickSound();
+
+  // Showroom.
+  void InitializeGarage();
+  void NextCar();
+  void PreviousCar();
+  void UnlockCar();
+  void PurchasesWithCoins(const std::string& ItemName);
+  void Lock_Unlock_Weather();
+  int carIndex() const { return carIndex_; }
+
+  // Career levels.
+  void InitializePickAndDrop();
+  void LoadLevelNo(int lvl);
+
+  // The loading bar's value for a load progress: progress / 0.9, limited to 0..1.
+  static float loadingBarValue(float progress);
+  // The load started by the last loading sequence or free-drive button (nullptr before).
+  const std::shared_ptr<platform::AsyncLoad>& currentLoad() const { return load_; }
+  int soundEnabled() const { return SoundEnabled; }
+
+ private:
+  void CheckForTutorial();
+  void InitializeFreeMode(int challengeIndex);
+  void BeginLoad(int sceneindex);
+  platform::Sequence loadingSequence(int sceneindex);
+  void DeductPriceAndUnlock();
+  void showPriceState(int index);
+  void showCoins(int coins);
+  void setSoundFace(const Sprite& face);
+  void setAudioPaused(bool paused);
+  void openLink(const std::string& address);
+
+  int SoundEnabled = 1;
+  int carIndex_ = 0;
+  std::shared_ptr<platform::AsyncLoad> load_;
+};
+
+// Shows or hides a scene object; a missing one is skipped.
+void setShown(const platform::ObjectHandle& object, bool shown);
+// Plays a clip on the object's ClipAnimation; false when either is missing.
+bool playPanelClip(const platform::ObjectHandle& panel, const std::string& clip);

@@ -1,0 +1,151 @@
+// The bus showroom and the coin unlocks of buses, modes and weathers.
+#include <algorithm>
+
+#include "game/menu/ui_manager.h"
+#include "game/state/pref_keys.h"
+#include "platform/core/game_object.h"
+#include "platform/prefs/preferences.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
+
+namespace {
+
+platform::Preferences& prefs() {
+  return platform::Preferences::instance();
+}
+
+bool busUnlocked(int index) {
+  return prefs().getString(busKey("Vehicle", index), "Locked") == "Unlocked";
+}
+
+void showButton(const platform::Ref<platform::Button>& b, bool shown) {
+  if (auto* button = b.get()) button->gameObject().setActive(shown);
+}
+
+void setClickable(const platform::Ref<platform::Button>& b, bool clickable) {
+  if (auto* button = b.get()) button->interactable = clickable;
+}
+
+struct CoinItem {
+  const char* name;
+  const char* key;
+  int price;
+};
+// Modes and weathers sold for coins; the balance must be above the price.
+constexpr CoinItem kCoinItems[] = {
+    {"Night", "NightWeather", 30500},
+    {"Snow", "SnowWeather", 65000},
+    {"FreeMode", "FreeMode", 50000},
+    {"LongRouteMode", "HighWayMode", 30500},
+};
+
+}  // namespace
+
+void UI_Manager::showPriceState(int index) {
+  if (index < 0 || index >= static_cast<int>(Buses.size())) return;
+  if (busUnlocked(index)) {
+    showButton(G_UnlockBtn, false);
+    setClickable(G_Play_btn, true);
+    setShown(BusPricePanel, false);
+    if (auto* t = G_CarPriceText.get()) t->text.clear();
+    return;
+  }
+  showButton(G_UnlockBtn, true);
+  setClickable(G_Play_btn, false);
+  bool last = index == static_cast<int>(Buses.size()) - 1;
+  if (last) {
+    // The last bus is the showroom's surprise: its price is not shown.
+    if (auto* t = G_CarPriceText.get()) t->text.clear();
+    setShown(BusPricePanel, false);
+  } else {
+    if (auto* t = G_CarPriceText.get()) t->text = std::to_string(Buses[index].Price);
+    setShown(BusPricePanel, true);
+  }
+}
+
+void UI_Manager::InitializeGarage() {
+  showButton(G_UnlockBtn, false);
+  setClickable(G_Play_btn, true);
+  carIndex_ = 0;
+  showPriceState(0);
+  int last = static_cast<int>(Buses.size()) - 1;
+  if (carIndex_ == 0) {
+    showButton(G_Previous, false);
+    showButton(G_Next, true);
+  } else {
+    showButton(G_Previous, true);
+    showButton(G_Next, carIndex_ != last);
+  }
+  if (!Buses.empty()) setShown(Buses[0].Bus, true);
+}
+
+void UI_Manager::NextCar() {
+  int last = static_cast<int>(Buses.size()) - 1;
+  if (carIndex_ >= last) return;  // the button is hidden there; a stray call changes nothing
+  setShown(Buses[carIndex_].Bus, false);
+  carIndex_ += 1;
+  showButton(G_Previous, true);
+  showPriceState(carIndex_);
+  if (carIndex_ == last) showButton(G_Next, false);
+  setShown(Buses[carIndex_].Bus, true);
+  for (const auto& card : specification) setShown(card, false);
+  if (carIndex_ < static_cast<int>(specification.size())) setShown(specification[carIndex_], true);
+  prefs().setInt("SelectedVehicle", carIndex_);
+  prefs().save();
+}
+
+void UI_Manager::PreviousCar() {
+  if (carIndex_ <= 0 || carIndex_ >= static_cast<int>(Buses.size())) return;
+  int last = static_cast<int>(Buses.size()) - 1;
+  bool wasLast = carIndex_ == last;
+  setShown(Buses[carIndex_].Bus, false);
+  carIndex_ -= 1;
+  if (carIndex_ == 0) showButton(G_Previous, false);
+  if (wasLast) showButton(G_Next, true);
+  showPriceState(carIndex_);
+  for (const auto& card : specification) setShown(card, false);
+  if (carIndex_ < static_cast<int>(specification.size())) setShown(specification[carIndex_], true);
+  setShown(Buses[carIndex_].Bus, true);
+  prefs().setInt("SelectedVehicle", carIndex_);
+  prefs().save();
+}
+
+void UI_Manager::UnlockCar() {
+  if (carIndex_ < 0 || carIndex_ >= static_cast<int>(Buses.size())) return;
+  if (prefs().getInt("Coins") >= Buses[carIndex_].Price) DeductPriceAndUnlock();
+}
+
+void UI_Manager::DeductPriceAndUnlock() {
+  int coins = prefs().getInt("Coins") - Buses[carIndex_].Price;
+  prefs().setInt("Coins", coins);
+  showCoins(coins);
+  prefs().setString(busKey("Vehicle", carIndex_), "Unlocked");
+  showButton(G_UnlockBtn, false);
+  setClickable(G_Play_btn, true);
+  if (auto* t = G_CarPriceText.get()) t->text.clear();
+}
+
+void UI_Manager::PurchasesWithCoins(const std::string& ItemName) {
+  const CoinItem* item = nullptr;
+  for (const auto& i : kCoinItems) {
+    if (ItemName == i.name) item = &i;
+  }
+  if (item) {
+    int coins = prefs().getInt("Coins");
+    if (coins <= item->price) {
+      setShown(NoCoinsPanel, true);
+    } else {
+      coins -= item->price;
+      prefs().setInt("Coins", coins);
+      showCoins(coins);
+      prefs().setInt(item->key, 1);
+    }
+  }
+  Lock_Unlock_Weather();
+}
+
+void UI_Manager::Lock_Unlock_Weather() {
+  static constexpr const char* kKeys[4] = {"HighWayMode", "FreeMode", "NightWeather",
+                                           "SnowWeather"};
+  for (int i = 0; i < 4; ++i) setShown(AllPanel_Locks[i], prefs().getInt(kKeys[i]) != 1);
+}
