@@ -1,8 +1,12 @@
 #include "scenes/build_list.h"
 
+#include "game/state/global_values.h"
 #include "game/state/scene_placeholder.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/prefs/preferences.h"
 #include "platform/ui/widget_demo.h"
+#include "scenes/gameplay/gameplay_scene.h"
 
 namespace scenes {
 
@@ -18,6 +22,41 @@ platform::SceneBuilder placeholder(std::string name, bool returns) {
 
 RunSetup gSetup;
 
+platform::SceneBuilder gameplayScene(bool night) {
+  return [night](platform::SceneBuild& b) {
+    gameplay::GameplaySceneOptions options;
+    options.night = night;
+    gameplay::buildGameplayScene(b, options);
+  };
+}
+
+constexpr int kCareerRoutes = 15;
+
+// The level a --mode or --route run opens, written where the gameplay scene reads it; empty when
+// the run starts at the start-up scene.
+std::optional<std::string> directLevel(const RunSetup& setup) {
+  if (setup.route) {
+    int route = *setup.route;
+    if (route < 1 || route > kCareerRoutes) {
+      platform::log::warning("--route " + std::to_string(route) + " is not a route (1 to " +
+                             std::to_string(kCareerRoutes) + "); driving route 1");
+      route = 1;
+    }
+    VelstraPkg::MyGlobalValues::lvlmode = static_cast<int>(LevelMode::Career);
+    platform::Preferences::instance().setInt("PD_CurrentLevel", route);
+    return "off";
+  }
+  if (setup.mode == "free" || setup.mode == "challenge") {
+    VelstraPkg::MyGlobalValues::lvlmode =
+        static_cast<int>(setup.mode == "free" ? LevelMode::FreeDrive : LevelMode::Challenge);
+    return "GamePlay";
+  }
+  if (!setup.mode.empty()) {
+    platform::log::warning("--mode " + setup.mode + " is not free or challenge; starting normally");
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 void registerBuildList(platform::Engine& engine, const RunSetup& setup) {
@@ -28,9 +67,9 @@ void registerBuildList(platform::Engine& engine, const RunSetup& setup) {
     b.scene().createObject("Startup")->addComponent<StartupPlaceholder>();
   });
   list.add("UI", placeholder("UI", false));
-  list.add("GamePlay", placeholder("GamePlay", true));
-  list.add("off", placeholder("off", true));
-  list.add("GamePlay Bake Night", placeholder("GamePlay Bake Night", true));
+  list.add("GamePlay", gameplayScene(false));
+  list.add("off", gameplayScene(false));
+  list.add("GamePlay Bake Night", gameplayScene(true));
   list.add("GamePlayScene", placeholder("GamePlayScene", true));
   list.add("Vovariz Udav Odiz", placeholder("Vovariz Udav Odiz", true));
   list.add("Parking New Fix", placeholder("Parking New Fix", true));
@@ -41,6 +80,7 @@ void registerBuildList(platform::Engine& engine, const RunSetup& setup) {
 
 bool startFirstScene(platform::Engine& engine) {
   if (gSetup.widgetDemo) return engine.scenes().load("WidgetDemo");
+  if (auto level = directLevel(gSetup)) return engine.scenes().load(*level);
   return engine.scenes().load(0);
 }
 
