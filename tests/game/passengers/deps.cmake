@@ -1,0 +1,7 @@
+set(test_deps citybus_game_environment citybus_game_play citybus_game_vehicle citybus_game_audio
+    citybus_physics citybus_input citybus_audio citybus_ui citybus_render citybus_prefs)
+foreach(lib citybus_game_services)
+  if(TARGET ${lib})
+    list(APPEND test_deps ${lib})
+  endif()
+endforeach()
