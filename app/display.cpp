@@ -34,6 +34,11 @@ bool Display::attach(platform::Engine& engine) {
   }
 
   input_ = engine.addModule(std::make_unique<platform::Input>());
+  // Q and E are the indicators on the desktop; the tilt stand-in takes Z and X.
+  platform::Input::TiltKeys tilt;
+  tilt.left = "Z";
+  tilt.right = "X";
+  input_->setTiltKeys(tilt);
   engine.addModule(std::make_unique<platform::PhysicsWorld>());
   engine.addModule(std::make_unique<platform::AudioSystem>(headless ? platform::AudioDevice::Silent
                                                                     : platform::AudioDevice::Auto));
