@@ -127,6 +127,10 @@ TEST(Triggers, DestroyPendingObjectReceivesNothingMore) {
   EXPECT_FALSE(car);
   EXPECT_EQ(counts.enters, 1);
   EXPECT_EQ(counts.stays, 0);  // the stay of that same step was skipped
+  // The zone heard the car arrive and leave (when it was destroyed), nothing in between.
+  EXPECT_EQ(s.zoneLog->count("enter:car"), 1);
+  EXPECT_EQ(s.zoneLog->count("exit:car"), 1);
+  EXPECT_EQ(s.zoneLog->count("stay:car"), 0);
 }
 
 TEST(Triggers, NeedABodyOnOneSide) {
