@@ -2,8 +2,10 @@
 
 #include <cstdio>
 
+#include "app/desktop_opener.h"
 #include "app/game_report.h"
 #include "app/pref_commands.h"
+#include "game/services/store_pages.h"
 #include "game/state/pref_keys.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -11,6 +13,7 @@
 #include "platform/prefs/preferences.h"
 #include "platform/ui/ui_system.h"
 #include "scenes/build_list.h"
+#include "scenes/services_object.h"
 
 namespace app {
 
@@ -31,6 +34,7 @@ bool GameApp::openSaveFile() {
     return false;
   }
   prefs_ = std::make_unique<platform::Preferences>(dir.path);
+  dataDir_ = dir.path;
   platform::Preferences::setInstance(prefs_.get());
   return true;
 }
@@ -71,6 +75,8 @@ bool GameApp::buildEngine() {
   setup.autopilot = options_.autopilot;
   setup.widgetDemo = options_.widgetDemo;
   scenes::registerBuildList(*engine_, setup);
+  scenes::buildServicesObject(*engine_, dataDir_);
+  store_pages::setOpener([](const std::string& address) { openWithDesktop(address); });
 
   report_.add([this](nlohmann::json& j) {
     j["scene"] = engine_->activeScene().name();

@@ -3,6 +3,7 @@
 // mode needs, registers the scenes, runs frames until a stop condition, then writes what was
 // asked for (screenshot, widget dump, report) and commits the save file.
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -33,6 +34,7 @@ class GameApp {
   void finish();
 
   Options options_;
+  std::filesystem::path dataDir_;
   std::unique_ptr<platform::Preferences> prefs_;
   std::unique_ptr<Display> display_;
   std::unique_ptr<platform::Engine> engine_;
