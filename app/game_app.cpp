@@ -99,11 +99,31 @@ void GameApp::loop() {
     ++framesRun_;
     secondsRun_ += dt;
     if (options_.progress && secondsRun_ >= nextProgress) {
-      std::printf("t=%.0fs scene=%s\n", secondsRun_, engine_->activeScene().name().c_str());
-      std::fflush(stdout);
+      printProgress();
       nextProgress += 1.0;
     }
   }
+}
+
+void GameApp::printProgress() const {
+  // One line a second from the report's own fields, so the demo says what a report would.
+  nlohmann::json j = report_.build();
+  std::string line = "t=" + std::to_string(static_cast<int>(secondsRun_)) + "s";
+  for (const char* key :
+       {"scene", "result", "speed_kmh", "gear", "time_left", "stops_served", "coins"}) {
+    if (!j.contains(key)) continue;
+    const auto& v = j[key];
+    line += std::string(" ") + key + "=";
+    if (v.is_number_float()) {
+      line += std::to_string(static_cast<int>(v.get<double>()));
+    } else if (v.is_string()) {
+      line += v.get<std::string>();
+    } else {
+      line += v.dump();
+    }
+  }
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
 }
 
 void GameApp::finish() {

@@ -31,6 +31,7 @@ class GameApp {
   void printPrefs() const;
   bool buildEngine();
   void loop();
+  void printProgress() const;
   void finish();
 
   Options options_;
