@@ -1,0 +1,67 @@
+#pragma once
+// The traffic car templates: low-poly physics cars on four ray-cast wheels, each with a
+// Vehicle_TrafficHandler, three look-ahead sensors, a spawn safety zone, wheel models and a
+// looping engine sound. Every number is in TrafficCarModel with its unit.
+//
+// Object tree of one car (car space: origin on the ground under the middle, +Z the front):
+//   <name>            tag "AICar" on layer 2 (ignored by ray casts): RigidBody, the shell box
+//                     the bus counts crashes with, Vehicle_TrafficHandler, AudioSource
+//     Body            tag "TrafficVehicle": the same box on the ray-cast layers, so traffic
+//                     sensors see "TrafficVehicle" while the bus's contacts read "AICar"
+//     Model           the visible body (lower box, cabin, windows, lights)
+//     WC_FL WC_FR WC_BL WC_BR      WheelColliders at the top of each wheel's travel
+//     Wheel_FL ... Wheel_BR        wheel models (Traffic_WheelMovement)
+//     F_MidSensor F_LeftSensor F_RightSensor   ray origins just ahead of the front bumper
+//     SafetyCollider  AISafetyCollider with a trigger box a little larger than the car; hidden
+
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/core/template.h"
+
+struct TrafficCarModel {
+  std::string name = "Car";
+  platform::Vec3 size_m{1.8f, 1.45f, 4.4f};  // width, roof height, length
+  float cabinLength = 0.55f;                 // share of the length under the roof
+  float cabinHeight = 0.45f;                 // share of the height above the waist
+  platform::Vec4 color{0.8f, 0.1f, 0.1f, 1};
+  float mass_kg = 1200;
+  // Top speed: low enough to take a junction's turning curve without running wide of it.
+  int maxSpeed_kmh = 45;
+  int maxSteerAngle_deg = 40;
+  float sensorLength_m = 16;
+  float sensorHeight_m = 0.85f;  // above the ground: below a bus's floor line is not enough
+  float wheelRadius_m = 0.32f;
+  float wheelInset_m = 0.75f;  // axle distance from either end of the car
+  float suspensionDistance_m = 0.2f;
+  float springStiffness_Npm = 75000;
+  float springDamper_Nspm = 7000;
+  float tyreGrip = 1.6f;  // friction curve stiffness, both directions
+  float springTarget = 0.5f;
+  float shellClearance_m = 0.3f;                    // ground to the bottom of the shell box
+  platform::Vec3 safetyMargin_m{0.4f, 0.2f, 1.0f};  // added to the size for the safety zone
+};
+
+// The models the game ships: small to large, slow to fast.
+TrafficCarModel hatchbackModel();
+TrafficCarModel sedanModel();
+TrafficCarModel taxiModel();
+TrafficCarModel vanModel();
+TrafficCarModel pickupModel();
+TrafficCarModel estateModel();
+std::vector<TrafficCarModel> trafficCarModels();
+
+// A template building one car of the model. The meshes and materials of a model are made once
+// and shared by every copy (the renderer draws them instanced).
+platform::Template trafficCarTemplate(const TrafficCarModel& model);
+platform::Template hatchbackCar();
+platform::Template sedanCar();
+platform::Template taxiCar();
+platform::Template vanCar();
+platform::Template pickupCar();
+platform::Template estateCar();
+std::vector<platform::Template> trafficCarTemplates();
+
+// The layer of the shell box that carries "AICar" (the ray casts' ignore layer).
+inline constexpr int kTrafficShellLayer = 2;
