@@ -212,9 +212,12 @@ void bodyShell(Kit& k, const BusLook& look, const BusPhysicsTuning& ph, const Li
     k.box({0, (ln.belt + ln.windowTop) / 2, z}, {w, ln.windowTop - ln.belt, pillarWidth},
           look.roof * Vec4(0.92f, 0.92f, 0.92f, 1));
   }
-  // Rear wall of the window band (no rear window on a city bus' engine end).
-  k.box({0, (ln.belt + ln.windowTop) / 2, -half + 0.1f}, {w, ln.windowTop - ln.belt, 0.2f},
-        look.roof);
+  // Rear window frame: corner posts and a header, the glass shows between them.
+  for (float side : {-1.0f, 1.0f}) {
+    k.box({side * (kHalfWidth - 0.12f), (ln.belt + ln.windowTop) / 2, -half + 0.06f},
+          {0.24f, ln.windowTop - ln.belt, 0.14f}, look.body);
+  }
+  k.box({0, ln.belt + 0.06f, -half + 0.06f}, {w, 0.12f, 0.14f}, look.body);
   // Roof band.
   k.box({0, (ln.windowTop + ln.roof) / 2, 0}, {w, ln.roof - ln.windowTop, look.length_m},
         look.roof);
@@ -283,8 +286,8 @@ BusMeshes buildMeshes(const BusLook& look, const BusPhysicsTuning& ph) {
 
   // One glass box spanning the window band and the windscreen, just inside the pillars.
   Kit glass;
-  glass.box({0, (ln.belt + ln.windowTop) / 2, 0.05f},
-            {kHalfWidth * 2 - 0.04f, ln.windowTop - ln.belt, look.length_m - 0.1f}, Vec4(1));
+  glass.box({0, (ln.belt + ln.windowTop) / 2, 0},
+            {kHalfWidth * 2 - 0.04f, ln.windowTop - ln.belt, look.length_m - 0.04f}, Vec4(1));
   // The windscreen goes lower than the side windows.
   glass.box({0, (kFloorY + 0.75f + ln.windowTop) / 2, half - 0.02f},
             {kHalfWidth * 2 - 0.2f, ln.windowTop - kFloorY - 0.75f, 0.04f}, Vec4(1));
@@ -295,6 +298,8 @@ BusMeshes buildMeshes(const BusLook& look, const BusPhysicsTuning& ph) {
            {1.7f, (ln.roof - ln.windowTop) * 0.7f, 0.04f}, Vec4(1));
   sign.box({kHalfWidth + 0.01f, ln.windowTop + (ln.roof - ln.windowTop) / 2, m.doors.frontZ - 1.5f},
            {0.03f, (ln.roof - ln.windowTop) * 0.6f, 1.2f}, Vec4(1));
+  sign.box({0, ln.windowTop + (ln.roof - ln.windowTop) / 2, -half - 0.01f},
+           {0.9f, (ln.roof - ln.windowTop) * 0.6f, 0.04f}, Vec4(1));
   m.sign = sign.finish();
 
   auto lampPair = [&](float x0, float x1, float y, float z, const Vec3& size) {

@@ -31,13 +31,13 @@ void topBar(GameObject& canvas, GamePlay& gp, DrivingDisplay& out) {
   gp.PauseOn = {pause->gameObject().handle()};
 
   // Crash counter and fuel gauge share one read-out strip.
-  auto* strip = panel(canvas, "StatusPanel", kTopLeft, {110, 20}, {330, 72}, kControl, 16);
+  auto* strip = panel(canvas, "StatusPanel", kTopLeft, {110, 20}, {290, 72}, kControl, 16);
   caption(strip->gameObject(), "CrashCaption", "CRASHES", {16, 8}, {120, 18});
   gp.Crash = text(strip->gameObject(), "CrashValue", "0/5", 30, kTopLeft, {16, 26}, {120, 38},
                   platform::TextAlign::Left, true);
   caption(strip->gameObject(), "FuelCaption", "FUEL", {150, 8}, {120, 18});
   platform::Slider* fuel = platform::makeSlider(strip->gameObject(), "FuelBar", 0, 1, 1);
-  platform::layoutOf(*fuel).place(kTopLeft, {150, 38}, {160, 16});
+  platform::layoutOf(*fuel).place(kTopLeft, {150, 38}, {124, 16});
   fuel->showHandle = false;
   fuel->interactable = false;
   fuel->fillColor = kGo;
@@ -45,10 +45,10 @@ void topBar(GameObject& canvas, GamePlay& gp, DrivingDisplay& out) {
 
   // The level clock between the two indicator buttons.
   Button* left =
-      button(canvas, "IndicatorLeft", "\xC2\xAB", kControl, kTop, {-175, 20}, {80, 72}, 40, 36);
+      button(canvas, "IndicatorLeft", "\xC2\xAB", kControl, kTop, {-170, 20}, {80, 72}, 40, 36);
   onClick(left, call(ref, &GamePlay::ToggleLeftIndicator));
   Button* right =
-      button(canvas, "IndicatorRight", "\xC2\xBB", kControl, kTop, {175, 20}, {80, 72}, 40, 36);
+      button(canvas, "IndicatorRight", "\xC2\xBB", kControl, kTop, {170, 20}, {80, 72}, 40, 36);
   onClick(right, call(ref, &GamePlay::ToggleRightIndicator));
   auto* timer = panel(canvas, "Timer", kTop, {0, 20}, {240, 72}, kControl, 16);
   caption(timer->gameObject(), "TimerCaption", "TIME LEFT", {20, 8}, {200, 18});
@@ -71,19 +71,19 @@ void topBar(GameObject& canvas, GamePlay& gp, DrivingDisplay& out) {
   gp.Arrows = arrows->gameObject().handle();
 
   // Equipment, right to left from the corner.
-  const Vec2 size{84, 72};
-  Button* camera = button(canvas, "Camera", "VIEW", kControl, kTopRight, {-24, 20}, size, 17);
+  const Vec2 size{92, 72};
+  Button* camera = button(canvas, "Camera", "VIEW", kControl, kTopRight, {-24, 20}, size, 16);
   onClick(camera, call(ref, &GamePlay::ChangeCamera));
   Button* lights =
-      button(canvas, "HeadLights", "LIGHTS", kControl, kTopRight, {-120, 20}, size, 17);
+      button(canvas, "HeadLights", "LIGHTS", kControl, kTopRight, {-124, 20}, size, 16);
   onClick(lights, call(ref, &GamePlay::ToggleHeadLights));
-  Button* hazard = button(canvas, "Hazard", "HAZARD", kControl, kTopRight, {-216, 20}, size, 17);
+  Button* hazard = button(canvas, "Hazard", "HAZARD", kControl, kTopRight, {-224, 20}, size, 16);
   if (auto* img = hazard->gameObject().getComponent<platform::Image>()) {
     img->outlineColor = kStop;
     img->outlineThickness = 3;
   }
   onClick(hazard, call(ref, &GamePlay::ToggleDoubleIndicator));
-  Button* doors = button(canvas, "Doors", "DOORS", kControl, kTopRight, {-312, 20}, size, 17);
+  Button* doors = button(canvas, "Doors", "DOORS", kControl, kTopRight, {-324, 20}, size, 16);
   onClick(doors, call(ref, &GamePlay::OpenDoors));
 }
 
@@ -151,11 +151,11 @@ void pedals(GameObject& canvas, GamePlay& gp) {
 
   // Engine start over engine stop: once the engine runs the start control hides and the stop
   // control beneath it can be pressed.
-  Button* stop = button(canvas, "EngineStop", "STOP", kStop.withAlpha(0.9f), kRight, {-40, 10},
-                        {112, 112}, 22, 56);
+  Button* stop = button(canvas, "EngineStop", "STOP", kStop.withAlpha(0.9f), kBottomRight,
+                        {-42, -356}, {112, 112}, 22, 56);
   onClick(stop, call(ref, &GamePlay::EngineStop));
-  Button* start = button(canvas, "EngineStart", "START", kGo.withAlpha(0.95f), kRight, {-40, 10},
-                         {112, 112}, 22, 56);
+  Button* start = button(canvas, "EngineStart", "START", kGo.withAlpha(0.95f), kBottomRight,
+                         {-42, -356}, {112, 112}, 22, 56);
   if (auto* img = start->gameObject().getComponent<platform::Image>()) {
     img->outlineColor = Color(1, 1, 1, 0.7f);
     img->outlineThickness = 3;
@@ -164,7 +164,8 @@ void pedals(GameObject& canvas, GamePlay& gp) {
   start->onRelease.addListener(call(ref, &GamePlay::keyUp));
   gp.engineStart = start;
 
-  Button* horn = button(canvas, "Horn", "HORN", kControl, kRight, {-40, 136}, {112, 84}, 20, 42);
+  Button* horn =
+      button(canvas, "Horn", "HORN", kControl, kBottomRight, {-200, -300}, {100, 100}, 20, 50);
   onHold(horn, ref, &GamePlay::ToggleHorn);
   blocksOrbit(horn, ref);
 }

@@ -15,8 +15,8 @@ AudioManager* buildAudio(platform::Scene& scene);
 
 struct RigTuning {
   platform::Vec3 pivot_m{0, 3.0f, 0};        // pivot above the rig root
-  platform::Vec3 camera_m{0, 2.2f, -14.0f};  // camera from the pivot
-  float pitchDeg = 10;                       // camera looking down
+  platform::Vec3 camera_m{0, 1.7f, -13.5f};  // camera from the pivot
+  float pitchDeg = 8;                        // camera looking down
   float fieldOfView = 58;
   float turnSpeed = 1.6f;  // AutoCam::m_TurnSpeed
   bool cameraEnabled = true;
