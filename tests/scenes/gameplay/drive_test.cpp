@@ -154,5 +154,33 @@ TEST(GameplayDrive, PauseStopsTheClockAndTheDriveTickAndResumeReleasesAHeldBrake
   w.keyUp("Space");
 }
 
+TEST(GameplayDrive, RestartFromThePausePanelRebuildsTheLevelAtItsStart) {
+  GameplayWorld w;
+  ASSERT_TRUE(w.hold("Accelerate"));
+  w.run(4.0);
+  ASSERT_TRUE(w.release("Accelerate"));
+  platform::GameObject* spawn = w.object("HighwaySpawnPoint");
+  ASSERT_GT(glm::length(w.busPosition() - spawn->transform().position()), 5.0f);
+
+  ASSERT_TRUE(w.press("Pause"));
+  ASSERT_TRUE(w.press("Restart"));
+  w.frames(1);
+  EXPECT_TRUE(w.shown("NoTouchPanel"));
+  w.frames(5);  // the reload lands and the new scene wakes
+  ASSERT_NE(w.bus(), nullptr);
+  EXPECT_EQ(w.engine.time().timeScale(), 1.0f);
+  EXPECT_FALSE(w.shown("PausePanel"));
+  EXPECT_FALSE(w.shown("NoTouchPanel"));
+  spawn = w.object("HighwaySpawnPoint");
+  const platform::Vec3 offset = w.busPosition() - spawn->transform().position();
+  EXPECT_LT(std::hypot(offset.x, offset.z), 1.0f);
+  w.run(1.5);  // settle onto the springs
+  EXPECT_LT(w.bus()->CurrentSpeed, 1.0f);
+  // And it drives again.
+  ASSERT_TRUE(w.hold("Accelerate"));
+  w.run(2.0);
+  EXPECT_GT(w.bus()->CurrentSpeed, 3.0f);
+}
+
 }  // namespace
 }  // namespace gameplay_test
