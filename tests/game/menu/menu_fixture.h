@@ -59,9 +59,15 @@ class MenuWorld {
   platform::GameObject* root = nullptr;
 
   explicit MenuWorld(int buildIndex = 1) {
-    for (const auto& name : kBuildList) engine.scenes().add(name, [](platform::SceneBuild&) {});
+    // Each stand-in takes three steps, so a background load lasts a few frames as a real one.
+    for (const auto& name : kBuildList) {
+      engine.scenes().add(name, [](platform::SceneBuild& b) {
+        for (int i = 0; i < 3; ++i) b.then([](platform::Scene&) {});
+      });
+    }
     engine.scenes().load(buildIndex);
     engine.frame(kFrame);
+    while (engine.activeScene().buildIndex() != buildIndex) engine.frame(kFrame);
     root = &platform::makeCanvas(engine.activeScene(), "Canvas")->gameObject();
   }
   ~MenuWorld() {
