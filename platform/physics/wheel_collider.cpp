@@ -21,9 +21,12 @@ namespace platform {
 
 namespace {
 
-constexpr float kMinSlipSpeed = 0.5f;       // m/s; slip denominators never go below this
-constexpr float kBumpStiffnessFactor = 10;  // bump stop = this x spring, past full compression
-constexpr float kMaxSpin = 1000;            // rad/s, so a wheel in the air cannot run away
+constexpr float kMinSlipSpeed = 0.5f;  // m/s; slip denominators never go below this
+// Past full compression the wheel is a rigid stop: it lets the body come no closer and pushes
+// it back out by this fraction of the overlap per fixed step, at most kMaxBumpSpeed.
+constexpr float kBumpRecovery = 0.2f;
+constexpr float kMaxBumpSpeed = 2.0f;  // m/s
+constexpr float kMaxSpin = 1000;       // rad/s, so a wheel in the air cannot run away
 
 float curvePeak(const WheelFrictionCurve& c) {
   return std::max(c.extremumValue, c.asymptoteValue) * std::max(0.0f, c.stiffness);
@@ -49,7 +52,7 @@ struct WheelScratch {
   btVector3 up, fwd, right;
   btVector3 groundVelocity;
   btVector3 groundImpulse;
-  float kx, ky;  // inverse effective masses along fwd and right at the point
+  float kx, ky, kn;  // inverse effective masses along fwd, right and up at the point
   float radius, inertia, travel, compression;
   float spring, damper, target;  // the wheel's spring, with unusable values replaced
 };
@@ -247,9 +250,12 @@ void VehicleStepper::step(PhysicsWorldImpl& impl, RigidBody& body, float dt) {
     s.up = toBt(w->up_);
     s.fwd = toBt(fwd);
     s.right = toBt(right);
-    s.rel = toBt(hit.point + w->up_ * w->forceAppPointDistance) - com;
+    const float lift =
+        w->forceAppPointDistance < 0 ? radius : finiteOr(w->forceAppPointDistance, radius);
+    s.rel = toBt(hit.point + w->up_ * lift) - com;
     s.kx = inverseEffectiveMass(*rb, s.rel, s.fwd);
     s.ky = inverseEffectiveMass(*rb, s.rel, s.right);
+    s.kn = inverseEffectiveMass(*rb, s.rel, s.up);
     scratch.push_back(s);
   }
 
@@ -290,16 +296,28 @@ void VehicleStepper::step(PhysicsWorldImpl& impl, RigidBody& body, float dt) {
       }
       btVector3 vp = v + omega.cross(s.rel) - s.groundVelocity;
       const float vn = static_cast<float>(vp.dot(s.up));
-      float fs = s.spring * (s.compression - s.target) - s.damper * vn;
-      if (s.compression > s.travel) {
-        fs += kBumpStiffnessFactor * s.spring * (s.compression - s.travel) - s.damper * vn;
-      }
-      const float load = std::max(0.0f, fs);
+      const float fs = s.spring * (s.compression - s.target) - s.damper * vn;
+      float normalImpulse = std::max(0.0f, fs) * h;
       // The spring first, so the tyre sees (and can hold) what the spring's slant adds.
-      const btVector3 jn = s.up * (load * h);
+      btVector3 jn = s.up * normalImpulse;
       v += jn * lf * invMass;
       omega += (invI * s.rel.cross(jn)) * af;
       vp = v + omega.cross(s.rel) - s.groundVelocity;
+      if (s.compression > s.travel) {
+        const float pushOut =
+            std::min(kMaxBumpSpeed, kBumpRecovery * (s.compression - s.travel) / dt);
+        const float approach = static_cast<float>(vp.dot(s.up));
+        if (approach < pushOut) {
+          const float stop = (pushOut - approach) / s.kn;
+          const btVector3 js = s.up * stop;
+          v += js * lf * invMass;
+          omega += (invI * s.rel.cross(js)) * af;
+          vp = v + omega.cross(s.rel) - s.groundVelocity;
+          normalImpulse += stop;
+          jn += js;
+        }
+      }
+      const float load = normalImpulse / h;
 
       // Brake, rolling resistance and bearing drag. When they can stop the wheel within this
       // sub-step the wheel is held, and what is left of them holds it against the tyre force.

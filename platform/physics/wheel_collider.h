@@ -68,9 +68,12 @@ class WheelCollider : public Component {
   float radius = 0.5f;              // m
   float mass = 20;                  // kg; the wheel's spin inertia is 0.5 * mass * radius^2
   float suspensionDistance = 0.3f;  // m of travel
-  // Height above the contact point at which the tyre forces act (m); raising it towards the
-  // centre of mass reduces body roll.
-  float forceAppPointDistance = 0;
+  // Height above the contact point at which the tyre and spring forces act, m. The default,
+  // kAtWheelCentre, is one radius up: the body then leans in corners but a car with a high
+  // centre of mass does not roll over at the first brisk turn. 0 is the contact patch itself
+  // (the most roll); heights near the centre of mass take the roll out altogether.
+  static constexpr float kAtWheelCentre = -1;
+  float forceAppPointDistance = kAtWheelCentre;
   float wheelDampingRate = 0.25f;    // N m of spin friction per rad/s
   float rollingResistance = 0.012f;  // rolling-resistance torque = this * load * radius
   Vec3 center{0};                    // object space, m

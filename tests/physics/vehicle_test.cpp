@@ -262,6 +262,7 @@ TEST(Vehicle, DisabledWheelNoLongerCarriesItsCorner) {
   World w;
   w.floor();
   Bus bus = makeBus(w, Vec3(0, 1, 0));
+  bus.body->setCenterOfMass(Vec3(-0.4f, 0.6f, 1.0f));  // leaning on the front left wheel
   settle(w);
   bus.fl->setEnabled(false);
   w.steps(100);
