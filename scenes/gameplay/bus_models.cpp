@@ -208,9 +208,12 @@ void bodyShell(Kit& k, const BusLook& look, const BusPhysicsTuning& ph, const Li
   k.box({0, kFloorY + 0.06f, 0}, {w + 0.02f, 0.12f, look.length_m - 0.3f}, kTrim);
   // Window band: pillars between the glass, full-length header above it.
   float pillarWidth = 0.2f;
+  // Side posts only, so the inside stays open when the glass is see-through.
   for (float z : pillars(look, doors, pillarWidth)) {
-    k.box({0, (ln.belt + ln.windowTop) / 2, z}, {w, ln.windowTop - ln.belt, pillarWidth},
-          look.roof * Vec4(0.92f, 0.92f, 0.92f, 1));
+    for (float side : {-1.0f, 1.0f}) {
+      k.box({side * (kHalfWidth - 0.06f), (ln.belt + ln.windowTop) / 2, z},
+            {0.12f, ln.windowTop - ln.belt, pillarWidth}, look.roof * Vec4(0.92f, 0.92f, 0.92f, 1));
+    }
   }
   // Rear window frame: corner posts and a header, the glass shows between them.
   for (float side : {-1.0f, 1.0f}) {
@@ -515,9 +518,10 @@ GameObject* buildBus(platform::Scene& s, const SharedLook& L) {
     c->setActive(false);
     pickCams.push_back(c);
   };
-  pickCam("PickCam1", {5.5f, 2.6f, M.doors.frontZ + 4.5f}, {kHalfWidth, 1.6f, M.doors.frontZ});
-  pickCam("PickCam2", {6.0f, 3.0f, M.doors.rearZ - 5.0f},
-          {kHalfWidth, 1.5f, (M.doors.rearZ + M.doors.frontZ) / 2});
+  // Close to the side, inside the kerbside trees and lamp posts, looking along the bus.
+  pickCam("PickCam1", {2.7f, 2.5f, M.doors.frontZ + 5.5f}, {kHalfWidth, 1.5f, M.doors.frontZ - 1});
+  pickCam("PickCam2", {2.9f, 2.9f, M.doors.rearZ - 6.0f},
+          {kHalfWidth, 1.4f, (M.doors.rearZ + M.doors.frontZ) / 2});
 
   GameObject* overtake = child(s, *root, "OvertakeCollider", {0, 1.5f, 0});
   overtake->setLayer(scenes::layers::kIgnoreRaycast);

@@ -6,6 +6,7 @@
 #include "game/audio/audio_manager.h"
 #include "platform/audio/audio_source.h"
 #include "platform/render/camera.h"
+#include "platform/render/material.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/steering_wheel.h"
 #include "tests/scenes/gameplay/gameplay_fixture.h"
@@ -223,6 +224,32 @@ TEST(GameplayControls, ReviveButtonAddsThreeMinutes) {
   EXPECT_FALSE(w.shown("RevivePanel"));
   EXPECT_EQ(w.gamePlay()->time, 180);
   EXPECT_TRUE(w.gamePlay()->clockRunning());
+}
+
+TEST(GameplayControls, BusStopViewLooksThroughTheGlassFromAStopCamera) {
+  GameplayWorld w;
+  SimpleCarController* bus = w.bus();
+  w.gamePlay()->EnablePickCam();
+  w.frames(1);
+  EXPECT_FALSE(w.shown("GamePlayCanvas"));
+  EXPECT_FALSE(w.shown("MainCam"));
+  EXPECT_TRUE(bus->PassengerAndSeats->activeInHierarchy());
+  EXPECT_TRUE(bus->p1->activeInHierarchy());
+  EXPECT_NEAR(bus->currentGlass->color.a, 0.3f, 1e-4f);
+  int shownCams = 0;
+  for (const auto& cam : bus->PickCams) shownCams += cam->activeInHierarchy() ? 1 : 0;
+  EXPECT_EQ(shownCams, 1);
+  platform::Camera* main = platform::Camera::main(w.engine);
+  ASSERT_NE(main, nullptr);
+  EXPECT_TRUE(main->gameObject().name().rfind("PickCam", 0) == 0) << main->gameObject().name();
+
+  w.gamePlay()->DisablePickCam();
+  w.frames(1);
+  EXPECT_TRUE(w.shown("GamePlayCanvas"));
+  EXPECT_TRUE(w.shown("MainCam"));
+  EXPECT_FALSE(bus->PassengerAndSeats->activeInHierarchy());
+  for (const auto& cam : bus->PickCams) EXPECT_FALSE(cam->activeInHierarchy());
+  EXPECT_EQ(platform::Camera::main(w.engine)->gameObject().name(), "MainCamera");
 }
 
 TEST(GameplayControls, NightVariantLightsTheSceneByTheMoon) {
