@@ -1,0 +1,159 @@
+// The lane graph built from a road network: nodes along every lane with their ways on, the
+// intended map-edge dead ends, pool spawn points and spawn zones.
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "city_fixture.h"
+#include "game/environment/content_error.h"
+#include "game/traffic/traffic_graph_builder.h"
+#include "platform/physics/collider.h"
+#include "traffic_fixture.h"
+
+using platform::Vec3;
+using traffic_test::TrafficWorld;
+
+namespace {
+
+Traffic_Node* nodeOf(const platform::ObjectHandle& h) {
+  return h.get() ? h.get()->getComponent<Traffic_Node>() : nullptr;
+}
+
+class BuiltGraph : public ::testing::Test {
+ protected:
+  BuiltGraph() : network(traffic_test::trafficCity()) {
+    graph = buildTrafficGraph(w.scene(), network);
+  }
+  TrafficWorld w;
+  world::RoadNetwork network;
+  TrafficGraph graph;
+};
+
+TEST_F(BuiltGraph, EveryNodeHasAWayOnExceptAtTheMapEdge) {
+  ASSERT_GT(graph.nodes.size(), 100u);
+  std::set<platform::GameObject*> dead;
+  for (auto& h : graph.deadEnds) dead.insert(h.get());
+  int mapEdgeLanes = 0;
+  for (const world::Lane& lane : network.lanes()) mapEdgeLanes += lane.mapEdgeEnd ? 1 : 0;
+  ASSERT_GT(mapEdgeLanes, 0);
+  EXPECT_EQ(static_cast<int>(graph.deadEnds.size()), mapEdgeLanes);
+  for (auto& h : graph.nodes) {
+    Traffic_Node* node = nodeOf(h);
+    ASSERT_NE(node, nullptr);
+    if (dead.count(h.get())) {
+      EXPECT_TRUE(node->NextNodes.empty());
+      // East St runs on 60 m past North Rd (z 180) to the map edge.
+      EXPECT_GT(h.get()->transform().position().z, 230) << h.get()->name();
+    } else {
+      EXPECT_FALSE(node->NextNodes.empty()) << h.get()->name();
+    }
+  }
+  EXPECT_TRUE(strandedNodes(graph.nodes, graph.deadEnds).empty());
+}
+
+TEST_F(BuiltGraph, NodesFaceTheirWayOnAndStayClose) {
+  for (auto& h : graph.nodes) {
+    Traffic_Node* node = nodeOf(h);
+    const Vec3 p = h.get()->transform().position();
+    for (auto& next : node->NextNodes) {
+      const Vec3 q = next.get()->transform().position();
+      const float gap = glm::distance(p, q);
+      EXPECT_LT(gap, 6.01f) << h.get()->name();
+      if (gap > 0.5f) {
+        EXPECT_GT(glm::dot(h.get()->transform().forward(), (q - p) / gap), 0.5f) << h.get()->name();
+      }
+    }
+  }
+}
+
+TEST_F(BuiltGraph, JunctionNodesBranch) {
+  int forks = 0;
+  for (auto& h : graph.nodes) forks += nodeOf(h)->NextNodes.size() > 1 ? 1 : 0;
+  // Every lane arriving at a junction with more than one way out.
+  EXPECT_GT(forks, 10);
+}
+
+TEST_F(BuiltGraph, SpawnPointsSitOnTheRoadBeforeTheirFirstNode) {
+  ASSERT_GT(graph.spawnPoints.size(), 10u);
+  for (auto& h : graph.spawnPoints) {
+    platform::GameObject* point = h.get();
+    auto* spawn = point->getComponent<Traffic_SpawnPoint>();
+    ASSERT_NE(spawn, nullptr);
+    ASSERT_TRUE(spawn->FirstNode);
+    const Vec3 p = point->transform().position();
+    const Vec3 n = spawn->FirstNode.get()->transform().position();
+    EXPECT_TRUE(network.isOnRoad(p)) << point->name();
+    EXPECT_GT(glm::dot(point->transform().forward(), n - p), 0) << point->name();
+    EXPECT_LE(glm::distance(p, n), 6.01f);
+  }
+}
+
+TEST_F(BuiltGraph, ZonesOfferPointsAheadEitherWay) {
+  ASSERT_FALSE(graph.zones.empty());
+  for (auto& h : graph.zones) {
+    platform::GameObject* zone = h.get();
+    EXPECT_EQ(zone->tag(), "SpawnPoint");
+    auto* box = zone->getComponent<platform::BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isTrigger());
+    auto* list = zone->getComponent<SpawnLinkedList>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->ForwardPoints.empty()) << zone->name();
+    EXPECT_FALSE(list->BackwardPoints.empty()) << zone->name();
+    const Vec3 at = zone->transform().position();
+    const Vec3 facing = zone->transform().forward();
+    bool sameWay = false, oncoming = false;
+    for (auto& p : list->ForwardPoints) {
+      const Vec3 q = p.get()->transform().position();
+      EXPECT_GT(glm::dot(q - at, facing), 20) << zone->name() << " " << p.get()->name();
+      EXPECT_TRUE(p.get()->getComponent<Traffic_SpawnPoint>()->FirstNode);
+      const float heading = glm::dot(p.get()->transform().forward(), facing);
+      sameWay |= heading > 0.5f;
+      oncoming |= heading < -0.5f;
+    }
+    EXPECT_TRUE(sameWay && oncoming) << zone->name();
+    for (auto& p : list->BackwardPoints) {
+      EXPECT_LT(glm::dot(p.get()->transform().position() - at, facing), -20) << zone->name();
+    }
+    // Nearest first: the first point is no farther than the last.
+    const auto dist = [&](const platform::ObjectHandle& p) {
+      return glm::distance(p.get()->transform().position(), at);
+    };
+    EXPECT_LE(dist(list->ForwardPoints.front()), dist(list->ForwardPoints.back()) + 0.01f);
+  }
+}
+
+TEST(TrafficGraphCheck, StrandedNodesAreNamed) {
+  TrafficWorld w;
+  auto* end = w.node({0, 0, 20});
+  auto* lost = w.node({0, 0, 30}, {w.node({0, 0, 40})});
+  auto* stray = w.node({5, 0, 0});
+  auto* ok = w.node({0, 0, 10}, {end});
+  w.scene().destroy(lost->getComponent<Traffic_Node>()->NextNodes[0].get());
+  w.frames(1);
+  const std::vector<platform::ObjectHandle> nodes = {ok->handle(), end->handle(), lost->handle(),
+                                                     stray->handle()};
+  EXPECT_EQ(strandedNodes(nodes, {end->handle()}),
+            (std::vector<std::string>{lost->name(), stray->name()}));
+  EXPECT_EQ(strandedNodes(nodes, {end->handle(), lost->handle(), stray->handle()}),
+            std::vector<std::string>{});
+}
+
+TEST(TrafficGraphCheck, ShippedCityBuildsWithZonesOnTheHighway) {
+  TrafficWorld w;
+  const world::RoadNetwork network = world::RoadNetwork::load(traffic_test::shippedCityPath());
+  TrafficGraph graph;
+  ASSERT_NO_THROW(graph = buildTrafficGraph(w.scene(), network));
+  EXPECT_GT(graph.nodes.size(), 500u);
+  EXPECT_GT(graph.spawnPoints.size(), 50u);
+  int highwayZones = 0;
+  for (auto& h : graph.zones) {
+    const world::LanePoint at = network.nearestLanePoint(h.get()->transform().position());
+    const world::Lane& lane = network.lanes()[static_cast<std::size_t>(at.lane)];
+    highwayZones += lane.kind == world::LaneKind::Highway ? 1 : 0;
+  }
+  EXPECT_GT(highwayZones, 1);
+}
+
+}  // namespace
