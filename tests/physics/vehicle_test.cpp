@@ -372,3 +372,64 @@ TEST(Vehicle, UnusableSettingsFallBackInsteadOfPoisoningTheWorld) {
   EXPECT_NEAR(box->transform().position().y, 0.5f, 0.05f);  // the rest of the world is fine
   EXPECT_TRUE(std::isfinite(bus.rl->rpm()));
 }
+
+TEST(Vehicle, HighCarTakesABriskCornerWithoutRollingOverAndSlidesWhenPushed) {
+  // A 1.3 t hatchback with its centre of mass 0.8 m up on a 1.34 m track, steered at once onto
+  // a 15 m circle: at 0.8 g it leans and holds; faster, its tail slides instead.
+  struct Case {
+    float speed;  // m/s
+    bool slides;
+  };
+  for (Case c : {Case{11.0f, false}, Case{12.5f, true}}) {
+    World w;
+    w.floor(500);
+    GameObject* root = w.scene().createObject("car");
+    root->transform().setPosition(Vec3(0, 0.6f, 0));
+    GameObject* hull = w.scene().createObject("hull", &root->transform());
+    auto* box = hull->addComponent<BoxCollider>();
+    box->setSize(Vec3(1.65f, 1.1f, 3.7f));
+    box->setCenter(Vec3(0, 0.9f, 0));
+    std::vector<WheelCollider*> wheels;
+    for (Vec3 at : {Vec3(-0.67f, 0, 1.25f), Vec3(0.67f, 0, 1.25f), Vec3(-0.67f, 0, -1.25f),
+                    Vec3(0.67f, 0, -1.25f)}) {
+      GameObject* o = w.scene().createObject("wheel", &root->transform());
+      o->transform().setLocalPosition(at);
+      auto* wc = o->addComponent<WheelCollider>();
+      wc->radius = 0.3f;
+      wc->mass = 15;
+      wc->suspensionDistance = 0.2f;
+      wc->suspensionSpring = {60000, 5500, 0.5f};
+      wheels.push_back(wc);
+    }
+    auto* rb = root->addComponent<RigidBody>();
+    rb->setMass(1300);
+    rb->setCenterOfMass(Vec3(0, 0.45f, 0));
+    rb->configureVehicleSubsteps(5, 3, 1);
+    w.steps(100);
+    float worstRearSlip = 0, lowestUp = 1;
+    for (int i = 0; i < 50 * 12; ++i) {
+      const float v = glm::dot(rb->velocity(), root->transform().forward());
+      const float torque = v < c.speed ? 1500.0f : 0.0f;
+      wheels[2]->setMotorTorque(torque);
+      wheels[3]->setMotorTorque(torque);
+      if (i > 150) {
+        wheels[0]->setSteerAngle(std::atan(2.5f / 15) * math::kRad2Deg);
+        wheels[1]->setSteerAngle(std::atan(2.5f / 15) * math::kRad2Deg);
+      }
+      w.steps(1);
+      WheelHit hit;
+      if (wheels[2]->getGroundHit(hit)) {
+        worstRearSlip = std::max(worstRearSlip, std::fabs(hit.sidewaysSlip));
+      }
+      lowestUp = std::min(lowestUp, root->transform().up().y);
+    }
+    EXPECT_GT(lowestUp, 0.95f) << c.speed;  // leaning a little, never on its side
+    if (c.slides) {
+      EXPECT_GT(worstRearSlip, 0.3f) << c.speed;
+    } else {
+      EXPECT_LT(worstRearSlip, 0.2f) << c.speed;
+      const float radius = glm::length(rb->velocity()) / std::fabs(rb->angularVelocity().y);
+      EXPECT_NEAR(radius, 15.0f, 2.0f);
+    }
+  }
+}
