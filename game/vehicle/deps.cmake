@@ -1,8 +1,8 @@
 set(deps citybus_game_state citybus_physics citybus_input citybus_ui citybus_audio citybus_render
     citybus_prefs nlohmann_json::nlohmann_json)
 # The level controller and the in-game audio are folders of their own; the bus reads and calls
-# both (the libraries may name each other).
-foreach(peer play audio)
+# both, and its contacts read the ticket system (the libraries may name each other).
+foreach(peer play audio passengers)
   if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/../${peer})
     list(APPEND deps citybus_game_${peer})
   endif()
