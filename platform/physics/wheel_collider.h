@@ -9,7 +9,8 @@
 // Each fixed step, before the world steps, the world casts one ray per wheel (skipping the own
 // body and triggers, honouring the layer collision matrix) and then runs the wheels of one body
 // together in its sub-steps (RigidBody::configureVehicleSubsteps): spring and damper push the
-// body up along the suspension, motor and brake torque turn the wheel, and the tyre forces
+// body up along the suspension (past full compression the wheel is a rigid stop), motor and
+// brake torque turn the wheel (a brake strong enough holds it still), and the tyre forces
 // follow the forward and sideways slip through the friction curves. Tyre impulses are limited
 // to what would stop the slip within the sub-step, so the model stays stable at any step size
 // and a vehicle with no torque comes to rest instead of creeping. Every value written here takes
