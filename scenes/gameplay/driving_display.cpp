@@ -112,8 +112,8 @@ void steeringPanels(GameObject& canvas, GamePlay& gp) {
   auto* hint = panel(*tiltPanel, "TiltHint", kBottomLeft, {28, -36}, {300, 84}, kControl, 18);
   text(hint->gameObject(), "TiltTitle", "TILT TO STEER", 22, kTopLeft, {20, 12}, {260, 30},
        platform::TextAlign::Left, true);
-  text(hint->gameObject(), "TiltKeys", "desktop: Q / E", 16, kTopLeft, {20, 46}, {260, 24},
-       platform::TextAlign::Left, false, kTextDim);
+  text(hint->gameObject(), "TiltKeys", "lean the device left or right", 16, kTopLeft, {20, 46},
+       {260, 24}, platform::TextAlign::Left, false, kTextDim);
 
   gp.ControlUI = {paddle->handle(), wheelPanel->handle(), tiltPanel->handle()};
   wheelPanel->setActive(false);
