@@ -5,10 +5,12 @@
 #include "game/passengers/zone_tags.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/material.h"
+#include "platform/render/mesh_builder.h"
 #include "platform/render/mesh_renderer.h"
 
 namespace {
@@ -67,6 +69,26 @@ void DirectionHelper::fadeNext(int index) {
     // A chevron without a sprite still takes its turn, so the rhythm stays the same.
     invoke(kSkipCall, fadeDuration_s, [this, next] { fadeNext(next); });
   }
+}
+
+platform::GameObject* buildDirectionArrow(platform::Scene& scene, const std::string& name,
+                                          platform::Transform* parent, const platform::Vec4& colour,
+                                          float startAlpha) {
+  // One chevron: a V of two bars, 1.6 m wide, 0.5 m thick, its tip towards +Z.
+  const std::vector<platform::Vec2> outline = {{0, 0.5f}, {0.8f, -0.3f},  {0.8f, -0.8f},
+                                               {0, 0},    {-0.8f, -0.8f}, {-0.8f, -0.3f}};
+  auto mesh = platform::meshes::extrude(outline, 0.02f);
+  platform::GameObject* root = scene.createObject(name, parent);
+  for (int i = 0; i < kChevrons; ++i) {
+    platform::GameObject* c = scene.createObject("Chevron" + std::to_string(i), &root->transform());
+    c->transform().setLocalPosition({0, 0.03f, 1.1f * static_cast<float>(i)});
+    auto material = platform::Material::makeUnlit(colour, name + " chevron");
+    material->setAlpha(startAlpha);
+    material->receivesFog = false;
+    c->addComponent<platform::MeshRenderer>(mesh, material);
+  }
+  root->addComponent<DirectionHelper>();
+  return root;
 }
 
 void IgnoreCollision::awake() {

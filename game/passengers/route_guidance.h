@@ -8,9 +8,16 @@
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 
+#include <string>
+
+#include "platform/core/math.h"
+
 namespace platform {
+class GameObject;
 class MeshRenderer;
-}
+class Scene;
+class Transform;
+}  // namespace platform
 
 // The arrow object has three children, each with a MeshRenderer of its own material (the
 // "sprite"). From the first frame on, child 0's opacity fades up to 1 over 0.8 s, then child
@@ -31,6 +38,14 @@ class DirectionHelper : public platform::Component {
   static constexpr const char* kSkipCall = "NextChevron";
   int current_ = -1;
 };
+
+// Builds a direction arrow lying on the road, pointing along +Z: three flat chevrons one behind
+// the other (children "Chevron0".."Chevron2", nearest first), each with its own unlit
+// transparent material at startAlpha, and a DirectionHelper on the root.
+platform::GameObject* buildDirectionArrow(platform::Scene& scene, const std::string& name,
+                                          platform::Transform* parent = nullptr,
+                                          const platform::Vec4& colour = {1.0f, 0.85f, 0.1f, 1},
+                                          float startAlpha = 0.25f);
 
 // A fade of one renderer's material opacity to a target, with a completion callback: the small
 // tween the arrow needs. Runs as a timed sequence of `owner` (stops with it); a renderer that

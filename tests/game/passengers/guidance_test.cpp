@@ -71,6 +71,23 @@ TEST(DirectionHelper, ChevronsLightUpOneAfterAnotherFromTheFirstChild) {
   engine.shutdown();
 }
 
+TEST(DirectionHelper, BuiltArrowHasThreeChevronsOfTheirOwnThatFadeInTurn) {
+  platform::Engine engine;
+  platform::GameObject* arrow = buildDirectionArrow(engine.activeScene(), "Arrow");
+  ASSERT_EQ(arrow->transform().childCount(), 3);
+  std::vector<platform::Material*> mats;
+  for (int i = 0; i < 3; ++i) {
+    auto* r = arrow->transform().child(i)->gameObject().getComponent<platform::MeshRenderer>();
+    ASSERT_TRUE(r && r->material && r->mesh);
+    mats.push_back(r->material.get());
+  }
+  EXPECT_NE(mats[0], mats[1]) << "a shared material would light every chevron at once";
+  run(engine, 0.9);
+  EXPECT_FLOAT_EQ(mats[0]->color.a, 1.0f);
+  EXPECT_LT(mats[2]->color.a, 0.5f);
+  engine.shutdown();
+}
+
 TEST(IgnoreCollision, TurnsOffLayersEightAndTwelve) {
   platform::Engine engine;
   auto* physics = engine.addModule(std::make_unique<platform::PhysicsWorld>());
