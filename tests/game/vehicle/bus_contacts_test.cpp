@@ -8,7 +8,11 @@
 #include <string>
 
 #include "bus_fixture.h"
+#include "game/passengers/bus_stop.h"
+#include "game/passengers/my_passenger_system.h"
+#include "game/passengers/passenger_figures.h"
 #include "game/passengers/passenger_ticket_system.h"
+#include "game/play/level_links.h"
 #include "game/services/analytics.h"
 #include "game/vehicle/bus_contacts.h"
 #include "platform/physics/collider.h"
@@ -431,4 +435,72 @@ TEST(BusContacts, ParkingFinishNeverRaisesTheUnlockFromLevelTen) {
     EXPECT_EQ(cw.congratsPanel->activeSelf(), c.congrats) << c.level;
     EXPECT_TRUE(cw.completePanel->activeSelf());
   }
+}
+
+// ---- the whole stop -----------------------------------------------------------------------------
+
+// The bus comes to rest in the first stop's bay: the stop is graded, the doors open, and through
+// GamePlay's gate the waiting passengers walk in; the last one seated closes the doors and the
+// second stop is shown.
+TEST(BusContacts, RestingInTheBayBoardsThePassengersAndClosesTheDoors) {
+  int savedMode = VelstraPkg::MyGlobalValues::lvlmode;
+  VelstraPkg::MyGlobalValues::lvlmode = 2;
+  level_links::reset();
+  {
+    ContactWorld cw;
+    platform::Scene& s = cw.w.engine.activeScene();
+    cw.w.prefs_.setInt("PD_CurrentLevel", 1);
+    cw.w.gamePlay->_currentCar = cw.w.bus;
+    // One path from the door down the aisle to a seat, on the bus.
+    auto* path = s.createObject("SeatPath", &cw.w.busObject->transform());
+    const platform::Vec3 points[3] = {{1.3f, 0.5f, 3}, {0, 0.5f, 3}, {0, 0.5f, -1}};
+    for (const auto& p : points) {
+      s.createObject("W", &path->transform())->transform().setLocalPosition(p);
+    }
+    cw.w.bus->WaypointsForPassengers.push_back(path->handle());
+
+    auto* system = s.createObject("Passengers")->addComponent<MyPassengerSystem>();
+    MyPassengerSystem::Levels level;
+    std::vector<BusStop*> stops;
+    for (int i = 0; i < 2; ++i) {
+      auto* stopObject = s.createObject("Stop" + std::to_string(i));
+      stopObject->transform().setPosition({5, 0, 60.0f * i});
+      stopObject->setActive(false);
+      auto* stop = stopObject->addComponent<BusStop>();
+      stop->ToPick = i == 0 ? 2 : 0;
+      stop->ToDrop = i == 0 ? 0 : 2;
+      for (int k = 0; k < 2; ++k) {
+        auto* spot = s.createObject("Spot", &stopObject->transform());
+        spot->transform().setLocalPosition({0, 0, static_cast<float>(k)});
+        stop->Positons.push_back(spot->handle());
+      }
+      level.busStops.emplace_back(stop);
+      stops.push_back(stop);
+    }
+    system->LevelsData.push_back(level);
+    std::vector<platform::GameObject*> riders;
+    for (int i = 0; i < 2; ++i) {
+      riders.push_back(buildBoardingFigure(s, "Pick" + std::to_string(i), figureStyle(i)));
+      system->Passengers.push_back(riders.back()->handle());
+      system->DropPassengers.push_back(
+          buildAlightingFigure(s, "Drop" + std::to_string(i), figureStyle(i))->handle());
+    }
+
+    cw.w.run(1.5);
+    ASSERT_TRUE(stops[0]->gameObject().activeSelf()) << "the first stop is shown after 1 s";
+    const platform::Vec3 bus = cw.w.busObject->transform().position();
+    cw.zone("BusStation", {bus.x + 0.2f, 0.5f, bus.z + 0.3f});
+    cw.w.run(0.1);
+    EXPECT_EQ(cw.tickets->PerfectCount, 1);
+    EXPECT_TRUE(cw.w.doors->getBool("isOpen"));
+    cw.w.run(10);
+    EXPECT_EQ(system->stopCompleted(), 1);
+    for (auto* r : riders) EXPECT_EQ(r->transform().parent(), &cw.w.busObject->transform());
+    EXPECT_FALSE(cw.w.doors->getBool("isOpen")) << "the last one seated closed the doors";
+    EXPECT_TRUE(stops[1]->gameObject().activeSelf());
+    EXPECT_TRUE(cw.canvas->activeSelf()) << "back to the driving view";
+    EXPECT_EQ(cw.tickets->TotalPassangerInTrip, 2);
+  }
+  level_links::reset();
+  VelstraPkg::MyGlobalValues::lvlmode = savedMode;
 }
