@@ -6,6 +6,7 @@
 #include "game/play/level_links.h"
 #include "game/traffic/traffic_node.h"
 #include "game/traffic/vehicle_traffic_handler.h"
+#include "game/vehicle/bus_contacts.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -29,6 +30,14 @@ Vehicle_TrafficHandler* handlerOf(const platform::ObjectHandle& car) {
 
 int spawnBurstForDensity(int density) {
   return density == 1 ? kBurstDensity1 : density == 2 ? kBurstDensity2 : kBuiltBurst;
+}
+
+void TrafficPool::awake() {
+  // The bus's spawn zones release their bursts through this; with the pool not yet built (or
+  // gone) a burst finds no Instance and does nothing.
+  BusContacts::trafficPool = [](platform::GameObject& zone, const platform::Vec3& busForward) {
+    return releaseSpawnBurst(zone, busForward);
+  };
 }
 
 void TrafficPool::LatStart(int /*level*/) {
@@ -83,10 +92,10 @@ void TrafficPool::LatStart(int /*level*/) {
 }
 
 void TrafficPool::onDestroy() {
-  if (Instance == this) {
-    Instance = nullptr;
-    level_links::setSpawnBurstSink(nullptr);
-  }
+  if (Instance != this && Instance != nullptr) return;  // another level's pool owns the hooks
+  Instance = nullptr;
+  level_links::setSpawnBurstSink(nullptr);
+  BusContacts::trafficPool = nullptr;
 }
 
 std::string TrafficPool::checkInvariant() const {

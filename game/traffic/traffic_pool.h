@@ -11,6 +11,7 @@
 //
 // The burst size (NoOfSpawnsOnTrigger) is 1 until the pool is built, 18 once it is, and follows
 // the traffic density whenever the level controller hands a new size over (level_links).
+// The bus reaches the pool through BusContacts::trafficPool, which the pool sets when created.
 
 #include <string>
 #include <vector>
@@ -39,6 +40,8 @@ class TrafficPool : public platform::Component {
   // used. Calling it again on a built pool does nothing (the pool is built once per level).
   void LatStart(int level);
 
+  // Publishes the spawn-burst hook the bus's spawn zones call (BusContacts::trafficPool).
+  void awake() override;
   void onDestroy() override;
 
   // Empty when the invariant holds, otherwise what is wrong.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/traffic/traffic_manager.h"
+#include "game/vehicle/bus_contacts.h"
 #include "platform/physics/wheel_collider.h"
 #include "traffic_fixture.h"
 
@@ -224,6 +225,20 @@ TEST(TrafficSpawnBurst, ZonePicksItsListByTheBusHeading) {
   EXPECT_EQ(releaseSpawnBurst(*zone, Vec3(0, 0, 1)), 1);  // square on counts as the same way
   auto* bare = w.scene().createObject("Bare");
   EXPECT_EQ(releaseSpawnBurst(*bare, Vec3(0, 0, 1)), 0);
+}
+
+TEST(TrafficSpawnBurst, TheBusReachesThePoolThroughItsHook) {
+  TrafficWorld w;
+  BusContacts::trafficPool = nullptr;
+  HiddenPool h(w, 3, 2);
+  ASSERT_TRUE(BusContacts::trafficPool);
+  auto* zone = w.scene().createObject("Zone");
+  zone->addComponent<SpawnLinkedList>()->ForwardPoints = h.handles;
+  EXPECT_EQ(BusContacts::trafficPool(*zone, Vec3(0, 0, 1)), 2);
+  EXPECT_EQ(h.pool->AvailableCars.size(), 1u);
+  w.scene().destroy(&h.pool->gameObject());
+  w.frames(1);
+  EXPECT_FALSE(BusContacts::trafficPool);
 }
 
 TEST(TrafficSpawnBurst, NoPoolDoesNothing) {
