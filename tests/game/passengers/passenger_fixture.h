@@ -27,14 +27,14 @@ namespace pass_test {
 
 inline constexpr double kFrame = 1.0 / 60.0;
 
-struct StopSpec {
+struct StopSetup {
   int pick = 0;
   int drop = 0;
   bool fuel = false;
 };
 
 struct PassengerWorldOptions {
-  std::vector<StopSpec> stops = {{3, 0}, {2, 2}, {0, 3}};
+  std::vector<StopSetup> stops = {{3, 0}, {2, 2}, {0, 3}};
   int figures = 6;
   int lvlmode = static_cast<int>(LevelMode::Career);
   int levelReward = 20;
