@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include <cstdio>
+#include <exception>
 
 #include "app/desktop_opener.h"
 #include "app/game_report.h"
@@ -142,8 +143,18 @@ int GameApp::run() {
     return 0;
   }
   if (!buildEngine()) return 1;
-  if (!scenes::startFirstScene(*engine_)) return 1;
-  loop();
+  // Scenes are built at the end of a frame, so a bad content file surfaces from inside the
+  // loop; its message names the file, the entry and the fault. The save file is still
+  // committed on the way out.
+  try {
+    if (!scenes::startFirstScene(*engine_)) return 1;
+    loop();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "citybus: %s\n", e.what());
+    engine_->shutdown();
+    prefs_->save();
+    return 1;
+  }
   finish();
   return 0;
 }

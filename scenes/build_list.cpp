@@ -1,5 +1,6 @@
 #include "scenes/build_list.h"
 
+#include "game/state/first_run_defaults.h"
 #include "game/state/global_values.h"
 #include "game/state/scene_placeholder.h"
 #include "platform/core/engine.h"
@@ -26,6 +27,7 @@ platform::SceneBuilder gameplayScene(bool night) {
   return [night](platform::SceneBuild& b) {
     gameplay::GameplaySceneOptions options;
     options.night = night;
+    options.autopilot = gSetup.autopilot;
     gameplay::buildGameplayScene(b, options);
   };
 }
@@ -80,7 +82,12 @@ void registerBuildList(platform::Engine& engine, const RunSetup& setup) {
 
 bool startFirstScene(platform::Engine& engine) {
   if (gSetup.widgetDemo) return engine.scenes().load("WidgetDemo");
-  if (auto level = directLevel(gSetup)) return engine.scenes().load(*level);
+  if (auto level = directLevel(gSetup)) {
+    // A level opened straight from the command line skips the loading screen, so it writes
+    // the start-of-game defaults the loading screen would have.
+    applyFirstRunDefaults();
+    return engine.scenes().load(*level);
+  }
   return engine.scenes().load(0);
 }
 

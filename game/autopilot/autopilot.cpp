@@ -9,6 +9,7 @@
 #include "game/vehicle/simple_car_controller.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics_world.h"
+#include "platform/ui/ui_system.h"
 
 namespace autopilot {
 
@@ -144,10 +145,20 @@ float Autopilot::obstacleDistance() const {
   return std::numeric_limits<float>::infinity();
 }
 
+void Autopilot::answerControlChoice() {
+  // The first level ever asks how to steer; answer it as a player would, with the buttons.
+  auto* ui = engine().module<platform::UiSystem>();
+  if (!ui) return;
+  platform::GameObject* choice = ui->findWidget(choiceButton);
+  if (choice && choice->activeInHierarchy()) ui->press(choiceButton);
+}
+
 void Autopilot::update() {
   SimpleCarController* bus = SimpleCarController::Instance;
   GamePlay* gp = GamePlay::instance;
   if (!bus || !gp || !network || time().timeScale() <= 0) return;
+
+  answerControlChoice();
 
   const platform::Transform& tr = bus->transform();
   glm::vec3 pos = tr.position();

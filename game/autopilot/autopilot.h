@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "game/autopilot/steering_choice.h"
@@ -39,6 +40,8 @@ class Autopilot : public platform::Component {
   float wheelbase_m = 6.5f;
   std::uint32_t obstacleMask = 0;  // layers the look-ahead ray brakes for; 0 turns it off
   float obstacleRange_m = 30;
+  // The button of the first-level "how do you steer?" panel that picks the paddles.
+  std::string choiceButton = "ChooseButtons";
 
   void start() override;
   void update() override;
@@ -55,6 +58,7 @@ class Autopilot : public platform::Component {
   void planCruise(const glm::vec3& pos, float headingDeg);
   float curvatureAhead(float along, float distance) const;
   float obstacleDistance() const;
+  void answerControlChoice();
 
   world::Polyline path_;
   std::optional<Target> current_;

@@ -1,1 +1,1 @@
-set(deps citybus_game_play citybus_game_vehicle citybus_game_environment citybus_physics)
+set(deps citybus_game_play citybus_game_vehicle citybus_game_environment citybus_physics citybus_ui)

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "game/autopilot/autopilot.h"
 #include "game/environment/road_network.h"
 #include "game/play/desktop_keys.h"
 #include "game/play/game_play.h"
@@ -20,6 +21,7 @@
 #include "scenes/gameplay/driving_display.h"
 #include "scenes/gameplay/scene_parts.h"
 #include "scenes/world/city_builder.h"
+#include "scenes/world/layers.h"
 
 namespace scenes::gameplay {
 
@@ -159,6 +161,11 @@ void buildGameplayScene(platform::SceneBuild& build, const GameplaySceneOptions&
   init->challengeModeController = challenge->handle();
   init->pickandDropController = pickAndDrop->handle();
   init->timer = display.timer ? display.timer->handle() : platform::ObjectHandle{};
+  if (options.autopilot) {
+    auto* pilot = scene.createObject("Autopilot")->addComponent<autopilot::Autopilot>();
+    pilot->network = net;
+    pilot->obstacleMask = layers::bit(layers::kTraffic);
+  }
   platform::log::info("gameplay scene: " + std::to_string(init->Cars.size()) + " buses, " +
                       std::to_string(levels.size()) + " level objects" +
                       (options.night ? ", night" : ""));

@@ -18,6 +18,7 @@
 //   "HighwaySpawnPoint", "FreeRunSpawnPoint", "CarsParent"
 //   "ChallengeModeController", "PickAndDropController"   mode controller slots (hidden)
 //   "LevelInitializer"                     last, so GamePlay::instance exists when it runs
+//   "Autopilot"                            only when asked for
 //
 // Content faults (assets/world/city.json, assets/buses.json) are thrown as world::ContentError
 // with the file, entry and fault in the message.
@@ -35,7 +36,8 @@ struct GameplaySceneOptions {
   bool furniture = true;
   // Where assets/ is; empty for Settings::assetDirectory().
   std::filesystem::path assets;
-  int levelObjects = 16;  // LevelInitializer::CurrentLevel entries (at least 15 are made)
+  int levelObjects = 16;   // LevelInitializer::CurrentLevel entries (at least 15 are made)
+  bool autopilot = false;  // the autopilot drives the player's bus (demos and tests)
 };
 
 inline constexpr int kCareerStarts = 15;
