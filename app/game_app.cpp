@@ -99,6 +99,7 @@ void GameApp::loop() {
     engine_->frame(dt);
     ++framesRun_;
     secondsRun_ += dt;
+    if (options_.untilResult && levelShowsResult()) break;
     if (options_.progress && secondsRun_ >= nextProgress) {
       printProgress();
       nextProgress += 1.0;

@@ -4,10 +4,13 @@
 #include <memory>
 
 #include "app/report.h"
+#include "game/passengers/my_passenger_system.h"
+#include "game/passengers/passenger_ticket_system.h"
 #include "game/play/game_play.h"
 #include "game/state/global_values.h"
 #include "game/vehicle/simple_car_controller.h"
 #include "platform/core/engine.h"
+#include "platform/prefs/preferences.h"
 
 namespace app {
 
@@ -45,7 +48,29 @@ void addLevelReport(Report& report, platform::Engine& engine) {
       j["result"] = gp->levelResult();
       j["time_left"] = gp->time;
     }
+    if (VelstraPkg::MyGlobalValues::lvlmode == static_cast<int>(LevelMode::Career)) {
+      j["route"] = platform::Preferences::instance().getInt("PD_CurrentLevel", 1);
+      if (MyPassengerSystem* ps = MyPassengerSystem::Instance) {
+        j["stops_served"] = ps->stopCompleted();
+        j["stops_total"] = static_cast<int>(ps->currentStops().size());
+      }
+      if (PassengerTicketSystem* t = PassengerTicketSystem::instance) {
+        j["perfect"] = t->PerfectCount;
+        j["good"] = t->GoodCount;
+        j["average"] = t->AverageCount;
+        j["fares"] = t->TotalEarnedCoins;
+        j["stop_rewards"] = t->TotalEarnedCoinsByParking;
+        j["passengers"] = t->TotalPassangerInTrip;
+      }
+    }
   });
+}
+
+bool levelShowsResult() {
+  GamePlay* gp = GamePlay::instance;
+  if (!gp) return false;
+  std::string r = gp->levelResult();
+  return r == "complete" || r == "failed";
 }
 
 }  // namespace app

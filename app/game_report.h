@@ -11,5 +11,7 @@ namespace app {
 class Report;
 
 void addLevelReport(Report& report, platform::Engine& engine);
+// The level shows its completion or failure panel (what --until-result waits for).
+bool levelShowsResult();
 
 }  // namespace app
