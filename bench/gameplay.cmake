@@ -1,0 +1,1 @@
+citybus_bench(bench_gameplay gameplay_bench.cpp citybus_scenes)
