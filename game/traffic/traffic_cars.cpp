@@ -26,8 +26,8 @@ TrafficCarModel hatchbackModel() {
   m.cabinLength = 0.62f;
   m.color = {0.85f, 0.15f, 0.12f, 1};
   m.mass_kg = 950;
-  m.maxSpeed_kmh = 40;
-  m.sensorLength_m = 14;
+  m.maxSpeed_kmh = 28;
+  m.sensorLength_m = 9;
   m.wheelRadius_m = 0.3f;
   m.wheelInset_m = 0.6f;
   m.springStiffness_Npm = 60000;
@@ -41,7 +41,8 @@ TrafficCarModel sedanModel() {
   m.size_m = {1.8f, 1.42f, 4.5f};
   m.color = {0.15f, 0.3f, 0.75f, 1};
   m.mass_kg = 1300;
-  m.maxSpeed_kmh = 45;
+  m.sensorLength_m = 10;
+  m.maxSpeed_kmh = 32;
   return m;
 }
 
@@ -49,8 +50,8 @@ TrafficCarModel taxiModel() {
   TrafficCarModel m = sedanModel();
   m.name = "Taxi";
   m.color = {0.95f, 0.78f, 0.1f, 1};
-  m.maxSpeed_kmh = 48;
-  m.sensorLength_m = 18;
+  m.maxSpeed_kmh = 34;
+  m.sensorLength_m = 11;
   return m;
 }
 
@@ -62,8 +63,8 @@ TrafficCarModel vanModel() {
   m.cabinHeight = 0.55f;
   m.color = {0.92f, 0.92f, 0.9f, 1};
   m.mass_kg = 2000;
-  m.maxSpeed_kmh = 38;
-  m.sensorLength_m = 16;
+  m.maxSpeed_kmh = 27;
+  m.sensorLength_m = 10;
   m.wheelRadius_m = 0.36f;
   m.wheelInset_m = 0.85f;
   m.springStiffness_Npm = 110000;
@@ -78,8 +79,8 @@ TrafficCarModel pickupModel() {
   m.cabinLength = 0.4f;
   m.color = {0.9f, 0.45f, 0.1f, 1};
   m.mass_kg = 1800;
-  m.maxSpeed_kmh = 42;
-  m.sensorLength_m = 16;
+  m.maxSpeed_kmh = 30;
+  m.sensorLength_m = 10;
   m.wheelRadius_m = 0.38f;
   m.wheelInset_m = 0.9f;
   m.springStiffness_Npm = 105000;
@@ -94,7 +95,8 @@ TrafficCarModel estateModel() {
   m.cabinLength = 0.7f;
   m.color = {0.2f, 0.55f, 0.3f, 1};
   m.mass_kg = 1400;
-  m.maxSpeed_kmh = 44;
+  m.sensorLength_m = 10;
+  m.maxSpeed_kmh = 31;
   return m;
 }
 

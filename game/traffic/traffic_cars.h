@@ -27,17 +27,18 @@ struct TrafficCarModel {
   float cabinHeight = 0.45f;                 // share of the height above the waist
   platform::Vec4 color{0.8f, 0.1f, 0.1f, 1};
   float mass_kg = 1200;
-  // Top speed: low enough to take a junction's turning curve without running wide of it.
-  int maxSpeed_kmh = 45;
-  int maxSteerAngle_deg = 40;
-  float sensorLength_m = 16;
+  // The driver never slows for a bend, and a car that runs wide of a node by a metre circles it
+  // for good, so the top speed is what the tightest junction turn allows at this grip and lock.
+  int maxSpeed_kmh = 32;
+  int maxSteerAngle_deg = 45;
+  float sensorLength_m = 10;     // a little over the stopping distance from top speed
   float sensorHeight_m = 0.85f;  // above the ground: below a bus's floor line is not enough
   float wheelRadius_m = 0.32f;
   float wheelInset_m = 0.75f;  // axle distance from either end of the car
   float suspensionDistance_m = 0.2f;
   float springStiffness_Npm = 75000;
   float springDamper_Nspm = 7000;
-  float tyreGrip = 1.6f;  // friction curve stiffness, both directions
+  float tyreGrip = 2.2f;  // friction curve stiffness, both directions
   float springTarget = 0.5f;
   float shellClearance_m = 0.3f;                    // ground to the bottom of the shell box
   platform::Vec3 safetyMargin_m{0.4f, 0.2f, 1.0f};  // added to the size for the safety zone
