@@ -64,9 +64,15 @@ void BM_TrafficFrame(benchmark::State& state) {
 
   for (auto _ : state) engine.frame(1.0 / 60.0);
 
-  int active = 0;
-  for (auto& h : pool->CarsInPool) active += h.get() && h.get()->activeSelf() ? 1 : 0;
+  int active = 0, moving = 0;
+  for (auto& h : pool->CarsInPool) {
+    if (!h.get() || !h.get()->activeSelf()) continue;
+    ++active;
+    auto* body = h.get()->getComponent<platform::RigidBody>();
+    moving += body && glm::length(body->velocity()) > 1.5f ? 1 : 0;
+  }
   state.counters["cars"] = active;
+  state.counters["moving"] = moving;  // the rest wait behind others at junctions
   state.counters["per_car"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * active,
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
