@@ -8,6 +8,8 @@
 #include "platform/prefs/preferences.h"
 #include "platform/ui/widget_demo.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/menu/menu_scene.h"
+#include "scenes/startup/startup_scene.h"
 
 namespace scenes {
 
@@ -65,10 +67,8 @@ void registerBuildList(platform::Engine& engine, const RunSetup& setup) {
   gSetup = setup;
   auto& list = engine.scenes();
   // Positions 0, 1 and 2 are fixed: start-up, the menu "UI", the main gameplay scene.
-  list.add("Startup", [](platform::SceneBuild& b) {
-    b.scene().createObject("Startup")->addComponent<StartupPlaceholder>();
-  });
-  list.add("UI", placeholder("UI", false));
+  list.add("Startup", [](platform::SceneBuild& b) { startup::buildStartupScene(b); });
+  list.add("UI", [](platform::SceneBuild& b) { menu::buildMenuScene(b); });
   list.add("GamePlay", gameplayScene(false));
   list.add("off", gameplayScene(false));
   list.add("GamePlay Bake Night", gameplayScene(true));

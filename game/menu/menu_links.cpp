@@ -1,22 +1,15 @@
 #include "game/menu/menu_links.h"
 
 #include <SDL2/SDL.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
-#include <vector>
 
 #include "game/services/my_pkg_manager.h"
 #include "game/services/store_pages.h"
 #include "platform/core/log.h"
-
-extern char** environ;
 
 namespace {
 
@@ -94,29 +87,6 @@ namespace menu_links {
 
 void open(const std::string& address) {
   store_pages::open(address);
-}
-
-bool spawnDesktopOpener(const std::string& address) {
-  if (address.empty()) return false;
-  std::string program = "xdg-open";
-  std::string arg = address;
-  char* argv[] = {program.data(), arg.data(), nullptr};
-  pid_t pid = 0;
-  int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
-  if (rc != 0) {
-    platform::log::warning("could not start xdg-open for " + address + ": " + std::strerror(rc));
-    return false;
-  }
-  // Openers we started are reaped on later calls rather than waited for in this frame; other
-  // children of the process are none of our business.
-  static std::vector<pid_t> running;
-  running.push_back(pid);
-  std::erase_if(running, [](pid_t p) { return waitpid(p, nullptr, WNOHANG) != 0; });
-  return true;
-}
-
-void installDesktopOpener() {
-  store_pages::setOpener([](const std::string& a) { spawnDesktopOpener(a); });
 }
 
 bool networkReachable() {

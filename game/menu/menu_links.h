@@ -1,7 +1,7 @@
 #pragma once
 // The addresses the menu's link buttons open: the game's store page, the publisher's page, the
 // other games of the cross-promotion buttons and the privacy page, read from assets/links.json,
-// plus the desktop's opener and clipboard.
+// plus the way out to the desktop's opener and clipboard.
 //
 // links.json is an object (// comments allowed) with the string entries "storePage" (the store's
 // product-page address, the package identifier is appended), "packageId", "publisherPage",
@@ -39,15 +39,9 @@ struct MenuLinks {
 
 namespace menu_links {
 
-// Opens an address through the published store-page opener (store_pages::open, which also
-// records it); empty addresses are ignored.
+// Opens an address through the store-page opener the app publishes (the desktop's opener,
+// started without a shell); store_pages also records it. Empty addresses are ignored.
 void open(const std::string& address);
-
-// Starts the desktop's opener ("xdg-open" found on PATH) with the address as its one argument,
-// never through a shell. Does not wait for it. A failed start is logged; returns false then.
-bool spawnDesktopOpener(const std::string& address);
-// Publishes spawnDesktopOpener as the store-page opener (windowed and offscreen runs).
-void installDesktopOpener();
 
 // Whether the network can be reached: the advert service's view when it runs, otherwise true
 // (a desktop is taken as online). Tests may replace the query; nullptr restores it.

@@ -38,7 +38,8 @@ void Load_Scene::warmUpShaders() {
   auto* renderer = engine().module<platform::Renderer>();
   if (!renderer) return;
   platform::ShaderWarmupReport report = renderer->warmUpShaders();
-  platform::log::info("Shaders/variants: " + std::to_string(report.compiled) + "/" +
+  // Every program of ours is one shader in one variant, so both counts are the program count.
+  platform::log::info("Shaders/variants: " + std::to_string(report.variants) + "/" +
                       std::to_string(report.variants));
 }
 

@@ -75,15 +75,4 @@ TEST(MenuLinksFile, AMissingFileSaysSo) {
   }
 }
 
-TEST(DesktopOpener, AnOpenerThatCannotStartIsReportedNotFatal) {
-  // PATH without xdg-open: the spawn fails and the game carries on.
-  const char* saved = std::getenv("PATH");
-  std::string keep = saved ? saved : "";
-  setenv("PATH", "/nonexistent", 1);
-  bool started = menu_links::spawnDesktopOpener("https://citybus.example/privacy");
-  setenv("PATH", keep.c_str(), 1);
-  EXPECT_FALSE(started);
-  EXPECT_FALSE(menu_links::spawnDesktopOpener(""));
-}
-
 }  // namespace
