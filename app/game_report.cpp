@@ -8,6 +8,7 @@
 #include "game/passengers/passenger_ticket_system.h"
 #include "game/play/game_play.h"
 #include "game/state/global_values.h"
+#include "game/traffic/traffic_pool.h"
 #include "game/vehicle/simple_car_controller.h"
 #include "platform/core/engine.h"
 #include "platform/prefs/preferences.h"
@@ -47,6 +48,11 @@ void addLevelReport(Report& report, platform::Engine& engine) {
       j["crashes"] = gp->CollisionAmountDone;
       j["result"] = gp->levelResult();
       j["time_left"] = gp->time;
+    }
+    if (TrafficPool* pool = TrafficPool::Instance) {
+      int cars = static_cast<int>(pool->CarsInPool.size());
+      j["traffic_pool"] = cars;
+      j["traffic_active"] = cars - static_cast<int>(pool->AvailableCars.size());
     }
     if (VelstraPkg::MyGlobalValues::lvlmode == static_cast<int>(LevelMode::Career)) {
       j["route"] = platform::Preferences::instance().getInt("PD_CurrentLevel", 1);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/autopilot/autopilot.h"
+#include "game/autopilot/stop_target.h"
 #include "game/environment/road_network.h"
 #include "game/play/desktop_keys.h"
 #include "game/play/game_play.h"
@@ -18,8 +19,10 @@
 #include "platform/core/log.h"
 #include "platform/core/transform.h"
 #include "scenes/gameplay/bus_models.h"
+#include "scenes/gameplay/career_route_parts.h"
 #include "scenes/gameplay/driving_display.h"
 #include "scenes/gameplay/scene_parts.h"
+#include "scenes/gameplay/traffic_parts.h"
 #include "scenes/world/city_builder.h"
 #include "scenes/world/layers.h"
 
@@ -58,26 +61,13 @@ GameObject* poseObject(platform::Scene& scene, const std::string& name, const ::
   return o;
 }
 
-// One object per career level; each holds markers at its route's stops (in driving order), for
-// the stop controller to fill. Levels past the layout's routes stay empty.
-std::vector<platform::ObjectHandle> levelObjects(platform::Scene& scene,
-                                                 const ::world::RoadNetwork& net, int count) {
+// One object per career level, hidden; the career routes put their stops in them. Levels past
+// the routes stay empty.
+std::vector<platform::ObjectHandle> levelObjects(platform::Scene& scene, int count) {
   GameObject* root = scene.createObject("Levels");
   std::vector<platform::ObjectHandle> out;
-  const auto& routes = net.careerRoutes();
   for (int i = 0; i < count; ++i) {
     GameObject* level = scene.createObject("Level " + std::to_string(i + 1), &root->transform());
-    if (i < static_cast<int>(routes.size())) {
-      int n = 0;
-      for (int bayId : routes[i].bays) {
-        if (bayId < 0 || bayId >= static_cast<int>(net.bays().size())) continue;
-        const ::world::Bay& bay = net.bays()[bayId];
-        ::world::Pose p;
-        p.position = bay.centre;
-        p.headingDeg = bay.headingDeg;
-        poseObject(scene, "Stop " + std::to_string(++n) + " " + bay.name, p, &level->transform());
-      }
-    }
     level->setActive(false);
     out.push_back(level->handle());
   }
@@ -134,7 +124,8 @@ void buildGameplayScene(platform::SceneBuild& build, const GameplaySceneOptions&
 
   DrivingDisplay display = buildDrivingDisplay(scene, *gamePlay);
 
-  auto levels = levelObjects(scene, *net, std::max(options.levelObjects, kCareerStarts));
+  auto levels = levelObjects(scene, std::max(options.levelObjects, kCareerStarts));
+  buildCareerRoutes(scene, *net, loadCareerRoutes(assets / "routes.json"), levels, *gamePlay);
   GameObject* startsRoot = scene.createObject("LevelStarts");
   std::vector<platform::ObjectHandle> starts;
   for (int i = 0; i < kCareerStarts; ++i) {
@@ -161,10 +152,13 @@ void buildGameplayScene(platform::SceneBuild& build, const GameplaySceneOptions&
   init->challengeModeController = challenge->handle();
   init->pickandDropController = pickAndDrop->handle();
   init->timer = display.timer ? display.timer->handle() : platform::ObjectHandle{};
+  if (options.traffic) buildTraffic(scene, *net);
+
   if (options.autopilot) {
     auto* pilot = scene.createObject("Autopilot")->addComponent<autopilot::Autopilot>();
     pilot->network = net;
-    pilot->obstacleMask = layers::bit(layers::kTraffic);
+    // Traffic cars: their sensed body sits on the default layer, bikes and the rest on Traffic.
+    pilot->obstacleMask = layers::bit(layers::kDefault) | layers::bit(layers::kTraffic);
   }
   platform::log::info("gameplay scene: " + std::to_string(init->Cars.size()) + " buses, " +
                       std::to_string(levels.size()) + " level objects" +

@@ -18,6 +18,7 @@
 //   "HighwaySpawnPoint", "FreeRunSpawnPoint", "CarsParent"
 //   "ChallengeModeController", "PickAndDropController"   mode controller slots (hidden)
 //   "LevelInitializer"                     last, so GamePlay::instance exists when it runs
+//   "Traffic..." , "TrafficCars", "TrafficPool"   lane graph, spawn zones, the pool
 //   "Autopilot"                            only when asked for
 //
 // Content faults (assets/world/city.json, assets/buses.json) are thrown as world::ContentError
@@ -38,6 +39,7 @@ struct GameplaySceneOptions {
   std::filesystem::path assets;
   int levelObjects = 16;   // LevelInitializer::CurrentLevel entries (at least 15 are made)
   bool autopilot = false;  // the autopilot drives the player's bus (demos and tests)
+  bool traffic = true;     // the lane graph and the pool of traffic cars
 };
 
 inline constexpr int kCareerStarts = 15;

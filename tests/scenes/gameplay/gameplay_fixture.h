@@ -38,6 +38,9 @@ struct LevelSetup {
   int bus = 0;             // "SelectedVehicle"
   bool firstTime = false;  // no "FirstTime" key: the control chooser opens
   bool night = false;
+  // Traffic cars start at random spawn points; the driving tests keep them off the road so a
+  // car never lands in the bus's way. Traffic has tests of its own.
+  bool traffic = false;
 };
 
 class GameplayWorld {
@@ -64,6 +67,7 @@ class GameplayWorld {
     options.buildings = false;
     options.furniture = false;
     options.night = setup.night;
+    options.traffic = setup.traffic;
     engine.scenes().add("GamePlay", [options](platform::SceneBuild& b) {
       scenes::gameplay::buildGameplayScene(b, options);
     });
