@@ -168,13 +168,13 @@ void buildGarage(MenuBuild& m) {
   openClip(csheet->gameObject(), {40, 112});
   GameObject& cs = csheet->gameObject();
   text(cs, "Heading", "Bus catalogue", 34, kTopLeft, {32, 22}, {360, 48}, TextAlign::Left, true);
-  viewer->speedSlider = statBar(cs, "StatSpeed", "Top speed", 100);
-  viewer->accelerationSlider = statBar(cs, "StatAcceleration", "Acceleration", 150);
-  viewer->handlingSlider = statBar(cs, "StatHandling", "Handling", 200);
-  viewer->passangerCapacitySlider = statBar(cs, "StatSeats", "Seats", 250);
-  viewer->comfortSlider = statBar(cs, "StatComfort", "Comfort", 300);
-  viewer->fuelConsumptionSlider = statBar(cs, "StatFuel", "Fuel use", 350);
-  text(cs, "PriceLabel", "Price", 19, kTopLeft, {32, 404}, {120, 30}, TextAlign::Left, false, kDim);
+  viewer->speedSlider = statBar(cs, "StatSpeed", "Top speed", 96);
+  viewer->accelerationSlider = statBar(cs, "StatAcceleration", "Acceleration", 144);
+  viewer->handlingSlider = statBar(cs, "StatHandling", "Handling", 192);
+  viewer->passangerCapacitySlider = statBar(cs, "StatSeats", "Seats", 240);
+  viewer->comfortSlider = statBar(cs, "StatComfort", "Comfort", 288);
+  viewer->fuelConsumptionSlider = statBar(cs, "StatFuel", "Fuel use", 336);
+  text(cs, "PriceLabel", "Price", 19, kTopLeft, {32, 386}, {120, 30}, TextAlign::Left, false, kDim);
   viewer->price = text(cs, "CataloguePrice", "0", 28, kTopLeft, {206, 398}, {200, 40},
                        TextAlign::Left, true, kAmber);
   platform::Ref<BusManager> vref = viewer;
@@ -305,7 +305,7 @@ void buildDialogs(MenuBuild& m) {
   auto dialog = [&](const std::string& name, const std::string& title, const std::string& line) {
     GameObject* layer = platform::makeGroup(*m.canvas, name);
     kit::cover(*layer, "Veil", Color::rgba8(4, 6, 12, 170));
-    auto* box = panel(*layer, "Dialog", kCentre, {0, 0}, {520, 280}, kGlass, 22);
+    auto* box = panel(*layer, "Dialog", kCentre, {0, 0}, {520, 280}, kit::kSolid, 22);
     openClip(box->gameObject(), {0, 0});
     text(box->gameObject(), "DialogTitle", title, 32, kTop, {0, 34}, {460, 44}, TextAlign::Center,
          true);

@@ -93,6 +93,22 @@ Vec2 cell(int i, int columns, Vec2 origin, Vec2 pitch) {
   return {origin.x + (i % columns) * pitch.x, origin.y + (i / columns) * pitch.y};
 }
 
+// A numbered tile whose own image is a frame that its screen tints (white, or the overlay
+// colour for the current entry), with the card face and number inside the frame.
+platform::Button* tile(GameObject& parent, const std::string& name, const std::string& label,
+                       Vec2 at, Vec2 size, float fontSize) {
+  GameObject* o = parent.scene().createObject(name, &parent.transform());
+  platform::layoutOf(*o).place(kTop, at, size);
+  o->addComponent<platform::Image>(Color(1, 1, 1), platform::theme::kButtonRadius);
+  auto* b = o->addComponent<platform::Button>();
+  auto* face = platform::makeImage(*o, "Face", kCard);
+  platform::layoutOf(*face).stretch(3, 3, 3, 3);
+  face->cornerRadius = platform::theme::kButtonRadius - 3;
+  face->raycastTarget = false;
+  text(*o, "Number", label, fontSize, kCentre, {0, 0}, size, TextAlign::Center, true);
+  return b;
+}
+
 }  // namespace
 
 GameObject* lockVeil(MenuBuild& m, GameObject& parent, const std::string& name,
@@ -107,18 +123,17 @@ GameObject* lockVeil(MenuBuild& m, GameObject& parent, const std::string& name,
   rt.size = over.size;
   veil->cornerRadius = 20;
   GameObject& v = veil->gameObject();
-  float h = over.size.y;
-  image(v, "Padlock", kAmber, kCentre, {0, -h * 0.12f - 8}, {34, 26}, 6);
-  image(v, "Shackle", Color(0, 0, 0, 0), kCentre, {0, -h * 0.12f - 28}, {24, 24}, 12)
-      ->outlineColor = kAmber;
-  v.transform().children().back()->gameObject().getComponent<platform::Image>()->outlineThickness =
-      4;
+  // Padlock (body and shackle) over a caption; a buy button below on priced locks.
+  const float padY = price > 0 ? -40.0f : -12.0f;
+  image(v, "Padlock", kAmber, kCentre, {0, padY}, {34, 26}, 6);
+  auto* shackle = image(v, "Shackle", Color(0, 0, 0, 0), kCentre, {0, padY - 18}, {24, 24}, 12);
+  shackle->outlineColor = kAmber;
+  shackle->outlineThickness = 4;
+  text(v, "LockLabel", "LOCKED", price > 0 ? 18.0f : 16.0f, kCentre, {0, padY + 38}, {180, 26},
+       TextAlign::Center, true, kDim);
   if (price > 0) {
-    text(v, "LockLabel", "LOCKED", 18, kCentre, {0, 30}, {180, 26}, TextAlign::Center, true, kDim);
     button(v, buyName, coins(price), kGo, kBottom, {0, -18}, {170, 48}, m.click(std::move(buy)),
            21);
-  } else {
-    text(v, "LockLabel", "LOCKED", 16, kCentre, {0, 20}, {120, 22}, TextAlign::Center, true, kDim);
   }
   return &v;
 }
@@ -217,7 +232,7 @@ void buildEnvironmentSelection(MenuBuild& m) {
   auto& prefs = platform::Preferences::instance();
   GameObject* layer = platform::makeGroup(*m.canvas, "EnvirnomentSelectionPanel");
   ui.EnvirnomentSelectionPanel = layer->handle();
-  GameObject& sheet = screen(*layer, "Free drive", {1000, 500});
+  GameObject& sheet = screen(*layer, "Free drive", {1000, 440});
   struct Choice {
     const char* name;
     const char* title;
@@ -313,7 +328,7 @@ void buildLevelSelection(MenuBuild& m) {
   text(sheet, "LevelHint", "Finish a route to open the next one.", 18, kBottomLeft, {32, -40},
        {500, 30}, TextAlign::Left, false, kDim);
   button(sheet, "LevelBack", "BACK", kCardLight, kTopLeft, {24, 22}, {120, 48},
-         m.click([](UI_Manager& u) { u.Back_From_LevelS_To_ModeS(); }), 20);
+         m.click([](UI_Manager& u) { u.InitializeBack("LevelSelection"); }), 20);
   layer->setActive(false);
 }
 
@@ -327,8 +342,8 @@ void buildRouteScreen(MenuBuild& m) {
   for (int i = 0; i < 15; ++i) {
     int route = i + 1;
     Vec2 at = cell(i, 5, {-340, 92}, {170, 100});
-    auto* b = button(sheet, "Route" + std::to_string(route), std::to_string(route), kCard, kTop, at,
-                     {150, 84}, {}, 30);
+    auto* b =
+        tile(sheet, "Route" + std::to_string(route), std::to_string(route), at, {150, 84}, 30);
     b->onClick.addListener(m.click([route, ref](UI_Manager&) {
       if (auto* r = ref.get()) r->OnRouteSelect(route);
     }));
@@ -394,8 +409,8 @@ void buildParkingLevels(MenuBuild& m) {
   platform::Ref<LevelManager> ref = grid;
   for (int i = 0; i < LevelManager::kLevels; ++i) {
     Vec2 at = cell(i, 10, {-405, 100}, {90, 100});
-    auto* b = button(sheet, "Parking" + std::to_string(i + 1), std::to_string(i + 1), kCard, kTop,
-                     at, {80, 84}, {}, 26);
+    auto* b =
+        tile(sheet, "Parking" + std::to_string(i + 1), std::to_string(i + 1), at, {80, 84}, 26);
     b->onClick.addListener(m.click([i, ref](UI_Manager& u) {
       u.levelButtonClickSound();
       if (auto* g = ref.get()) g->OnLevelSelect(i);

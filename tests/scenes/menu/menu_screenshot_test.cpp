@@ -106,5 +106,53 @@ TEST_F(MenuScreenshots, MainMenuShowroomModesGarageAndSettings) {
   shoot("settings");
 }
 
+TEST_F(MenuScreenshots, SelectionScreensCatalogueAndDialogs) {
+  store.setInt("LevelsUnlocked_s", 4);
+  store.setInt("PD_CurrentLevel", 3);
+  store.setInt("levelUnlocked", 7);
+  engine->scenes().load("UI");
+  frames(10);
+  press("PlayButton");
+  frames(25);
+  press("CareerMode");
+  frames(25);
+  shoot("levels");
+  press("LevelBack");
+  press("PlayButton");
+  frames(25);
+  press("RoutesMode");
+  frames(70);  // the count-up and the bar ease in
+  shoot("routes");
+  press("RouteBack");
+  frames(25);
+  press("ParkingMode");
+  frames(20);
+  shoot("parking");
+  press("ParkingBack");
+  frames(25);
+  press("FreeDriveMode");
+  frames(25);
+  shoot("free");
+  press("EnvBack");
+  frames(25);
+  press("ModeBack");
+  frames(25);
+  press("GarageButton");
+  press("CatalogueButton");
+  frames(50);
+  shoot("catalogue");
+  press("CatalogueBack");
+  press("GarageBack");
+  press("ExitButton");
+  frames(20);
+  shoot("quit");
+}
+
+TEST_F(MenuScreenshots, StartupScene) {
+  engine->scenes().load(0);
+  frames(2);
+  shoot("startup");
+}
+
 }  // namespace
 }  // namespace menu_scene_test
