@@ -1,4 +1,6 @@
 // The garage's four upgrades per bus and the bus catalogue viewer.
+#include <functional>
+
 #include "game/menu/bus_manager.h"
 #include "game/menu/bus_upgradation_ui_controller.h"
 #include "menu_fixture.h"
@@ -50,29 +52,27 @@ TEST_F(UpgradeTest, ANewBusShowsEmptyBars) {
 }
 
 TEST_F(UpgradeTest, AStepAtLevelFourAndNoneAtFive) {
+  using Bar = std::vector<platform::ObjectHandle>;
   struct Case {
-    void (BusUpgradationUIController::*press)();
+    std::function<void()> press;
     const char* key;
-    std::vector<platform::ObjectHandle> BusUpgradationUIController::*bar;
+    const Bar* bar;
   };
+  auto* g = garage;
   const Case cases[] = {
-      {&BusUpgradationUIController::UpGradeEngineTorque, "TorqueLevel0",
-       &BusUpgradationUIController::EngineSpeedLevelImages},
-      {&BusUpgradationUIController::UpGradeBrake, "Brake0",
-       &BusUpgradationUIController::BrakeLevelImages},
-      {&BusUpgradationUIController::UpGradeBusHandling, "Handling0",
-       &BusUpgradationUIController::HandlingLevelImages},
-      {&BusUpgradationUIController::UpGradeBusSpeed, "Speed0",
-       &BusUpgradationUIController::SpeedLevelImages},
+      {[g] { g->UpGradeEngineTorque(); }, "TorqueLevel0", &g->EngineSpeedLevelImages},
+      {[g] { g->UpGradeBrake(); }, "Brake0", &g->BrakeLevelImages},
+      {[g] { g->UpGradeBusHandling(); }, "Handling0", &g->HandlingLevelImages},
+      {[g] { g->UpGradeBusSpeed(); }, "Speed0", &g->SpeedLevelImages},
   };
   for (const Case& c : cases) {
     w.store.setInt(c.key, 4);
-    (garage->*c.press)();
+    c.press();
     EXPECT_EQ(w.store.getInt(c.key), 5) << c.key;
-    EXPECT_EQ(lit(garage->*c.bar), 5) << c.key;
-    (garage->*c.press)();
+    EXPECT_EQ(lit(*c.bar), 5) << c.key;
+    c.press();
     EXPECT_EQ(w.store.getInt(c.key), 5) << c.key;
-    EXPECT_EQ(lit(garage->*c.bar), 5) << c.key;
+    EXPECT_EQ(lit(*c.bar), 5) << c.key;
   }
 }
 
