@@ -12,6 +12,7 @@
 #include "game/services/my_pkg_manager.h"
 #include "game/services/store_pages.h"
 #include "game/state/shared_assets.h"
+#include "game/vehicle/bus_contacts.h"
 #include "game/vehicle/simple_car_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -35,10 +36,10 @@ constexpr int kCameFromMainMenu = 0;
 constexpr int kCameFromCareerNext = 3;
 constexpr int kCameFromOtherLevel = 4;
 
-// The bus's own level end belongs to its controller; a build without it just skips the step.
+// The bus's own level end belongs to its contacts; a bus without them just skips the step.
 template <class Bus>
 void busFinishLevel(Bus& bus) {
-  if constexpr (requires { bus.FinishLevel(); }) bus.FinishLevel();
+  if (auto* c = bus.gameObject().template getComponent<BusContacts>()) c->FinishLevel();
 }
 
 void pauseBusSounds(SimpleCarController* bus) {

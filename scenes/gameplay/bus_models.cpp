@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "game/vehicle/bus_contacts.h"
 #include "game/vehicle/bus_door_animator.h"
 #include "game/vehicle/bus_physics.h"
 #include "game/vehicle/simple_car_controller.h"
@@ -530,18 +531,23 @@ GameObject* buildBus(platform::Scene& s, const SharedLook& L) {
   zone->setSize({9, 3, look.length_m + 8});
   overtake->setActive(false);
 
-  // Walking paths from the kerb to each door (root objects of waypoint lists).
+  // Walking paths from the kerb through each door to the aisle (root objects of waypoint
+  // lists). The kerb end stays close to the bus: behind a bay cut into the pavement there is
+  // little pavement left before the building lots.
   GameObject* paths = child(s, *root, "PassengerPaths");
   std::vector<platform::ObjectHandle> walkPaths;
-  auto path = [&](const char* name, float z) {
+  auto path = [&](const char* name, float z, float aisleDir) {
     GameObject* p = child(s, *paths, name);
-    for (int i = 0; i < 3; ++i) {
-      child(s, *p, ("Waypoint" + std::to_string(i)).c_str(), {kHalfWidth + 3.0f - i * 1.4f, 0, z});
-    }
+    const float inside = kFloorY + 0.2f;
+    const Vec3 points[4] = {{kHalfWidth + 1.3f, 0, z},
+                            {kHalfWidth + 0.3f, 0, z},
+                            {kHalfWidth - 0.5f, inside, z},
+                            {0, inside, z + aisleDir * 1.2f}};
+    for (int i = 0; i < 4; ++i) child(s, *p, ("Waypoint" + std::to_string(i)).c_str(), points[i]);
     walkPaths.push_back(p->handle());
   };
-  path("FrontDoorPath", M.doors.frontZ);
-  if (look.rearDoor) path("RearDoorPath", M.doors.rearZ);
+  path("FrontDoorPath", M.doors.frontZ, -1);
+  if (look.rearDoor) path("RearDoorPath", M.doors.rearZ, 1);
 
   auto* bus = root->addComponent<SimpleCarController>();
   applyControllerTuning(*bus, L.controller);
@@ -573,6 +579,8 @@ GameObject* buildBus(platform::Scene& s, const SharedLook& L) {
   bus->currentGlass = glassMaterial;
   bus->WaypointsForPassengers = walkPaths;
   bus->OvertakeCollider = overtake->handle();
+  // After the controller: the contacts find it on their own object when created.
+  root->addComponent<BusContacts>()->car = bus;
   return root;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/autopilot/autopilot.h"
+#include "game/autopilot/stop_target.h"
 #include "game/environment/road_network.h"
 #include "game/play/desktop_keys.h"
 #include "game/play/game_play.h"
@@ -18,6 +19,7 @@
 #include "platform/core/log.h"
 #include "platform/core/transform.h"
 #include "scenes/gameplay/bus_models.h"
+#include "scenes/gameplay/career_route_parts.h"
 #include "scenes/gameplay/driving_display.h"
 #include "scenes/gameplay/scene_parts.h"
 #include "scenes/gameplay/traffic_parts.h"
@@ -31,119 +33,88 @@ using platform::Vec3;
 
 namespace {
 
-// ---- content
-// -----------------------------------------------------------------------------------
+// ---- content -----------------------------------------------------------------------------------
 
-std::filesystem::path assetsOf(const GameplaySceneOptions &options) {
+std::filesystem::path assetsOf(const GameplaySceneOptions& options) {
   return options.assets.empty() ? Settings::assetDirectory() : options.assets;
 }
 
-// The road network is immutable and the costliest file to read, so one per file
-// per run.
-std::shared_ptr<const ::world::RoadNetwork>
-roadNetwork(const std::filesystem::path &file) {
-  static std::map<std::string, std::shared_ptr<const ::world::RoadNetwork>>
-      cache;
-  auto &slot = cache[file.string()];
+// The road network is immutable and the costliest file to read, so one per file per run.
+std::shared_ptr<const ::world::RoadNetwork> roadNetwork(const std::filesystem::path& file) {
+  static std::map<std::string, std::shared_ptr<const ::world::RoadNetwork>> cache;
+  auto& slot = cache[file.string()];
   if (!slot) {
-    slot = std::make_shared<const ::world::RoadNetwork>(
-        ::world::RoadNetwork::load(file.string()));
+    slot = std::make_shared<const ::world::RoadNetwork>(::world::RoadNetwork::load(file.string()));
   }
   return slot;
 }
 
-// ---- level objects and starts
-// ------------------------------------------------------------------
+// ---- level objects and starts ------------------------------------------------------------------
 
 // A pose object: its position and heading are where a bus starts.
-GameObject *poseObject(platform::Scene &scene, const std::string &name,
-                       const ::world::Pose &pose,
-                       platform::Transform *parent = nullptr) {
-  GameObject *o = scene.createObject(name, parent);
-  // Lifted a little so the wheels settle onto the road instead of starting
-  // inside it.
+GameObject* poseObject(platform::Scene& scene, const std::string& name, const ::world::Pose& pose,
+                       platform::Transform* parent = nullptr) {
+  GameObject* o = scene.createObject(name, parent);
+  // Lifted a little so the wheels settle onto the road instead of starting inside it.
   o->transform().setPosition(pose.position + Vec3(0, 0.15f, 0));
   o->transform().setEulerAngles({0, pose.headingDeg, 0});
   return o;
 }
 
-// One object per career level; each holds markers at its route's stops (in
-// driving order), for the stop controller to fill. Levels past the layout's
-// routes stay empty.
-std::vector<platform::ObjectHandle>
-levelObjects(platform::Scene &scene, const ::world::RoadNetwork &net,
-             int count) {
-  GameObject *root = scene.createObject("Levels");
+// One object per career level, hidden; the career routes put their stops in them. Levels past
+// the routes stay empty.
+std::vector<platform::ObjectHandle> levelObjects(platform::Scene& scene, int count) {
+  GameObject* root = scene.createObject("Levels");
   std::vector<platform::ObjectHandle> out;
-  const auto &routes = net.careerRoutes();
   for (int i = 0; i < count; ++i) {
-    GameObject *level = scene.createObject("Level " + std::to_string(i + 1),
-                                           &root->transform());
-    if (i < static_cast<int>(routes.size())) {
-      int n = 0;
-      for (int bayId : routes[i].bays) {
-        if (bayId < 0 || bayId >= static_cast<int>(net.bays().size()))
-          continue;
-        const ::world::Bay &bay = net.bays()[bayId];
-        ::world::Pose p;
-        p.position = bay.centre;
-        p.headingDeg = bay.headingDeg;
-        poseObject(scene, "Stop " + std::to_string(++n) + " " + bay.name, p,
-                   &level->transform());
-      }
-    }
+    GameObject* level = scene.createObject("Level " + std::to_string(i + 1), &root->transform());
     level->setActive(false);
     out.push_back(level->handle());
   }
   return out;
 }
 
-GameObject *hiddenSlot(platform::Scene &scene, const char *name) {
-  GameObject *o = scene.createObject(name);
+GameObject* hiddenSlot(platform::Scene& scene, const char* name) {
+  GameObject* o = scene.createObject(name);
   o->setActive(false);
   return o;
 }
 
-} // namespace
+}  // namespace
 
-// ---- the builder
-// -------------------------------------------------------------------------------
+// ---- the builder -------------------------------------------------------------------------------
 
-void buildGameplayScene(platform::SceneBuild &build,
-                        const GameplaySceneOptions &options) {
-  platform::Scene &scene = build.scene();
+void buildGameplayScene(platform::SceneBuild& build, const GameplaySceneOptions& options) {
+  platform::Scene& scene = build.scene();
   const std::filesystem::path assets = assetsOf(options);
   auto net = roadNetwork(assets / "world" / "city.json");
   const BusCatalogue catalogue = loadBusCatalogue(assets / "buses.json");
 
   // The world first: everything else stands on it.
   world::CityBuildOptions cityOptions;
-  cityOptions.time =
-      options.night ? world::TimeOfDay::Night : world::TimeOfDay::Day;
+  cityOptions.time = options.night ? world::TimeOfDay::Night : world::TimeOfDay::Day;
   cityOptions.buildings = options.buildings;
   cityOptions.furniture = options.furniture;
   world::CityObjects city = world::buildCity(scene, *net, cityOptions);
 
   scene.createObject("PkgManager")->addComponent<MyPkgManager>();
 
-  auto *settings =
-      scene.createObject("BusSettings")->addComponent<CurrentBusSetting>();
+  auto* settings = scene.createObject("BusSettings")->addComponent<CurrentBusSetting>();
   settings->Buses = catalogue.buses;
 
   buildAudio(scene);
 
-  GameObject *mainCam =
-      buildFollowRig(scene, "MainCam", "MainCamera", RigTuning{});
+  GameObject* mainCam = buildFollowRig(scene, "MainCam", "MainCamera", RigTuning{});
   RigTuning far;
   far.pivot_m = {0, 5, 0};
   far.camera_m = {0, 7, -24};
   far.pitchDeg = 18;
   far.turnSpeed = 0.6f;
   far.cameraEnabled = false;
-  GameObject *orbitCam = buildFollowRig(scene, "OrbitCam", "OrbitCamera", far);
+  GameObject* orbitCam = buildFollowRig(scene, "OrbitCam", "OrbitCamera", far);
 
-  GameObject *gpObject = scene.createObject("GamePlay");
-  auto *gamePlay = gpObject->addComponent<GamePlay>();
+  GameObject* gpObject = scene.createObject("GamePlay");
+  auto* gamePlay = gpObject->addComponent<GamePlay>();
   gpObject->addComponent<DesktopKeys>();
   gamePlay->env = city.env;
   gamePlay->MainCam = mainCam->handle();
@@ -153,26 +124,23 @@ void buildGameplayScene(platform::SceneBuild &build,
 
   DrivingDisplay display = buildDrivingDisplay(scene, *gamePlay);
 
-  auto levels =
-      levelObjects(scene, *net, std::max(options.levelObjects, kCareerStarts));
-  GameObject *startsRoot = scene.createObject("LevelStarts");
+  auto levels = levelObjects(scene, std::max(options.levelObjects, kCareerStarts));
+  buildCareerRoutes(scene, *net, loadCareerRoutes(assets / "routes.json"), levels, *gamePlay);
+  GameObject* startsRoot = scene.createObject("LevelStarts");
   std::vector<platform::ObjectHandle> starts;
   for (int i = 0; i < kCareerStarts; ++i) {
     // Every career route leaves from the depot.
-    starts.push_back(poseObject(scene, "LevelStart " + std::to_string(i + 1),
-                                net->depotStart(), &startsRoot->transform())
+    starts.push_back(poseObject(scene, "LevelStart " + std::to_string(i + 1), net->depotStart(),
+                                &startsRoot->transform())
                          ->handle());
   }
-  GameObject *highwaySpawn =
-      poseObject(scene, "HighwaySpawnPoint", net->highwayStart());
-  GameObject *freeRunSpawn =
-      poseObject(scene, "FreeRunSpawnPoint", net->freeRunStart());
-  GameObject *carsParent = scene.createObject("CarsParent");
-  GameObject *challenge = hiddenSlot(scene, "ChallengeModeController");
-  GameObject *pickAndDrop = hiddenSlot(scene, "PickAndDropController");
+  GameObject* highwaySpawn = poseObject(scene, "HighwaySpawnPoint", net->highwayStart());
+  GameObject* freeRunSpawn = poseObject(scene, "FreeRunSpawnPoint", net->freeRunStart());
+  GameObject* carsParent = scene.createObject("CarsParent");
+  GameObject* challenge = hiddenSlot(scene, "ChallengeModeController");
+  GameObject* pickAndDrop = hiddenSlot(scene, "PickAndDropController");
 
-  auto *init =
-      scene.createObject("LevelInitializer")->addComponent<LevelInitializer>();
+  auto* init = scene.createObject("LevelInitializer")->addComponent<LevelInitializer>();
   init->FreeRunSpawnPoint = freeRunSpawn->handle();
   init->LevelsPositions = starts;
   init->City = city.env;
@@ -183,23 +151,19 @@ void buildGameplayScene(platform::SceneBuild &build,
   init->CarsParent = carsParent->handle();
   init->challengeModeController = challenge->handle();
   init->pickandDropController = pickAndDrop->handle();
-  init->timer =
-      display.timer ? display.timer->handle() : platform::ObjectHandle{};
-  if (options.traffic)
-    buildTraffic(scene, *net);
+  init->timer = display.timer ? display.timer->handle() : platform::ObjectHandle{};
+  if (options.traffic) buildTraffic(scene, *net);
 
   if (options.autopilot) {
-    auto *pilot =
-        scene.createObject("Autopilot")->addComponent<autopilot::Autopilot>();
+    auto* pilot = scene.createObject("Autopilot")->addComponent<autopilot::Autopilot>();
     pilot->network = net;
-    // Traffic cars: their sensed body sits on the default layer, bikes and the
-    // rest on Traffic.
-    pilot->obstacleMask =
-        layers::bit(layers::kDefault) | layers::bit(layers::kTraffic);
+    // Traffic cars: their sensed body sits on the default layer, bikes and the rest on Traffic.
+    pilot->obstacleMask = layers::bit(layers::kDefault) | layers::bit(layers::kTraffic);
+    pilot->target = autopilot::careerStopTarget;
   }
-  platform::log::info("gameplay scene: " + std::to_string(init->Cars.size()) +
-                      " buses, " + std::to_string(levels.size()) +
-                      " level objects" + (options.night ? ", night" : ""));
+  platform::log::info("gameplay scene: " + std::to_string(init->Cars.size()) + " buses, " +
+                      std::to_string(levels.size()) + " level objects" +
+                      (options.night ? ", night" : ""));
 }
 
-} // namespace scenes::gameplay
+}  // namespace scenes::gameplay
