@@ -2,6 +2,8 @@
 // settings), to review its looks. Software GL takes seconds for these, so they are taken only
 // when $CITYBUS_MENU_SHOTS names the folder to write them to; the suite also skips itself where
 // no GL context can be made.
+#include <SDL2/SDL.h>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -152,6 +154,21 @@ TEST_F(MenuScreenshots, StartupScene) {
   engine->scenes().load(0);
   frames(2);
   shoot("startup");
+}
+
+TEST_F(MenuScreenshots, ShareCopiesTheTextWhileAWindowIsOpen) {
+  engine->scenes().load("UI");
+  frames(3);
+  press("ShareButton");
+  auto* note = engine->activeScene().findAny("CopiedNote");
+  ASSERT_NE(note, nullptr);
+  EXPECT_TRUE(note->activeSelf());
+  char* clip = SDL_GetClipboardText();
+  std::string copied = clip ? clip : "";
+  SDL_free(clip);
+  EXPECT_NE(copied.find("citybus"), std::string::npos) << copied;
+  frames(130);  // the note goes after two seconds
+  EXPECT_FALSE(note->activeSelf());
 }
 
 }  // namespace

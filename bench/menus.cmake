@@ -1,0 +1,3 @@
+if(TARGET citybus_scenes)
+  citybus_bench(bench_menus menus_bench.cpp citybus_scenes)
+endif()
