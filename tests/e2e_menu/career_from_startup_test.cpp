@@ -117,6 +117,8 @@ TEST_F(CareerFromStartup, RouteOneFinishedThenNextOpensRouteTwoAndMenuReturns) {
                  << " s of game time";
   }
   ASSERT_EQ(result, "complete");
+  RecordProperty("route_game_time_s", std::to_string(engine->time().time()));
+  RecordProperty("revives", revives);
   EXPECT_GT(store.getInt("Coins"), coinsBefore);
   EXPECT_GE(store.getInt("LevelsUnlocked_s"), 2);
 
