@@ -40,6 +40,9 @@ class GameRun : public ::testing::Test {
   std::unique_ptr<platform::Engine> engine;
   platform::UiSystem* ui = nullptr;
   int frameCount = 0;
+  // Where the services object writes its analytics lines.
+  const std::filesystem::path data =
+      std::filesystem::path(::testing::TempDir()) / "citybus_e2e_menu";
 
   int savedLvlmode = VelstraPkg::MyGlobalValues::lvlmode;
   RouteHandler savedRoutes = RouteHandler::instance();
@@ -50,7 +53,7 @@ class GameRun : public ::testing::Test {
     Settings::setAssetDirectory(std::filesystem::path(CITYBUS_SOURCE_DIR) / "assets");
     GlobalValues::engineStart = false;
     GlobalValues::sliderValue = 100;
-    std::filesystem::path data = std::filesystem::path(::testing::TempDir()) / "citybus_e2e_menu";
+    std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
 
     engine = std::make_unique<platform::Engine>();
@@ -78,6 +81,7 @@ class GameRun : public ::testing::Test {
     GlobalValues::sliderValue = 100;
     level_links::reset();
     Settings::setAssetDirectory({});
+    std::filesystem::remove_all(data);
   }
 
   void frame() {
