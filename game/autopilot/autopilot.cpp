@@ -8,7 +8,10 @@
 #include "game/state/global_values.h"
 #include "game/vehicle/simple_car_controller.h"
 #include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/ui/ui_system.h"
 
 namespace autopilot {
@@ -145,6 +148,63 @@ float Autopilot::obstacleDistance() const {
   return std::numeric_limits<float>::infinity();
 }
 
+Autopilot::TrafficNear Autopilot::trafficNear(const platform::Transform& bus,
+                                              const glm::vec3& aim) const {
+  TrafficNear out;
+  const glm::vec3 pos = bus.position();
+  const glm::quat toLocal = glm::inverse(bus.rotation());
+  glm::vec3 aimLocal = toLocal * (aim - pos);
+  aimLocal.y = 0;
+  const glm::vec3 aimDir =
+      glm::length(aimLocal) > 0.5f ? glm::normalize(aimLocal) : glm::vec3(0, 0, 1);
+  glm::vec3 busVel(0);
+  if (auto* self = SimpleCarController::Instance) {
+    if (auto* body = self->r_body.get()) busVel = body->velocity();
+  }
+  const float busHeading = headingOfForward(bus.forward());
+  for (platform::GameObject* car : scene().findObjectsWithTag(trafficTag)) {
+    if (!car->activeInHierarchy()) continue;
+    const glm::vec3 carPos = car->transform().position();
+    glm::vec3 d = toLocal * (carPos - pos);
+    d.y = 0;
+    if (glm::length(d) > obstacleRange_m + busHalfLength_m) continue;
+    // Straight ahead and along the way the steer is turning.
+    for (const glm::vec3& dir : {glm::vec3(0, 0, 1), aimDir}) {
+      float along = glm::dot(d, dir);
+      float lateral = std::fabs(d.x * dir.z - d.z * dir.x);
+      if (along > 0 && lateral < corridor_m) {
+        out.ahead_m = std::min(out.ahead_m, along - busHalfLength_m - carHalfLength_m);
+      }
+    }
+    // Close now or within the look-ahead if both keep their velocity. A car alongside (either
+    // way) is close only when it is nearer than the next lane; one at an angle, crossing or
+    // turning, when any of it may reach the bus's outline.
+    glm::vec3 carVel(0);
+    if (auto* body = car->getComponent<platform::RigidBody>()) carVel = body->velocity();
+    float diff = std::fabs(
+        std::fmod(headingOfForward(car->transform().forward()) - busHeading + 540.0f, 360.0f) -
+        180.0f);
+    const bool alongside = diff < 25.0f || diff > 155.0f;
+    for (float tau = 0; tau <= touchHorizon_s + 1e-3f; tau += 0.5f) {
+      glm::vec3 r = toLocal * (carPos + carVel * tau - pos - busVel * tau);
+      bool near;
+      if (alongside) {
+        near = std::fabs(r.x) < sideClear_m && r.z > -busHalfLength_m - carHalfLength_m &&
+               r.z < busHalfLength_m + frontClear_m;
+      } else {
+        float dx = std::max(0.0f, std::fabs(r.x) - busHalfWidth_m);
+        float dz = std::max(0.0f, std::fabs(r.z) - busHalfLength_m);
+        near = std::sqrt(dx * dx + dz * dz) < crossingClear_m;
+      }
+      if (near) {
+        out.close = true;
+        break;
+      }
+    }
+  }
+  return out;
+}
+
 void Autopilot::answerControlChoice() {
   // The first level ever asks how to steer; answer it as a player would, with the buttons.
   auto* ui = engine().module<platform::UiSystem>();
@@ -194,6 +254,11 @@ void Autopilot::update() {
   float curvature = 2.0f * local.x / dist2;
   float steerDeg = std::atan(wheelbase_m * curvature) * kRad2Deg;
   float wantedInput = std::clamp(steerDeg / std::max(1.0f, bus->MaxSteerAngle), -1.0f, 1.0f);
+  // Pulling away at full lock the front tyres scrub more than the motor pushes: ease the lock
+  // until the bus rolls.
+  if (bus->CurrentSpeed < pullAwayKmh) {
+    wantedInput = std::clamp(wantedInput, -pullAwayLock, pullAwayLock);
+  }
 
   gp->AssignedControl = GamePlay::GameControl::Paddle;
   PaddleModel model;
@@ -205,6 +270,8 @@ void Autopilot::update() {
   gp->Toogleft(p == Paddle::Left);
   gp->ToogleRight(p == Paddle::Right);
   if (gp->Direction != 1) gp->ChangeDirection();
+
+  const TrafficNear traffic = trafficNear(tr, aim);
 
   // Speed: the slowest of the lane's pace, the bends ahead, the stop and what is in front.
   float limit = cruiseKmh;
@@ -219,19 +286,38 @@ void Autopilot::update() {
   float toStop = stopAlong_ >= 0 ? stopAlong_ - proj.along : std::numeric_limits<float>::infinity();
   if (stopAlong_ < 0 && path_.length() - proj.along < 15) toStop = path_.length() - proj.along;
   if (std::isfinite(toStop)) {
-    float creep = toStop > 1.5f ? stopSpeedKmh : 0.0f;
-    limit = std::min(
-        limit, std::max(creep, std::sqrt(2 * brakeDecel * std::max(0.0f, toStop - 0.3f)) * 3.6f));
-    if (toStop < 0.6f) limit = 0;
+    if (stopAlong_ >= 0 && current_ && current_->passKmh > 0) {
+      // Keep above the pass pace through the zone and brake hard only on the position.
+      float floorKmh = toStop > stopBrake_m && toStop < bayApproach_m ? current_->passKmh : 0.0f;
+      limit = std::min(
+          limit,
+          std::max(floorKmh, std::sqrt(2 * brakeDecel * std::max(0.0f, toStop - 0.3f)) * 3.6f));
+      if (toStop <= stopBrake_m) limit = 0;
+    } else {
+      float creep = toStop > 1.5f ? stopSpeedKmh : 0.0f;
+      limit = std::min(
+          limit, std::max(creep, std::sqrt(2 * brakeDecel * std::max(0.0f, toStop - 0.3f)) * 3.6f));
+      if (toStop < 0.6f) limit = 0;
+    }
   }
-  float ahead = obstacleDistance();
+  float ahead = std::min(obstacleDistance(), traffic.ahead_m);
   if (std::isfinite(ahead)) {
-    limit = std::min(limit, std::sqrt(2 * brakeDecel * std::max(0.0f, ahead - 9.0f)) * 3.6f);
+    limit = std::min(limit, std::sqrt(2 * brakeDecel * std::max(0.0f, ahead - gap_m)) * 3.6f);
   }
+  // Anything close enough to touch: keep to a pace at which a touch is no crash, and never wait
+  // behind it for good (a car waiting for the bus would wait for ever).
+  float hardCap = std::numeric_limits<float>::infinity();
+  if (traffic.close) hardCap = touchKmh;
+  blocked_s_ = limit < 0.5f && std::isfinite(ahead) ? blocked_s_ + time().deltaTime() : 0.0f;
+  if (blocked_s_ > unblockAfter_s && !(std::isfinite(toStop) && toStop <= stopBrake_m)) {
+    limit = std::max(limit, creepKmh);
+    hardCap = std::min(hardCap, touchKmh);
+  }
+  limit = std::min(limit, hardCap);
   targetSpeed_ = limit;
   restingOnTarget_ = std::isfinite(toStop) && toStop < 2.5f && bus->CurrentSpeed < 1.0f;
 
-  bool brake = limit < 0.5f || bus->CurrentSpeed > limit + 4.0f;
+  bool brake = limit < 0.5f || bus->CurrentSpeed > limit + (std::isfinite(hardCap) ? 0.3f : 4.0f);
   bool accelerate = !brake && bus->CurrentSpeed < limit - 1.0f;
   gp->ToogleBrake(brake);
   gp->ToogleAccelerate(accelerate);

@@ -6,6 +6,7 @@
 // for what a ray straight ahead finds. It is not part of the game's rules.
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,10 @@ struct Target {
   float headingDeg = 0;   // the heading it should have there
   bool stop = true;       // come to rest on it; otherwise drive through
   int id = -1;            // changes when the target does
+  // A stop that takes the bus where it first drops below some pace (a bus bay grades it there
+  // and the opened doors hold the bus): above 0, the bus keeps at least this pace until
+  // stopBrake_m short of the position, then brakes hard. 0: brake smoothly to rest on it.
+  float passKmh = 0;
 };
 
 class Autopilot : public platform::Component {
@@ -32,14 +37,37 @@ class Autopilot : public platform::Component {
   std::function<std::optional<Target>()> target;
 
   // Tuning (km/h, metres, m/s^2).
-  float cruiseKmh = 38;
+  float cruiseKmh = 55;
   float highwayKmh = 65;
-  float lateralAccel = 1.6f;  // comfort limit in bends
-  float brakeDecel = 1.8f;    // planned deceleration towards a stop
-  float stopSpeedKmh = 6;     // below this, near the stop, brake to rest
+  float lateralAccel = 3.2f;  // comfort limit in bends
+  float brakeDecel = 3.0f;    // planned deceleration towards a stop
+  float stopSpeedKmh = 6;     // below this, near the end of a cruise, brake to rest
+  // Stopping on a target with a pass pace: that pace from bayApproach_m out until stopBrake_m
+  // short of it, then the full brake.
+  float bayApproach_m = 20;
+  float stopBrake_m = 0.45f;
   float wheelbase_m = 6.5f;
+  float pullAwayKmh = 4;           // below this the steer is held within pullAwayLock
+  float pullAwayLock = 0.45f;      // share of full lock
   std::uint32_t obstacleMask = 0;  // layers the look-ahead ray brakes for; 0 turns it off
   float obstacleRange_m = 30;
+  // Traffic cars (objects with this tag) are watched in a corridor ahead, along the heading and
+  // along the steer's aim; one that is or soon will be within reach of the bus (see
+  // trafficNear) caps the pace at touchKmh, where a touch is no crash. Blocked for unblockAfter_s,
+  // the bus creeps on at creepKmh.
+  std::string trafficTag = "AICar";
+  float corridor_m = 2.6f;
+  float sideClear_m = 3.0f;
+  float frontClear_m = 7.0f;
+  float busHalfLength_m = 6.0f;
+  float busHalfWidth_m = 1.3f;
+  float crossingClear_m = 3.2f;  // from the bus's outline to a crossing car's centre
+  float touchHorizon_s = 1.5f;   // how far ahead both are projected
+  float carHalfLength_m = 2.3f;
+  float gap_m = 3.0f;  // room left to the car ahead when stopped behind it
+  float touchKmh = 8.5f;
+  float creepKmh = 7.0f;
+  float unblockAfter_s = 3.0f;
   // The button of the first-level "how do you steer?" panel that picks the paddles.
   std::string choiceButton = "ChooseButtons";
 
@@ -58,6 +86,11 @@ class Autopilot : public platform::Component {
   void planCruise(const glm::vec3& pos, float headingDeg);
   float curvatureAhead(float along, float distance) const;
   float obstacleDistance() const;
+  struct TrafficNear {
+    float ahead_m = std::numeric_limits<float>::infinity();  // gap to the nearest car ahead
+    bool close = false;
+  };
+  TrafficNear trafficNear(const platform::Transform& bus, const glm::vec3& aim) const;
   void answerControlChoice();
 
   world::Polyline path_;
@@ -67,6 +100,7 @@ class Autopilot : public platform::Component {
   bool restingOnTarget_ = false;
   int replans_ = 0;
   int laneForCruise_ = -1;
+  float blocked_s_ = 0;
 };
 
 }  // namespace autopilot

@@ -9,6 +9,10 @@
 
 namespace autopilot {
 
+namespace {
+constexpr float kBayStopKmh = 10;  // BusContacts::stopSpeed_kmh
+}  // namespace
+
 std::optional<Target> careerStopTarget() {
   // Outside career levels the passenger system lives for one frame with its records loaded;
   // it must not send the bus to route 1's first stop meanwhile.
@@ -33,6 +37,8 @@ std::optional<Target> careerStopTarget() {
   }
   t.headingDeg = at.eulerAngles().y;
   t.stop = true;
+  // The bay grades where the bus first drops below its stop pace; come in a little above it.
+  t.passKmh = kBayStopKmh + 2.5f;
   t.id = system->levelIndex() * 1000 + system->stopCompleted();
   return t;
 }

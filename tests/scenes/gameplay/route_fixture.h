@@ -50,6 +50,7 @@ class RouteWorld {
     prefs.setInt("SelectedVehicle", 0);
     prefs.setInt("FirstTime", 1);
     prefs.setInt("Coins", 500);
+    prefs.setInt("LevelsUnlocked_s", 1);  // a first run: only route 1 open
 
     engine.addModule(std::make_unique<platform::Input>());
     physics = engine.addModule(std::make_unique<platform::PhysicsWorld>());
