@@ -27,7 +27,8 @@ constexpr int kPullAwayBoost = 5;
 constexpr int kVehicleBrakeFactor = 5;
 constexpr float kVehicleAheadDrag = 0.5f;
 constexpr float kNodeReached_m = 1;
-constexpr float kNodePassed_m = 4;
+constexpr float kNodePassed_m = 6;  // the lane graph's node spacing
+constexpr float kNodeAbeam_m = 1;   // ahead of the car by less than this: beside it
 constexpr float kTiltedAbove_deg = 60;
 constexpr float kTiltedBelow_deg = 300;
 constexpr float kTiltedTooLong_s = 3;
@@ -144,10 +145,11 @@ void Vehicle_TrafficHandler::CheckForWayPoints() {
   const Vec3 local = transform().inverseTransformPoint(node->transform().position());
   const bool reached = platform::math::distance(transform().position(),
                                                 node->transform().position()) < kNodeReached_m;
-  // A car that runs a little wide of a node on a junction exit would otherwise turn back and
-  // circle it, or run on off the end of a lane at the map edge: a node it has just passed
-  // close by counts as reached.
-  const bool passed = local.z < 0 && glm::length(Vec3(local.x, 0, local.z)) < kNodePassed_m;
+  // A car that runs wide of a node on a junction turn would otherwise turn back and circle it
+  // (over the kerb, or off the end of a lane at the map edge): a node beside or behind the car,
+  // nearer than the lane graph's node spacing, counts as reached.
+  const bool passed =
+      local.z < kNodeAbeam_m && glm::length(Vec3(local.x, 0, local.z)) < kNodePassed_m;
   if (!reached && !passed) return;
   auto* graphNode = node->getComponent<Traffic_Node>();
   if (!graphNode || graphNode->NextNodes.empty()) {

@@ -27,6 +27,16 @@ double soakSeconds() {
   return CITYBUS_TRAFFIC_SOAK_SECONDS;
 }
 
+// CITYBUS_TRAFFIC_SOAK_SEED runs the soak on another seed (1 unless set).
+std::uint64_t soakSeed() {
+  if (const char* v = std::getenv("CITYBUS_TRAFFIC_SOAK_SEED")) {
+    char* end = nullptr;
+    const unsigned long long n = std::strtoull(v, &end, 10);
+    if (end != v) return n;
+  }
+  return 1;
+}
+
 // Every car a burst shows must be ahead of the bus: within 90 degrees of its heading.
 void expectBurstsAhead(const RouteTrafficWorld& w) {
   for (const Burst& b : w.bursts) {
@@ -70,12 +80,12 @@ TEST(RouteTraffic, FirstBurstOnTheWayOutOfTheDepotShowsCarsAheadOfTheBus) {
 
 // The long run: career route 1 served again and again until the soak time of game time has
 // passed. Every level that ends must end complete; the first must end within the soak.
-// Disabled until traffic cars stop circling a node they ran wide of on a junction turn: with
-// seed 1 a hatchback leaves the asphalt that way after 571 s. Run it with
-// --gtest_also_run_disabled_tests.
+// Disabled while traffic cars still leave the asphalt at the left turn of junction 9 (lane 16
+// into connector 281, around (84, 156)): with seed 1 a van does so after 331 s. Run it with
+// --gtest_also_run_disabled_tests, CITYBUS_TRAFFIC_SOAK_SEED picks another seed.
 TEST(RouteTrafficSoak, DISABLED_RouteOneAtDensityThreeForTenMinutes) {
   const double soak = soakSeconds();
-  RouteTrafficWorld w;
+  RouteTrafficWorld w(RouteTrafficSetup{.seed = soakSeed()});
   ASSERT_NE(w.pool(), nullptr);
 
   double played = 0;  // game time of the levels already over
