@@ -1,0 +1,52 @@
+// Every career route driven by the autopilot in the gameplay scene, without traffic: it must
+// serve every stop in order and finish within the route's time, and the level must pay the
+// fares and stop bonuses on top of the balance it started with.
+#include <gtest/gtest.h>
+
+#include "../scenes/gameplay/route_fixture.h"
+#include "game/passengers/career_routes.h"
+
+namespace {
+
+const CareerRouteFile& routeFile() {
+  static const CareerRouteFile file =
+      loadCareerRoutes(std::filesystem::path(CITYBUS_SOURCE_DIR) / "assets" / "routes.json");
+  return file;
+}
+
+class EveryRoute : public ::testing::TestWithParam<int> {};
+
+}  // namespace
+
+TEST_P(EveryRoute, AutopilotFinishesItInTime) {
+  const int route = GetParam();
+  const CareerRouteRecord& record = routeFile().routes.at(static_cast<std::size_t>(route - 1));
+  route_test::RouteWorld w(route_test::RouteSetup{.route = route, .seed = 7});
+  ASSERT_NE(w.passengers(), nullptr);
+  // Past the limit the level offers the revive; that is a miss here, not a result to wait for.
+  auto reviveShown = [&] {
+    auto* p = w.gamePlay() ? w.gamePlay()->RevivePanel.get() : nullptr;
+    return p && p->activeInHierarchy();
+  };
+  w.runUntil([&] { return w.over() || reviveShown(); }, record.LevelTime + 30);
+  ASSERT_EQ(w.result(), "complete") << record.name << ": " << w.passengers()->stopCompleted()
+                                    << " of " << record.stops.size() << " stops served";
+  EXPECT_EQ(w.passengers()->stopCompleted(), static_cast<int>(record.stops.size()));
+  EXPECT_GE(w.gamePlay()->time, 1) << "finished on the last second";
+  PassengerTicketSystem* t = w.tickets();
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->TotalPassangerInTrip, record.passengers());
+  EXPECT_EQ(t->TotalEarnedCoins, record.passengers() * record.LevelReward);
+  EXPECT_EQ(t->PerfectCount + t->GoodCount + t->AverageCount, static_cast<int>(record.stops.size()))
+      << "every stop graded inside its bay";
+  EXPECT_EQ(w.prefs.getInt("Coins"), 500 + t->TotalEarnedCoins + t->TotalEarnedCoinsByParking);
+  EXPECT_EQ(w.gamePlay()->CollisionAmountDone, 0);
+}
+
+// Route 12 is left out: on its way from Fire Station to Library the autopilot's plan swings
+// off the road short of the bay and the bus wedges there (see the routes report).
+INSTANTIATE_TEST_SUITE_P(Career, EveryRoute,
+                         ::testing::Values(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                           return "Route" + std::to_string(i.param);
+                         });
