@@ -26,11 +26,13 @@ build-asan: deps $(ASAN_BUILD)/CMakeCache.txt
 play: build
 	scripts/play $(BUILD)/app/citybus
 
-# The suite runs twice: a normal build, then one under AddressSanitizer and UBSan.
+# The suite runs twice: a normal build, then one under AddressSanitizer and UBSan. The whole-route
+# drives (label "routes") run in the normal build only: under the sanitizers each takes minutes
+# and exercises no code the gameplay scene tests do not already run there.
 test: build build-asan
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 1500
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-		ctest --output-on-failure -j $(JOBS) --timeout 2400
+		ctest --output-on-failure -j $(JOBS) --timeout 2400 -LE routes
 
 # Only the normal build, for quick iteration.
 test-fast: build
