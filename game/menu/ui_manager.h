@@ -68,7 +68,7 @@ class UI_Manager : public platform::Component {
 
   // --- Showroom and coin unlocks ------------------------------------------------------------
   std::vector<Vehicle> Buses;  // showroom order; entry i is bus number i (scene set-up)
-  std::vector<platform::ObjectHandle> specification;  // stat card of each bus
+  std::vector<platform::ObjectHandle> specificationCards;  // stat card of each bus
   platform::Ref<platform::Button> G_Previous, G_Next, G_UnlockBtn, G_Play_btn;
   platform::Ref<platform::Text> G_CarPriceText;
   platform::ObjectHandle BusPricePanel, NoCoinsPanel;

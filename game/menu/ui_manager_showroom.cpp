@@ -88,8 +88,9 @@ void UI_Manager::NextCar() {
   showPriceState(carIndex_);
   if (carIndex_ == last) showButton(G_Next, false);
   setShown(Buses[carIndex_].Bus, true);
-  for (const auto& card : specification) setShown(card, false);
-  if (carIndex_ < static_cast<int>(specification.size())) setShown(specification[carIndex_], true);
+  for (const auto& card : specificationCards) setShown(card, false);
+  if (carIndex_ < static_cast<int>(specificationCards.size()))
+    setShown(specificationCards[carIndex_], true);
   prefs().setInt("SelectedVehicle", carIndex_);
   prefs().save();
 }
@@ -103,8 +104,9 @@ void UI_Manager::PreviousCar() {
   if (carIndex_ == 0) showButton(G_Previous, false);
   if (wasLast) showButton(G_Next, true);
   showPriceState(carIndex_);
-  for (const auto& card : specification) setShown(card, false);
-  if (carIndex_ < static_cast<int>(specification.size())) setShown(specification[carIndex_], true);
+  for (const auto& card : specificationCards) setShown(card, false);
+  if (carIndex_ < static_cast<int>(specificationCards.size()))
+    setShown(specificationCards[carIndex_], true);
   setShown(Buses[carIndex_].Bus, true);
   prefs().setInt("SelectedVehicle", carIndex_);
   prefs().save();

@@ -144,7 +144,7 @@ void buildMainMenu(MenuBuild& m) {
     text(*card, "BusLine", kBusCards[i].line, 17, kTopLeft, {0, 52}, {330, 26}, TextAlign::Left,
          false, kDim);
     card->setActive(i == 0);
-    ui.specification.push_back(card->handle());
+    ui.specificationCards.push_back(card->handle());
     if (i < static_cast<int>(m.showroom.buses.size())) {
       ui.Buses.push_back({m.showroom.buses[i]->handle(), kBusCards[i].price});
     }

@@ -36,8 +36,8 @@ TEST_F(ShowroomTest, SteppingOntoALockedBusSelectsItButRefusesPlay) {
   EXPECT_TRUE(visible(ui->G_Previous));
   EXPECT_FALSE(shown(busModels[0]));
   EXPECT_TRUE(shown(busModels[1]));
-  EXPECT_TRUE(shown(ui->specification[1]));
-  EXPECT_FALSE(shown(ui->specification[0]));
+  EXPECT_TRUE(shown(ui->specificationCards[1]));
+  EXPECT_FALSE(shown(ui->specificationCards[0]));
 }
 
 TEST_F(ShowroomTest, TheLastBusHidesNextAndItsPriceEvenWhenLocked) {

@@ -70,7 +70,7 @@ class MenuControllerTest : public ::testing::Test {
       busModels.push_back(bus->handle());
       ui->Buses.push_back({bus->handle(), i == 0 ? 1000 : (i == 1 ? 2500 : 9000)});
     }
-    ui->specification = w.objects("Spec", 3);
+    ui->specificationCards = w.objects("Spec", 3);
     ui->G_Previous = w.button("G_Previous");
     ui->G_Next = w.button("G_Next");
     ui->G_UnlockBtn = w.button("G_UnlockBtn");
