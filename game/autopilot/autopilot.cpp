@@ -54,6 +54,7 @@ bool Autopilot::plan(const glm::vec3& pos, float headingDeg) {
   restingOnTarget_ = false;
   stopAlong_ = -1;
   path_ = {};
+  progress_.restart();
   if (current_) {
     planStop(pos, headingDeg, *current_);
     if (!path_.empty()) return true;
@@ -232,7 +233,7 @@ void Autopilot::update() {
   bool replan = path_.empty() || targetChanged;
   world::Projection proj;
   if (!replan) {
-    proj = path_.project(pos);
+    proj = progress_.locate(path_, pos, bus->CurrentSpeed / 3.6f);
     replan = proj.distance > kOffPathReplan_m ||
              (stopAlong_ < 0 && path_.length() - proj.along < kCruiseRefill_m);
   }
@@ -242,7 +243,7 @@ void Autopilot::update() {
       gp->ToogleBrake(true);
       return;
     }
-    proj = path_.project(pos);
+    proj = progress_.locate(path_, pos, bus->CurrentSpeed / 3.6f);
   }
 
   // Steering: pure pursuit towards a point ahead on the path.

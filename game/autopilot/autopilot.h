@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "game/autopilot/path_progress.h"
 #include "game/autopilot/steering_choice.h"
 #include "game/environment/polyline.h"
 #include "game/environment/road_network.h"
@@ -76,6 +77,7 @@ class Autopilot : public platform::Component {
 
   // For tests and the report.
   const world::Polyline& path() const { return path_; }
+  float pathProgress() const { return progress_.along(); }  // metres along path()
   float targetSpeedKmh() const { return targetSpeed_; }
   bool stoppedOnTarget() const { return restingOnTarget_; }
   int replans() const { return replans_; }
@@ -94,6 +96,7 @@ class Autopilot : public platform::Component {
   void answerControlChoice();
 
   world::Polyline path_;
+  PathProgress progress_;  // where the bus is along path_
   std::optional<Target> current_;
   float stopAlong_ = -1;  // distance along path_ of the stop point, -1 for none
   float targetSpeed_ = 0;

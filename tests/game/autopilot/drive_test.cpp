@@ -1,6 +1,8 @@
 // The autopilot driving a real bus on the real street layout, on a flat floor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../vehicle/bus_fixture.h"
 #include "game/autopilot/autopilot.h"
 
@@ -22,11 +24,21 @@ struct AutopilotWorld : bus_test::BusWorld {
     pilot->network = city();
   }
   float offRoadFrames = 0;
+  float farthestFromLanes_m = 0;  // of the bus's centre from any lane, connectors included
+  float worstProgressJump_m = 0;  // between frames of one plan, either way
   void drive(double seconds) {
     const double end = engine.time().time() + seconds;
     while (engine.time().time() < end - 1e-9) {
+      const int plan = pilot->replans();
+      const float progress = pilot->pathProgress();
       engine.frame(bus_test::kFrame);
-      if (!city()->isOnRoad(busObject->transform().position())) ++offRoadFrames;
+      if (pilot->replans() == plan) {
+        worstProgressJump_m =
+            std::max(worstProgressJump_m, std::abs(pilot->pathProgress() - progress));
+      }
+      const glm::vec3 at = busObject->transform().position();
+      if (!city()->isOnRoad(at)) ++offRoadFrames;
+      farthestFromLanes_m = std::max(farthestFromLanes_m, city()->nearestLanePoint(at).distance_m);
     }
   }
 };
@@ -60,4 +72,36 @@ TEST(AutopilotDrive, StopsOnATargetBayAndStaysStopped) {
   EXPECT_LT(glm::distance(glm::vec2(at.x, at.z), glm::vec2(bay.centre.x, bay.centre.z)), 1.5f);
   w.drive(3);
   EXPECT_LT(w.bus->CurrentSpeed, 1.0f);
+}
+
+TEST(AutopilotDrive, LoopsRoundABlockAndBackThroughAJunctionItCrossedToAStop) {
+  // From Fire Station (westbound on Elm Row) to Library (eastbound, further west): the plan
+  // crosses Baker Street's junction westbound, goes round and comes back through it turning
+  // left, 35 m short of the bay. The bus must keep to the later pass through the junction.
+  const world::RoadNetwork& net = *city();
+  const world::Bay* from = net.findBay("Fire Station");
+  const world::Bay* to = net.findBay("Library");
+  ASSERT_NE(from, nullptr);
+  ASSERT_NE(to, nullptr);
+  world::Pose start;
+  start.position = from->centre;
+  start.headingDeg = from->headingDeg;
+  AutopilotWorld w(start);
+  w.pilot->target = [to]() -> std::optional<autopilot::Target> {
+    return autopilot::Target{to->centre, to->headingDeg, true, to->id};
+  };
+  double waited = 0;
+  while (!w.pilot->stoppedOnTarget() && waited < 120) {
+    w.drive(0.5);
+    waited += 0.5;
+  }
+  ASSERT_TRUE(w.pilot->stoppedOnTarget()) << "never came to rest on " << to->name;
+  const glm::vec3 at = w.busObject->transform().position();
+  EXPECT_LT(glm::distance(glm::vec2(at.x, at.z), glm::vec2(to->centre.x, to->centre.z)), 1.5f);
+  // Beside the lanes all the way (a pavement bay's centre is 3.5 m off its lane; a bus
+  // cutting a tight corner a little less), never wedged on a pavement.
+  EXPECT_LT(w.farthestFromLanes_m, 4.5f);
+  // Its reading of where it is on the plan moves on smoothly through the crossing.
+  EXPECT_LT(w.worstProgressJump_m, 2.0f);
+  EXPECT_LT(w.pilot->replans(), 5) << "a bus that keeps to its plan plans once per target";
 }
