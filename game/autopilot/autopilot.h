@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "game/autopilot/bay_brake.h"
 #include "game/autopilot/path_progress.h"
 #include "game/autopilot/steering_choice.h"
 #include "game/environment/polyline.h"
@@ -26,8 +27,9 @@ struct Target {
   bool stop = true;       // come to rest on it; otherwise drive through
   int id = -1;            // changes when the target does
   // A stop that takes the bus where it first drops below some pace (a bus bay grades it there
-  // and the opened doors hold the bus): above 0, the bus keeps at least this pace until
-  // stopBrake_m short of the position, then brakes hard. 0: brake smoothly to rest on it.
+  // and the opened doors hold the bus): above 0, the bus keeps above this pace through the
+  // last bayApproach_m and brakes so that it falls below it right on the position.
+  // 0: brake smoothly to rest on it.
   float passKmh = 0;
 };
 
@@ -43,9 +45,11 @@ class Autopilot : public platform::Component {
   float lateralAccel = 3.2f;  // comfort limit in bends
   float brakeDecel = 3.0f;    // planned deceleration towards a stop
   float stopSpeedKmh = 6;     // below this, near the end of a cruise, brake to rest
-  // Stopping on a target with a pass pace: that pace from bayApproach_m out until stopBrake_m
-  // short of it, then the full brake.
+  // Stopping on a target with a pass pace: passMarginKmh above it from bayApproach_m out, then
+  // the brake timed by bayBrake. Within stopBrake_m of a stop the bus never creeps on.
   float bayApproach_m = 20;
+  float passMarginKmh = 2.5f;
+  BayBrake bayBrake;
   float stopBrake_m = 0.45f;
   float wheelbase_m = 6.5f;
   float pullAwayKmh = 4;           // below this the steer is held within pullAwayLock

@@ -44,6 +44,8 @@ TEST_P(EveryRoute, AutopilotFinishesItInTime) {
   EXPECT_EQ(t->TotalEarnedCoins, record.passengers() * record.LevelReward);
   EXPECT_EQ(t->PerfectCount + t->GoodCount + t->AverageCount, static_cast<int>(record.stops.size()))
       << "every stop graded inside its bay";
+  EXPECT_GT(2 * t->PerfectCount, static_cast<int>(record.stops.size()))
+      << "most stops come to rest on the bay's centre";
   EXPECT_EQ(w.prefs.getInt("Coins"), 500 + t->TotalEarnedCoins + t->TotalEarnedCoinsByParking);
   EXPECT_EQ(w.gamePlay()->CollisionAmountDone, 0);
 }
