@@ -5,6 +5,8 @@
 // arrives at: brake whenever the distance the brake needs to take it under the gate has come
 // down to the distance left, coast otherwise. Assuming a little less deceleration than the
 // brake gives errs on the early side, and the next frames let go until the two agree again.
+// Once under the gate close to the centre (the bay has taken the stop, or nothing holds the
+// bus there), it comes to rest.
 
 namespace autopilot {
 
