@@ -23,7 +23,8 @@ constexpr float kRad2Deg = 57.2957795f;
 constexpr float kOffPathReplan_m = 6.0f;
 constexpr float kCruisePath_m = 400.0f;
 constexpr float kCruiseRefill_m = 120.0f;
-constexpr float kApproach_m = 28.0f;  // length of the swing from the lane into a bay
+constexpr float kApproach_m = 34.0f;  // from the start of the swing into a bay to its centre
+constexpr float kSettle_m = 10.0f;    // straight on the bay's line before its centre
 constexpr float kRunOut_m = 14.0f;    // straight line beyond a stop, for the steer to look at
 
 float headingOfForward(const glm::vec3& f) {
@@ -54,6 +55,7 @@ bool Autopilot::plan(const glm::vec3& pos, float headingDeg) {
   restingOnTarget_ = false;
   stopAlong_ = -1;
   path_ = {};
+  progress_.restart();
   if (current_) {
     planStop(pos, headingDeg, *current_);
     if (!path_.empty()) return true;
@@ -80,9 +82,16 @@ void Autopilot::planStop(const glm::vec3& pos, float headingDeg, const Target& t
   glm::vec3 dirAtEnd = lanes.directionAt(L);
   float lateral = glm::dot(t.position - lanes.pointAt(L), rightOf(dirAtEnd));
   std::vector<glm::vec3> pts;
-  for (float s = 0; s < swingStart; s += 2.0f) pts.push_back(lanes.pointAt(s));
+  // The lanes' own points up to the swing: sampling them afresh from wherever the bus starts
+  // would cut each corner differently and so change its pace from one plan to the next.
+  for (size_t i = 0; i < lanes.points().size() && lanes.cumulative()[i] < swingStart; ++i) {
+    pts.push_back(lanes.points()[i]);
+  }
   for (float s = swingStart; s <= L + 1e-3f; s += 1.0f) {
-    float k = L - swingStart > 0.5f ? smoothstep((s - swingStart) / (L - swingStart - 4.0f)) : 1;
+    // Done swinging well before the centre: pure pursuit needs a few lengths of its look-ahead
+    // on the bay's own line to settle on it.
+    const float swing = std::max(0.5f, L - swingStart - kSettle_m);
+    float k = L - swingStart > 0.5f ? smoothstep((s - swingStart) / swing) : 1;
     glm::vec3 p = lanes.pointAt(s) + rightOf(lanes.directionAt(s)) * (lateral * k);
     pts.push_back(p);
   }
@@ -232,7 +241,7 @@ void Autopilot::update() {
   bool replan = path_.empty() || targetChanged;
   world::Projection proj;
   if (!replan) {
-    proj = path_.project(pos);
+    proj = progress_.locate(path_, pos, bus->CurrentSpeed / 3.6f);
     replan = proj.distance > kOffPathReplan_m ||
              (stopAlong_ < 0 && path_.length() - proj.along < kCruiseRefill_m);
   }
@@ -242,7 +251,7 @@ void Autopilot::update() {
       gp->ToogleBrake(true);
       return;
     }
-    proj = path_.project(pos);
+    proj = progress_.locate(path_, pos, bus->CurrentSpeed / 3.6f);
   }
 
   // Steering: pure pursuit towards a point ahead on the path.
@@ -287,12 +296,21 @@ void Autopilot::update() {
   if (stopAlong_ < 0 && path_.length() - proj.along < 15) toStop = path_.length() - proj.along;
   if (std::isfinite(toStop)) {
     if (stopAlong_ >= 0 && current_ && current_->passKmh > 0) {
-      // Keep above the pass pace through the zone and brake hard only on the position.
-      float floorKmh = toStop > stopBrake_m && toStop < bayApproach_m ? current_->passKmh : 0.0f;
+      // Above the bay's pace through its zone, then under it right on the position.
+      float floorKmh = toStop < bayApproach_m ? current_->passKmh + passMarginKmh : 0.0f;
       limit = std::min(
           limit,
           std::max(floorKmh, std::sqrt(2 * brakeDecel * std::max(0.0f, toStop - 0.3f)) * 3.6f));
-      if (toStop <= stopBrake_m) limit = 0;
+      switch (bayPedal(toStop, speed_ms, current_->passKmh / 3.6f, bayBrake)) {
+        case BayPedal::Brake:
+          limit = 0;
+          break;
+        case BayPedal::Coast:
+          limit = std::min(limit, bus->CurrentSpeed);
+          break;
+        case BayPedal::Drive:
+          break;
+      }
     } else {
       float creep = toStop > 1.5f ? stopSpeedKmh : 0.0f;
       limit = std::min(

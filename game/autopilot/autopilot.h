@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "game/autopilot/bay_brake.h"
+#include "game/autopilot/path_progress.h"
 #include "game/autopilot/steering_choice.h"
 #include "game/environment/polyline.h"
 #include "game/environment/road_network.h"
@@ -25,8 +27,9 @@ struct Target {
   bool stop = true;       // come to rest on it; otherwise drive through
   int id = -1;            // changes when the target does
   // A stop that takes the bus where it first drops below some pace (a bus bay grades it there
-  // and the opened doors hold the bus): above 0, the bus keeps at least this pace until
-  // stopBrake_m short of the position, then brakes hard. 0: brake smoothly to rest on it.
+  // and the opened doors hold the bus): above 0, the bus keeps above this pace through the
+  // last bayApproach_m and brakes so that it falls below it right on the position.
+  // 0: brake smoothly to rest on it.
   float passKmh = 0;
 };
 
@@ -42,9 +45,11 @@ class Autopilot : public platform::Component {
   float lateralAccel = 3.2f;  // comfort limit in bends
   float brakeDecel = 3.0f;    // planned deceleration towards a stop
   float stopSpeedKmh = 6;     // below this, near the end of a cruise, brake to rest
-  // Stopping on a target with a pass pace: that pace from bayApproach_m out until stopBrake_m
-  // short of it, then the full brake.
+  // Stopping on a target with a pass pace: passMarginKmh above it from bayApproach_m out, then
+  // the brake timed by bayBrake. Within stopBrake_m of a stop the bus never creeps on.
   float bayApproach_m = 20;
+  float passMarginKmh = 2.5f;
+  BayBrake bayBrake;
   float stopBrake_m = 0.45f;
   float wheelbase_m = 6.5f;
   float pullAwayKmh = 4;           // below this the steer is held within pullAwayLock
@@ -76,6 +81,7 @@ class Autopilot : public platform::Component {
 
   // For tests and the report.
   const world::Polyline& path() const { return path_; }
+  float pathProgress() const { return progress_.along(); }  // metres along path()
   float targetSpeedKmh() const { return targetSpeed_; }
   bool stoppedOnTarget() const { return restingOnTarget_; }
   int replans() const { return replans_; }
@@ -94,6 +100,7 @@ class Autopilot : public platform::Component {
   void answerControlChoice();
 
   world::Polyline path_;
+  PathProgress progress_;  // where the bus is along path_
   std::optional<Target> current_;
   float stopAlong_ = -1;  // distance along path_ of the stop point, -1 for none
   float targetSpeed_ = 0;

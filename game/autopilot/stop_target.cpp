@@ -37,8 +37,8 @@ std::optional<Target> careerStopTarget() {
   }
   t.headingDeg = at.eulerAngles().y;
   t.stop = true;
-  // The bay grades where the bus first drops below its stop pace; come in a little above it.
-  t.passKmh = kBayStopKmh + 2.5f;
+  // The bay grades where the bus first drops below its stop pace.
+  t.passKmh = kBayStopKmh;
   t.id = system->levelIndex() * 1000 + system->stopCompleted();
   return t;
 }

@@ -150,9 +150,11 @@ class RoadBuilder {
     const float railAt = hw + sh + 0.6f;
     batch.kerbs.raisedStrip(line, off(railAt - 0.06f), off(railAt + 0.06f), 0.45f,
                             d_.barrierHeight_m, c_.barrier, c_.barrier, true);
-    const float len = seg.centre.length();
-    for (float a = 1.0f; a < len; a += 4.0f) {
-      const Vec3 p = seg.centre.pointAt(a), dir = seg.centre.directionAt(a);
+    // Posts along the rail itself: from the segment's centre line they would start inside the
+    // junction, in the lanes of the street the highway leaves from.
+    const ::world::Polyline rail(line);
+    for (float a = 1.0f; a < rail.length(); a += 4.0f) {
+      const Vec3 p = rail.pointAt(a), dir = rail.directionAt(a);
       const Vec3 right = ::world::rightOf(dir) * float(side);
       batch.kerbs.orientedBox(ground(p + right * (railAt + 0.1f), d_.barrierHeight_m / 2),
                               Vec3(0.06f, d_.barrierHeight_m / 2, 0.06f), right, Vec3(0, 1, 0), dir,

@@ -3,6 +3,8 @@
 // fares and stop bonuses on top of the balance it started with.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "../scenes/gameplay/route_fixture.h"
 #include "game/passengers/career_routes.h"
 
@@ -35,18 +37,20 @@ TEST_P(EveryRoute, AutopilotFinishesItInTime) {
   EXPECT_GE(w.gamePlay()->time, 1) << "finished on the last second";
   PassengerTicketSystem* t = w.tickets();
   ASSERT_NE(t, nullptr);
+  // For the logs: how much of the clock the run left and how the stops graded.
+  std::printf("%s: %d s of %d left; stops perfect %d, good %d, average %d\n", record.name.c_str(),
+              w.gamePlay()->time, record.LevelTime, t->PerfectCount, t->GoodCount, t->AverageCount);
   EXPECT_EQ(t->TotalPassangerInTrip, record.passengers());
   EXPECT_EQ(t->TotalEarnedCoins, record.passengers() * record.LevelReward);
   EXPECT_EQ(t->PerfectCount + t->GoodCount + t->AverageCount, static_cast<int>(record.stops.size()))
       << "every stop graded inside its bay";
+  EXPECT_GT(2 * t->PerfectCount, static_cast<int>(record.stops.size()))
+      << "most stops come to rest on the bay's centre";
   EXPECT_EQ(w.prefs.getInt("Coins"), 500 + t->TotalEarnedCoins + t->TotalEarnedCoinsByParking);
   EXPECT_EQ(w.gamePlay()->CollisionAmountDone, 0);
 }
 
-// Route 12 is left out: on its way from Fire Station to Library the autopilot's plan swings
-// off the road short of the bay and the bus wedges there (see the routes report).
-INSTANTIATE_TEST_SUITE_P(Career, EveryRoute,
-                         ::testing::Values(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15),
+INSTANTIATE_TEST_SUITE_P(Career, EveryRoute, ::testing::Range(1, 16),
                          [](const ::testing::TestParamInfo<int>& i) {
                            return "Route" + std::to_string(i.param);
                          });

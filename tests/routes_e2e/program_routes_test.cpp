@@ -85,7 +85,7 @@ class ProgramRoute : public ::testing::Test {
 // The two runs below are disabled while the city's traffic can stall in a lane for good: the
 // autopilot keeps behind a stalled car (it creeps into it below crash pace and waits), and the
 // route runs out of time (route 1 at seed 1: a car stopped at about x 67..80, z 160 from 50 s
-// on). Without traffic every route but 12 finishes in time (every_route_test.cpp). Run them
+// on). Without traffic every route finishes in time (every_route_test.cpp). Run them
 // with --gtest_also_run_disabled_tests.
 TEST_F(ProgramRoute, DISABLED_RouteOneFinishesInTimeAndUnlocksTheSecond) {
   RouteRun run = drive(1, 1);

@@ -252,6 +252,22 @@ TEST_F(City, BaysSitOnTheRightOfTheirLaneClearOfLotsAndJunctions) {
   }
 }
 
+TEST_F(City, ANearestLaneQueryAtABayWithItsHeadingFindsItsKerbLane) {
+  // How a driver finds the lane to come in on for a stop it knows only by position and heading:
+  // the nearest lane running that way, junction curves left out.
+  LaneQuery q;
+  q.includeConnectors = false;
+  q.maxHeadingDiffDeg = 45;
+  for (const Bay& b : net().bays()) {
+    SCOPED_TRACE(b.name);
+    q.headingDeg = b.headingDeg;
+    const LanePoint lp = net().nearestLanePoint(b.centre, q);
+    ASSERT_TRUE(lp.valid());
+    EXPECT_EQ(lp.lane, b.lane);
+    EXPECT_NEAR(lp.along_m, b.laneAlong_m, 0.05f);
+  }
+}
+
 TEST_F(City, StartsSitOnTheirLanes) {
   const auto check = [&](const Pose& p, LaneKind kind) {
     ASSERT_GE(p.lane, 0);
