@@ -117,6 +117,14 @@ void UI_Manager::Initialize(int index) {
       AfterAnimation = 1;
       playPanelClip(ModeSelectionPanel, "ForwardFromModeSelection");
       break;
+    default:
+      openScreen(index);
+      break;
+  }
+}
+
+void UI_Manager::openScreen(int code) {
+  switch (code) {
     case 5:
       OpenModeSelectionAfterAnimation();
       break;
@@ -145,16 +153,8 @@ void UI_Manager::runAfterAnimation() {
     case 4:
       OpenFreeModeEnvirnomentAfterAnimation();
       break;
-    case 5:
-      OpenModeSelectionAfterAnimation();
-      break;
-    case 6:
-      OpenGarageAfterAnimation();
-      break;
-    case 7:
-      OpenSettingAfterAnimation();
-      break;
     default:
+      openScreen(AfterAnimation);
       break;
   }
 }
@@ -206,8 +206,12 @@ void UI_Manager::OpenModeSelectionAfterAnimation() {
   setShown(MainMenuPanel, false);
   setShown(TopCoinsBar, true);
   setShown(BusesHolder, false);
+  openModeSelection("ModeOpen");
+}
+
+void UI_Manager::openModeSelection(const std::string& clip) {
   setShown(ModeSelectionPanel, true);
-  playPanelClip(ModeSelectionPanel, "ModeOpen");
+  playPanelClip(ModeSelectionPanel, clip);
 }
 
 void UI_Manager::OpenGarageAfterAnimation() {
@@ -261,13 +265,11 @@ void UI_Manager::BackFromGarageAfterAnimation() {
 
 void UI_Manager::ForwardfromGarageAfterAnimation() {
   setShown(TopCoinsBar, true);
-  setShown(ModeSelectionPanel, true);
-  playPanelClip(ModeSelectionPanel, "ModeOpen");
+  openModeSelection("ModeOpen");
 }
 
 void UI_Manager::ForwardFromGarageAfterAnimation() {
-  setShown(MainMenuPanel, true);
-  setShown(BusesHolder, false);
+  BackFromGarageAfterAnimation();  // the same screen either way
 }
 
 void UI_Manager::BackFromSettingAfterAnimation() {
@@ -278,19 +280,16 @@ void UI_Manager::BackFromSettingAfterAnimation() {
 
 void UI_Manager::BackFromLevelSelectionAfterAnimation() {
   setShown(LevelSelectionPanel, false);
-  setShown(ModeSelectionPanel, true);
-  playPanelClip(ModeSelectionPanel, "openFromLeftModeSelection");
+  openModeSelection("openFromLeftModeSelection");
 }
 
 void UI_Manager::BackFromEnvirnomentSelectionAfterAnimation() {
   setShown(EnvirnomentSelectionPanel, false);
-  setShown(ModeSelectionPanel, true);
-  playPanelClip(ModeSelectionPanel, "openFromLeftModeSelection");
+  openModeSelection("openFromLeftModeSelection");
 }
 
 void UI_Manager::BackFromWeatherSelectionAfterAnimation() {
-  setShown(ModeSelectionPanel, true);
-  playPanelClip(ModeSelectionPanel, "openFromLeftModeSelection");
+  openModeSelection("openFromLeftModeSelection");
 }
 
 void UI_Manager::Back_From_LevelS_To_ModeS() {

@@ -150,10 +150,20 @@ class UI_Manager : public platform::Component {
 
  private:
   void CheckForTutorial();
+  // The screens that a mode button and the end of a forward clip open by the same code (5 mode
+  // selection, 6 garage, 7 settings); any other code opens nothing.
+  void openScreen(int code);
+  // Shows the mode selection panel and starts its clip (how it slides in).
+  void openModeSelection(const std::string& clip);
   void InitializeFreeMode(int challengeIndex);
   void BeginLoad(int sceneindex);
   platform::Sequence loadingSequence(int sceneindex);
-  void DeductPriceAndUnlock();
+  // What a balance must hold to buy: the price (buses), or more than it, so that at least one
+  // coin is left (modes and weathers).
+  enum class CoinRule { UpToThePrice, AboveThePrice };
+  // Takes price coins and shows the new balance; false, taking nothing, when the balance falls
+  // short of the rule.
+  bool spendCoins(int price, CoinRule rule);
   void showPriceState(int index);
   void showCoins(int coins);
   void setSoundFace(const Sprite& face);

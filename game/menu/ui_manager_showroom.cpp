@@ -31,7 +31,7 @@ struct CoinItem {
   const char* key;
   int price;
 };
-// Modes and weathers sold for coins; the balance must be above the price.
+// Modes and weathers sold for coins (CoinRule::AboveThePrice).
 constexpr CoinItem kCoinItems[] = {
     {"Night", "NightWeather", 30500},
     {"Snow", "SnowWeather", 65000},
@@ -112,15 +112,20 @@ void UI_Manager::PreviousCar() {
   prefs().save();
 }
 
-void UI_Manager::UnlockCar() {
-  if (carIndex_ < 0 || carIndex_ >= static_cast<int>(Buses.size())) return;
-  if (prefs().getInt("Coins") >= Buses[carIndex_].Price) DeductPriceAndUnlock();
-}
-
-void UI_Manager::DeductPriceAndUnlock() {
-  int coins = prefs().getInt("Coins") - Buses[carIndex_].Price;
+bool UI_Manager::spendCoins(int price, CoinRule rule) {
+  int coins = prefs().getInt("Coins");
+  bool enough = rule == CoinRule::UpToThePrice ? coins >= price : coins > price;
+  if (!enough) return false;
+  coins -= price;
   prefs().setInt("Coins", coins);
   showCoins(coins);
+  return true;
+}
+
+void UI_Manager::UnlockCar() {
+  if (carIndex_ < 0 || carIndex_ >= static_cast<int>(Buses.size())) return;
+  // Too few coins leaves the showroom as it is: the price stays on show.
+  if (!spendCoins(Buses[carIndex_].Price, CoinRule::UpToThePrice)) return;
   prefs().setString(busKey("Vehicle", carIndex_), "Unlocked");
   showButton(G_UnlockBtn, false);
   setClickable(G_Play_btn, true);
@@ -133,14 +138,10 @@ void UI_Manager::PurchasesWithCoins(const std::string& ItemName) {
     if (ItemName == i.name) item = &i;
   }
   if (item) {
-    int coins = prefs().getInt("Coins");
-    if (coins <= item->price) {
-      setShown(NoCoinsPanel, true);
-    } else {
-      coins -= item->price;
-      prefs().setInt("Coins", coins);
-      showCoins(coins);
+    if (spendCoins(item->price, CoinRule::AboveThePrice)) {
       prefs().setInt(item->key, 1);
+    } else {
+      setShown(NoCoinsPanel, true);
     }
   }
   Lock_Unlock_Weather();

@@ -2,13 +2,17 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace platform::log {
 
 namespace {
 LogLevel gPrintLevel = LogLevel::Info;
-std::map<int, Sink>& sinks() {
-  static std::map<int, Sink> s;
+// Shared, so a sink that removes itself while it runs is not destroyed under its own call.
+std::map<int, std::shared_ptr<const Sink>>& sinks() {
+  static std::map<int, std::shared_ptr<const Sink>> s;
   return s;
 }
 int gNextSink = 1;
@@ -33,7 +37,14 @@ void write(LogLevel level, std::string_view message) {
     std::fprintf(stderr, "[%s] %.*s\n", label(level), static_cast<int>(message.size()),
                  message.data());
   }
-  for (auto& [id, sink] : sinks()) sink(level, message);
+  // A sink may add or remove sinks, itself included, while it runs: call the ones there when the
+  // line was written, from a copy of the list, skipping any removed on the way. A sink added
+  // meanwhile hears the next line.
+  const std::vector<std::pair<int, std::shared_ptr<const Sink>>> current(sinks().begin(),
+                                                                         sinks().end());
+  for (const auto& [id, sink] : current) {
+    if (sinks().contains(id)) (*sink)(level, message);
+  }
 }
 
 void setPrintLevel(LogLevel level) {
@@ -42,7 +53,7 @@ void setPrintLevel(LogLevel level) {
 
 int addSink(Sink sink) {
   int id = gNextSink++;
-  sinks()[id] = std::move(sink);
+  sinks()[id] = std::make_shared<const Sink>(std::move(sink));
   return id;
 }
 

@@ -29,7 +29,9 @@ inline void error(std::string_view m) {
 
 // Lines below this level are not printed (they still reach sinks). Default: Info.
 void setPrintLevel(LogLevel level);
-// Returns an id for removeSink.
+// Returns an id for removeSink. Sinks hear every line in the order they were added. A sink may
+// add or remove sinks (itself too) while it runs: one removed before its turn does not hear the
+// line being written, and one added meanwhile starts with the next line.
 int addSink(Sink sink);
 void removeSink(int id);
 

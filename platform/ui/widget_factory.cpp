@@ -106,4 +106,47 @@ SteeringWheel* makeSteeringWheel(GameObject& parent, std::string name) {
   return o->addComponent<SteeringWheel>();
 }
 
+namespace placed {
+
+Button* button(GameObject& parent, std::string name, std::string label, Color color, Vec2 anchor,
+               Vec2 position, Vec2 size, const ButtonLook& look) {
+  Button* b = makeButton(parent, std::move(name), std::move(label), color);
+  layoutOf(*b).place(anchor, position, size);
+  if (auto* img = b->gameObject().getComponent<Image>()) {
+    img->cornerRadius = look.radius;
+    img->outlineColor = Color(1, 1, 1, look.outlineAlpha);
+    img->outlineThickness = 1.5f;
+  }
+  if (auto* t = b->gameObject().getComponentInChildren<Text>()) {
+    t->fontSize = look.fontSize;
+    t->bold = true;
+  }
+  return b;
+}
+
+Text* text(GameObject& parent, std::string name, std::string value, float size, Vec2 anchor,
+           Vec2 position, Vec2 box, TextAlign align, bool bold, Color color) {
+  Text* t = makeText(parent, std::move(name), std::move(value), size, align);
+  layoutOf(*t).place(anchor, position, box);
+  t->bold = bold;
+  t->color = color;
+  t->wrap = false;
+  return t;
+}
+
+Panel* panel(GameObject& parent, std::string name, Vec2 anchor, Vec2 position, Vec2 size,
+             Color color, float radius) {
+  Panel* p = makePanel(parent, std::move(name), color, radius);
+  layoutOf(*p).place(anchor, position, size);
+  return p;
+}
+
+Image* cover(GameObject& parent, std::string name, Color color, float radius) {
+  Image* img = makeImage(parent, std::move(name), color);
+  layoutOf(*img).stretch();
+  img->cornerRadius = radius;
+  return img;
+}
+
+}  // namespace placed
 }  // namespace platform

@@ -44,4 +44,35 @@ Toggle* makeToggle(GameObject& parent, std::string name, std::string label, bool
 InputField* makeInputField(GameObject& parent, std::string name, std::string placeholder);
 SteeringWheel* makeSteeringWheel(GameObject& parent, std::string name);
 
+// Anchors (x, y) of a parent's rect, y down: the points a placed widget is pinned to.
+namespace anchor {
+inline constexpr Vec2 kTopLeft{0, 0}, kTop{0.5f, 0}, kTopRight{1, 0};
+inline constexpr Vec2 kLeft{0, 0.5f}, kCentre{0.5f, 0.5f}, kRight{1, 0.5f};
+inline constexpr Vec2 kBottomLeft{0, 1}, kBottom{0.5f, 1}, kBottomRight{1, 1};
+}  // namespace anchor
+
+// Placed widgets, for builders that lay a screen out by hand: each is made as above and pinned
+// in the same call, its pivot on the parent's anchor point and moved from it by position
+// (RectTransform::place). A screen's own kit picks its colours and passes them in.
+namespace placed {
+
+// How a placed button looks: rounded corners, a faint white outline, a bold label.
+struct ButtonLook {
+  float radius = theme::kButtonRadius;
+  float outlineAlpha = 0.18f;
+  float fontSize = theme::kButtonTextSize;
+};
+
+Button* button(GameObject& parent, std::string name, std::string label, Color color, Vec2 anchor,
+               Vec2 position, Vec2 size, const ButtonLook& look = {});
+// One line of text in a box: it does not wrap, however long it grows.
+Text* text(GameObject& parent, std::string name, std::string value, float size, Vec2 anchor,
+           Vec2 position, Vec2 box, TextAlign align = TextAlign::Center, bool bold = false,
+           Color color = theme::kText);
+Panel* panel(GameObject& parent, std::string name, Vec2 anchor, Vec2 position, Vec2 size,
+             Color color = theme::kPanel, float radius = theme::kPanelRadius);
+// A full-size layer over the parent (backdrops, veils, overlays); it takes touches.
+Image* cover(GameObject& parent, std::string name, Color color, float radius = 0);
+
+}  // namespace placed
 }  // namespace platform

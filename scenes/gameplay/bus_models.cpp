@@ -31,37 +31,35 @@ namespace meshes = platform::meshes;
 // ---- looks -------------------------------------------------------------------------------------
 
 const std::vector<BusLook>& busLooks() {
-  static const std::vector<BusLook> looks = [] {
-    std::vector<BusLook> v(3);
-    // City bus: red with a white roof and a yellow belt stripe, one long window band.
-    v[0].name = "CityBus";
-    v[0].length_m = 11.5f;
-    v[0].body = {0.80f, 0.10f, 0.09f, 1};
-    v[0].roof = {0.94f, 0.94f, 0.92f, 1};
-    v[0].stripe = {1.00f, 0.78f, 0.12f, 1};
-    v[0].glass = {0.14f, 0.22f, 0.30f, 1};
-    v[0].roofLine = RoofLine::Flat;
-    v[0].windows = WindowLayout::Band;
-    // Low-floor bus: shorter, green and cream, separate windows, rounded roof edges.
-    v[1].name = "LowFloorBus";
-    v[1].length_m = 10.6f;
-    v[1].body = {0.12f, 0.55f, 0.30f, 1};
-    v[1].roof = {0.96f, 0.92f, 0.78f, 1};
-    v[1].stripe = {0.96f, 0.92f, 0.78f, 1};
-    v[1].glass = {0.12f, 0.20f, 0.24f, 1};
-    v[1].roofLine = RoofLine::Rounded;
-    v[1].windows = WindowLayout::Separate;
-    // Coach: longest, deep blue and silver, tall windows and a raised rear deck.
-    v[2].name = "Coach";
-    v[2].length_m = 12.4f;
-    v[2].body = {0.10f, 0.22f, 0.55f, 1};
-    v[2].roof = {0.78f, 0.80f, 0.84f, 1};
-    v[2].stripe = {0.30f, 0.75f, 0.95f, 1};
-    v[2].glass = {0.10f, 0.14f, 0.20f, 1};
-    v[2].roofLine = RoofLine::RaisedRear;
-    v[2].windows = WindowLayout::Tall;
-    return v;
-  }();
+  static const std::vector<BusLook> looks = {
+      // City bus: red with a white roof and a yellow belt stripe, one long window band.
+      {.name = "CityBus",
+       .length_m = 11.5f,
+       .body = {0.80f, 0.10f, 0.09f, 1},
+       .roof = {0.94f, 0.94f, 0.92f, 1},
+       .stripe = {1.00f, 0.78f, 0.12f, 1},
+       .glass = {0.14f, 0.22f, 0.30f, 1},
+       .roofLine = RoofLine::Flat,
+       .windows = WindowLayout::Band},
+      // Low-floor bus: shorter, green and cream, separate windows, rounded roof edges.
+      {.name = "LowFloorBus",
+       .length_m = 10.6f,
+       .body = {0.12f, 0.55f, 0.30f, 1},
+       .roof = {0.96f, 0.92f, 0.78f, 1},
+       .stripe = {0.96f, 0.92f, 0.78f, 1},
+       .glass = {0.12f, 0.20f, 0.24f, 1},
+       .roofLine = RoofLine::Rounded,
+       .windows = WindowLayout::Separate},
+      // Coach: longest, deep blue and silver, tall windows and a raised rear deck.
+      {.name = "Coach",
+       .length_m = 12.4f,
+       .body = {0.10f, 0.22f, 0.55f, 1},
+       .roof = {0.78f, 0.80f, 0.84f, 1},
+       .stripe = {0.30f, 0.75f, 0.95f, 1},
+       .glass = {0.10f, 0.14f, 0.20f, 1},
+       .roofLine = RoofLine::RaisedRear,
+       .windows = WindowLayout::Tall},
+  };
   return looks;
 }
 
@@ -118,16 +116,30 @@ struct Lines {
   float roof;       // top of the roof band
 };
 
-Lines linesFor(const BusLook& look) {
-  switch (look.windows) {
-    case WindowLayout::Tall:
-      return {1.40f, 2.95f, 3.30f};
+// All a window layout decides: the heights, and the pillars between the windows.
+struct WindowShape {
+  Lines lines;
+  float pillarSpacing;  // between pillar centres
+  float pillarWidth;
+};
+
+const WindowShape& windowShape(WindowLayout layout) {
+  static constexpr WindowShape kBand{{1.55f, 2.75f, 3.20f}, 2.2f, 0.16f};
+  static constexpr WindowShape kSeparate{{1.60f, 2.70f, 3.15f}, 1.5f, 0.42f};
+  static constexpr WindowShape kTall{{1.40f, 2.95f, 3.30f}, 1.9f, 0.22f};
+  switch (layout) {
     case WindowLayout::Separate:
-      return {1.60f, 2.70f, 3.15f};
+      return kSeparate;
+    case WindowLayout::Tall:
+      return kTall;
     case WindowLayout::Band:
       break;
   }
-  return {1.55f, 2.75f, 3.20f};
+  return kBand;
+}
+
+Lines linesFor(const BusLook& look) {
+  return windowShape(look.windows).lines;
 }
 
 struct Doors {
@@ -148,15 +160,8 @@ Doors doorsFor(const BusLook& look, const BusPhysicsTuning& physics) {
 // Pillar positions (z of their centres) and width along the window band.
 std::vector<float> pillars(const BusLook& look, const Doors& doors, float& width) {
   const float half = look.length_m / 2;
-  float spacing = 2.2f;
-  width = 0.16f;
-  if (look.windows == WindowLayout::Separate) {
-    spacing = 1.5f;
-    width = 0.42f;
-  } else if (look.windows == WindowLayout::Tall) {
-    spacing = 1.9f;
-    width = 0.22f;
-  }
+  const float spacing = windowShape(look.windows).pillarSpacing;
+  width = windowShape(look.windows).pillarWidth;
   std::vector<float> zs;
   for (float z = -half + 0.35f; z < half - 1.3f; z += spacing) zs.push_back(z);
   zs.push_back(half - 1.05f);  // the windscreen pillar

@@ -27,56 +27,21 @@ inline constexpr Color kAmber = platform::theme::kAccent;
 inline constexpr Color kBackdrop = Color::rgba8(6, 10, 18, 170);
 inline constexpr Color kTextDim = platform::theme::kTextDim;
 
-// Anchors (x, y) of the reference screen: y grows downwards.
-inline constexpr Vec2 kTopLeft{0, 0}, kTop{0.5f, 0}, kTopRight{1, 0};
-inline constexpr Vec2 kLeft{0, 0.5f}, kCentre{0.5f, 0.5f}, kRight{1, 0.5f};
-inline constexpr Vec2 kBottomLeft{0, 1}, kBottom{0.5f, 1}, kBottomRight{1, 1};
+// Anchors kTopLeft .. kBottomRight of the reference screen (y grows downwards).
+using namespace platform::anchor;
 
 // A button placed at an anchor of its parent, its label at the given size.
 inline platform::Button* button(GameObject& parent, const std::string& name,
                                 const std::string& label, Color color, Vec2 anchor, Vec2 position,
                                 Vec2 size, float fontSize = platform::theme::kButtonTextSize,
                                 float radius = platform::theme::kButtonRadius) {
-  platform::Button* b = platform::makeButton(parent, name, label, color);
-  platform::layoutOf(*b).place(anchor, position, size);
-  if (auto* img = b->gameObject().getComponent<platform::Image>()) {
-    img->cornerRadius = radius;
-    img->outlineColor = Color(1, 1, 1, 0.18f);
-    img->outlineThickness = 1.5f;
-  }
-  if (auto* t = b->gameObject().getComponentInChildren<platform::Text>()) {
-    t->fontSize = fontSize;
-    t->bold = true;
-  }
-  return b;
+  return platform::placed::button(parent, name, label, color, anchor, position, size,
+                                  {.radius = radius, .outlineAlpha = 0.18f, .fontSize = fontSize});
 }
 
-inline platform::Text* text(GameObject& parent, const std::string& name, const std::string& value,
-                            float size, Vec2 anchor, Vec2 position, Vec2 box,
-                            platform::TextAlign align = platform::TextAlign::Center,
-                            bool bold = false, Color color = platform::theme::kText) {
-  platform::Text* t = platform::makeText(parent, name, value, size, align);
-  platform::layoutOf(*t).place(anchor, position, box);
-  t->bold = bold;
-  t->color = color;
-  t->wrap = false;
-  return t;
-}
-
-inline platform::Panel* panel(GameObject& parent, const std::string& name, Vec2 anchor,
-                              Vec2 position, Vec2 size, Color color = platform::theme::kPanel,
-                              float radius = platform::theme::kPanelRadius) {
-  platform::Panel* p = platform::makePanel(parent, name, color, radius);
-  platform::layoutOf(*p).place(anchor, position, size);
-  return p;
-}
-
-// A full-screen layer (backdrop of a panel, overlays).
-inline platform::Image* cover(GameObject& parent, const std::string& name, Color color) {
-  platform::Image* img = platform::makeImage(parent, name, color);
-  platform::layoutOf(*img).stretch();
-  return img;
-}
+using platform::placed::cover;  // a full-screen layer (backdrop of a panel, overlays)
+using platform::placed::panel;
+using platform::placed::text;
 
 // --- bindings to GamePlay --------------------------------------------------------------------
 

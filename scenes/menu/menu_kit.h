@@ -28,47 +28,28 @@ inline constexpr Color kDim = platform::theme::kTextDim;
 inline constexpr Color kLock = Color::rgba8(12, 16, 24, 250);  // lock veil over a locked card
 inline constexpr Color kDarkText = Color::rgba8(30, 24, 10);
 
-// Anchors (x, y) of a parent's rect, y down.
-inline constexpr Vec2 kTopLeft{0, 0}, kTop{0.5f, 0}, kTopRight{1, 0};
-inline constexpr Vec2 kLeft{0, 0.5f}, kCentre{0.5f, 0.5f}, kRight{1, 0.5f};
-inline constexpr Vec2 kBottomLeft{0, 1}, kBottom{0.5f, 1}, kBottomRight{1, 1};
+// Anchors kTopLeft .. kBottomRight of a parent's rect, y down.
+using namespace platform::anchor;
 
 inline platform::Panel* panel(GameObject& parent, const std::string& name, Vec2 anchor,
                               Vec2 position, Vec2 size, Color color = kGlass,
                               float radius = platform::theme::kPanelRadius) {
-  platform::Panel* p = platform::makePanel(parent, name, color, radius);
-  platform::layoutOf(*p).place(anchor, position, size);
-  return p;
+  return platform::placed::panel(parent, name, anchor, position, size, color, radius);
 }
 
-inline platform::Text* text(GameObject& parent, const std::string& name, const std::string& value,
-                            float size, Vec2 anchor, Vec2 position, Vec2 box,
-                            platform::TextAlign align = platform::TextAlign::Center,
-                            bool bold = false, Color color = platform::theme::kText) {
-  platform::Text* t = platform::makeText(parent, name, value, size, align);
-  platform::layoutOf(*t).place(anchor, position, box);
-  t->bold = bold;
-  t->color = color;
-  t->wrap = false;
-  return t;
-}
+using platform::placed::text;
 
-// A rounded button with a faint outline and a bold label; the click runs onClick.
+// A rounded button (never rounder than half its height) with a faint outline and a bold label;
+// the click runs onClick.
 inline platform::Button* button(GameObject& parent, const std::string& name,
                                 const std::string& label, Color color, Vec2 anchor, Vec2 position,
                                 Vec2 size, std::function<void()> onClick = {},
                                 float fontSize = platform::theme::kButtonTextSize) {
-  platform::Button* b = platform::makeButton(parent, name, label, color);
-  platform::layoutOf(*b).place(anchor, position, size);
-  if (auto* img = b->gameObject().getComponent<platform::Image>()) {
-    img->cornerRadius = std::min(platform::theme::kButtonRadius, size.y * 0.5f);
-    img->outlineColor = Color(1, 1, 1, 0.16f);
-    img->outlineThickness = 1.5f;
-  }
-  if (auto* t = b->gameObject().getComponentInChildren<platform::Text>()) {
-    t->fontSize = fontSize;
-    t->bold = true;
-  }
+  platform::Button* b =
+      platform::placed::button(parent, name, label, color, anchor, position, size,
+                               {.radius = std::min(platform::theme::kButtonRadius, size.y * 0.5f),
+                                .outlineAlpha = 0.16f,
+                                .fontSize = fontSize});
   if (onClick) b->onClick.addListener(std::move(onClick));
   return b;
 }
@@ -82,14 +63,7 @@ inline platform::Image* image(GameObject& parent, const std::string& name, Color
   return img;
 }
 
-// A full-size layer over the parent (backdrops, veils, covers).
-inline platform::Image* cover(GameObject& parent, const std::string& name, Color color,
-                              float radius = 0) {
-  platform::Image* img = platform::makeImage(parent, name, color);
-  platform::layoutOf(*img).stretch();
-  img->cornerRadius = radius;
-  return img;
-}
+using platform::placed::cover;  // a full-size layer over the parent (backdrops, veils)
 
 // A panel that fades and settles in whenever it is shown.
 inline void openClip(GameObject& panel, Vec2 restPosition) {

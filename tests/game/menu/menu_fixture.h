@@ -5,8 +5,6 @@
 // active scene. Widgets are plain objects under one canvas; components are added to objects that
 // start hidden so the test can wire every field before the created callback runs.
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,46 +12,25 @@
 #include "game/state/global_values.h"
 #include "game/state/shared_assets.h"
 #include "platform/audio/audio_system.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/input/input.h"
 #include "platform/prefs/preferences.h"
-#include "platform/ui/ui_system.h"
-#include "platform/ui/widget_factory.h"
+#include "tests/support/headless_ui.h"
 
 namespace menu_test {
 
-inline constexpr double kFrame = 1.0 / 60.0;
+using testsupport::kFrame;
+using testsupport::LogCatcher;
+
 inline const std::vector<std::string> kBuildList = {
     "Startup", "UI", "GamePlay", "off", "GamePlay Bake Night", "Vovariz Udav Odiz"};
 
-class LogCatcher {
- public:
-  LogCatcher() {
-    id_ = platform::log::addSink(
-        [this](platform::LogLevel, std::string_view m) { lines.emplace_back(m); });
-  }
-  ~LogCatcher() { platform::log::removeSink(id_); }
-  bool saw(std::string_view part) const {
-    for (auto& l : lines) {
-      if (l.find(part) != std::string::npos) return true;
-    }
-    return false;
-  }
-  std::vector<std::string> lines;
-
- private:
-  int id_;
-};
-
-class MenuWorld {
- public:
+// The memory-only store, made before the engine and gone after it.
+struct MemoryPrefs {
   platform::Preferences store;
   platform::Preferences::Scope scope{store};
-  platform::Engine engine;
-  platform::Input* input = engine.addModule(std::make_unique<platform::Input>());
-  platform::UiSystem* ui = engine.addModule(
-      std::make_unique<platform::UiSystem>(engine, platform::UiConfig{.headless = true}));
+};
+
+class MenuWorld : public MemoryPrefs, public testsupport::HeadlessUi {
+ public:
   platform::AudioSystem* audio =
       engine.addModule(std::make_unique<platform::AudioSystem>(platform::AudioDevice::Silent));
   platform::GameObject* root = nullptr;
@@ -80,10 +57,6 @@ class MenuWorld {
 
   platform::Scene& scene() { return engine.activeScene(); }
   std::string sceneName() { return engine.activeScene().name(); }
-  void frame(double dt = kFrame) { engine.frame(dt); }
-  void frames(int n, double dt = kFrame) {
-    for (int i = 0; i < n; ++i) engine.frame(dt);
-  }
 
   // A hidden object to carry the component under test; show() it once wired.
   platform::GameObject* hiddenObject(const std::string& name) {
