@@ -156,7 +156,7 @@ void addLook(platform::Scene& scene, platform::GameObject& parent, const std::st
 platform::GameObject* buildCar(platform::Scene& scene, const TrafficCarModel& m) {
   const CarLooks& looks = looksFor(m);
   const float width = m.size_m.x, height = m.size_m.y, length = m.size_m.z;
-  const Vec3 shellSize{width, height - m.shellClearance_m, length};
+  const Vec3 shellSize{width, height - m.shellClearance_m + m.shellHeadroom_m, length};
   const Vec3 shellCenter{0, m.shellClearance_m + shellSize.y / 2, 0};
 
   platform::GameObject* car = scene.createObject("Traffic" + m.name);

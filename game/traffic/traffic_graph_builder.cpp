@@ -49,7 +49,8 @@ class GraphBuilder {
 
   TrafficGraph build() {
     samples_ = network_.sampleLanes(options_.nodeSpacing_m);
-    if (!options_.leftTurns) dropLeftTurns();
+    if (!options_.leftTurns) dropConnectors([this](int lane) { return isLeftTurn(lane); });
+    dropConnectors([this](int lane) { return isTightTurn(lane); });
     indexLanes();
     GameObject* root = scene_.createObject("TrafficGraph");
     graph_.root = root->handle();
@@ -66,17 +67,30 @@ class GraphBuilder {
     return l.kind == world::LaneKind::Connector && l.turn == world::Turn::Left;
   }
 
-  // Leaves out every left-turn connector whose lane in has another way on: its samples go, the
-  // links to them go, and the remaining samples are renumbered.
-  void dropLeftTurns() {
+  bool isTightTurn(int lane) const {
+    const world::Lane& l = network_.lanes()[static_cast<std::size_t>(lane)];
+    if (l.kind != world::LaneKind::Connector || l.turn == world::Turn::Straight) return false;
+    const float turned =
+        std::abs(std::remainder(l.path.headingAt(l.length()) - l.path.headingAt(0), 360.0f)) *
+        platform::math::kDeg2Rad;
+    return turned > 1e-3f && l.length() / turned < options_.minTurnRadius_m;
+  }
+
+  // Leaves out every connector `avoid` picks whose lane in has another way on that it does not
+  // pick: its samples go, the links to them go, and the remaining samples are renumbered.
+  template <typename Avoid>
+  void dropConnectors(Avoid avoid) {
+    std::vector<bool> sampled(network_.lanes().size(), false);  // not left out before
+    for (const world::LaneSample& s : samples_) sampled[static_cast<std::size_t>(s.lane)] = true;
     std::vector<bool> dropLane(network_.lanes().size(), false);
     for (const world::Lane& lane : network_.lanes()) {
-      if (!isLeftTurn(lane.id)) continue;
+      if (lane.kind != world::LaneKind::Connector || !avoid(lane.id)) continue;
       bool otherWay = !lane.predecessors.empty();
       for (int in : lane.predecessors) {
         const auto& outs = network_.lanes()[static_cast<std::size_t>(in)].successors;
-        otherWay = otherWay &&
-                   std::any_of(outs.begin(), outs.end(), [&](int out) { return !isLeftTurn(out); });
+        otherWay = otherWay && std::any_of(outs.begin(), outs.end(), [&](int out) {
+                     return !avoid(out) && sampled[static_cast<std::size_t>(out)];
+                   });
       }
       dropLane[static_cast<std::size_t>(lane.id)] = otherWay;
     }

@@ -3,8 +3,9 @@
 // out. Under one root object "TrafficGraph":
 //   Nodes       a Traffic_Node every nodeSpacing_m along every lane (junction connectors too),
 //               each linked to the next one on its lane and, at a lane's end, to the first
-//               node of every lane that may follow it across the junction. Left turns are
-//               left out wherever the lane has another way on (see TrafficGraphOptions);
+//               node of every lane that may follow it across the junction. Left turns and
+//               very tight turns are left out wherever the lane has another way on (see
+//               TrafficGraphOptions);
 //   SpawnPoints Traffic_SpawnPoints every spawnSpacing_m along street and highway lanes: the
 //               pool's initial places (TrafficPool::PickDrop_TrafficSpawns);
 //   SpawnZones  trigger boxes tagged "SpawnPoint" across the road, zoneSpacing_m apart along
@@ -35,6 +36,10 @@ struct TrafficGraphOptions {
   // and wait for good (and a queue behind the turner backs up into the junction, across the
   // bus's way). Off: a lane end keeps its left turn only when it is its one way on (a bend).
   bool leftTurns = false;
+  // Nor do they slow for a bend: a junction turn tighter than this (a right turn round the
+  // corner of a narrow side street) throws them wide, nose into the crossing street's oncoming
+  // lane. Such a turn is left out too wherever the lane has a gentler way on.
+  float minTurnRadius_m = 5;
   float spawnSpacing_m = 36;    // pool spawn points along a lane
   float spawnLaneMargin_m = 8;  // none this close to either end of a lane
   float zoneSpacing_m = 150;    // spawn zones along a segment (at least one per segment)

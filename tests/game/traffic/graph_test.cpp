@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -174,6 +176,42 @@ TEST_F(BuiltGraph, LeftTurnsOnlyWhereTheyAreTheOneWayOn) {
   }
   EXPECT_GT(leftNodes, 0) << "the bends at the grid's corners keep their left turns";
   EXPECT_TRUE(strandedNodes(graph.nodes, graph.deadEnds).empty());
+}
+
+float turnRadius(const world::Lane& lane) {
+  const float turned = std::abs(glm::radians(
+      std::remainder(lane.path.headingAt(lane.length()) - lane.path.headingAt(0), 360.0f)));
+  return turned > 0.01f ? lane.length() / turned : std::numeric_limits<float>::max();
+}
+
+TEST_F(BuiltGraph, TightTurnsOnlyWhereTheLaneHasNoGentlerWay) {
+  const float tight = TrafficGraphOptions{}.minTurnRadius_m;
+  std::set<int> keptTight;
+  for (auto& h : graph.nodes) {
+    const world::Lane& lane = laneOf(network, h);
+    if (lane.kind == world::LaneKind::Connector && turnRadius(lane) < tight)
+      keptTight.insert(lane.id);
+    int tightNext = 0, gentleNext = 0;
+    for (auto& next : nodeOf(h)->NextNodes) {
+      const world::Lane& to = laneOf(network, next);
+      if (&to == &lane || to.kind != world::LaneKind::Connector) continue;
+      (turnRadius(to) < tight ? tightNext : gentleNext) += 1;
+    }
+    EXPECT_FALSE(tightNext > 0 && gentleNext > 0) << h.get()->name() << " may take a tight turn";
+  }
+  // The network has tight turns to leave out: the right turns round narrow corners.
+  int tightInNetwork = 0;
+  for (const world::Lane& lane : network.lanes()) {
+    tightInNetwork += lane.kind == world::LaneKind::Connector && turnRadius(lane) < tight ? 1 : 0;
+  }
+  EXPECT_GT(tightInNetwork, static_cast<int>(keptTight.size()));
+
+  TrafficGraphOptions every;
+  every.minTurnRadius_m = 0;
+  TrafficWorld other;
+  const TrafficGraph full = buildTrafficGraph(other.scene(), network, every);
+  EXPECT_GT(full.nodes.size(), graph.nodes.size());
+  EXPECT_TRUE(strandedNodes(full.nodes, full.deadEnds).empty());
 }
 
 TEST_F(BuiltGraph, LeftTurnsCanBeKept) {

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <string>
 #include <tuple>
 
 #include "platform/audio/audio_source.h"
@@ -114,5 +116,57 @@ TEST(TrafficTemplates, SensorsSeeTrafficVehicleAndCrashesFeelAICar) {
   w.frames(60);
   EXPECT_TRUE(log->tags.count("AICar"));
 }
+
+// A car a burst shows for the first time has no spawn safety period, so it may be put inside a
+// car passing its spawn point. The two must end apart, both on their wheels on the ground, and
+// not one riding on the other's roof.
+struct PutInside {
+  const char* name;
+  float behind_m;  // how far behind the newcomer the car already there stands
+  bool moving;     // the car already there drives through at its top speed
+};
+
+void PrintTo(const PutInside& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class CarPutInsideAnother : public ::testing::TestWithParam<PutInside> {};
+
+TEST_P(CarPutInsideAnother, EndsApartOnTheGround) {
+  const PutInside c = GetParam();
+  TrafficWorld w;
+  auto nodes = w.chain({0, 0, 20}, 6, 40);
+  w.player->transform().setPosition({0, 0, 60});
+  auto* there = w.car(w.spawnPoint({0, 0, 0}, nodes[0]), hatchbackCar());
+  w.frames(1);
+  if (c.moving) bodyOf(there)->setVelocity({0, 0, there->MaxSpeed / 3.6f});
+  w.frames(1);
+  const Vec3 at = there->transform().position() + Vec3(0, 0, c.behind_m);
+  auto* newcomer = w.car(w.spawnPoint(at, nodes[1]), vanCar());
+  float highest = 0;
+  for (int i = 0; i < 60 * 5; ++i) {
+    w.frames(1);
+    if (i > 60) {
+      highest =
+          std::max({highest, there->transform().position().y, newcomer->transform().position().y});
+    }
+  }
+  EXPECT_LT(highest, 0.3f) << "one car on top of the other";
+  for (auto* car : {there, newcomer}) {
+    const Vec3 e = car->transform().eulerAngles();
+    EXPECT_LT(std::min(e.z, 360 - e.z), 10.0f) << car->gameObject().name();
+    EXPECT_TRUE(car->WC_BL->isGrounded() && car->WC_FR->isGrounded());
+  }
+  const Vec3 d = newcomer->transform().position() - there->transform().position();
+  EXPECT_GT(glm::length(Vec3(d.x, 0, d.z)), 1.7f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CarPutInsideAnother,
+                         ::testing::Values(PutInside{"NoseInTheOthersRear", 1, false},
+                                           PutInside{"HalfWayIn", 2, false},
+                                           PutInside{"BumpersOverlapping", 3, false},
+                                           PutInside{"OvertakenFromBehind", 1, true},
+                                           PutInside{"CaughtUpWithWhileMoving", 3, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
