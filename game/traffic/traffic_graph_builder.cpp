@@ -49,8 +49,8 @@ class GraphBuilder {
 
   TrafficGraph build() {
     samples_ = network_.sampleLanes(options_.nodeSpacing_m);
-    if (!options_.leftTurns) dropConnectors([this](int lane) { return isLeftTurn(lane); });
     dropConnectors([this](int lane) { return isTightTurn(lane); });
+    if (!options_.leftTurns) dropConnectors([this](int lane) { return isLeftTurn(lane); });
     indexLanes();
     GameObject* root = scene_.createObject("TrafficGraph");
     graph_.root = root->handle();

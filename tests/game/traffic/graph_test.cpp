@@ -34,6 +34,12 @@ bool isLeftTurn(const world::Lane& lane) {
   return lane.kind == world::LaneKind::Connector && lane.turn == world::Turn::Left;
 }
 
+float turnRadius(const world::Lane& lane) {
+  const float turned = std::abs(glm::radians(
+      std::remainder(lane.path.headingAt(lane.length()) - lane.path.headingAt(0), 360.0f)));
+  return turned > 0.01f ? lane.length() / turned : std::numeric_limits<float>::max();
+}
+
 class BuiltGraph : public ::testing::Test {
  protected:
   BuiltGraph() : network(traffic_test::trafficCity()) {
@@ -151,17 +157,19 @@ TEST_F(BuiltGraph, ZonesOfferPointsAheadEitherWay) {
   }
 }
 
-TEST_F(BuiltGraph, LeftTurnsOnlyWhereTheyAreTheOneWayOn) {
+TEST_F(BuiltGraph, LeftTurnsOnlyWhereTheOtherWaysAreTightTurns) {
+  const float tight = TrafficGraphOptions{}.minTurnRadius_m;
   int leftNodes = 0;
   for (auto& h : graph.nodes) {
     const world::Lane& lane = laneOf(network, h);
     if (isLeftTurn(lane)) {
       ++leftNodes;
-      // Kept only where the lane in has no other way: a bend, or the inner lane of a two-lane
-      // street that meets a crossing street.
+      // Kept only where the lane in has no other way but tight turns: a bend, the end of a
+      // side street, the inner lane of a two-lane street that meets a crossing street.
       for (int in : lane.predecessors) {
         for (int out : network.lanes()[static_cast<std::size_t>(in)].successors) {
-          EXPECT_TRUE(isLeftTurn(network.lanes()[static_cast<std::size_t>(out)]))
+          const world::Lane& other = network.lanes()[static_cast<std::size_t>(out)];
+          EXPECT_TRUE(isLeftTurn(other) || turnRadius(other) < tight)
               << h.get()->name() << ": lane " << in << " could go another way";
         }
       }
@@ -176,12 +184,6 @@ TEST_F(BuiltGraph, LeftTurnsOnlyWhereTheyAreTheOneWayOn) {
   }
   EXPECT_GT(leftNodes, 0) << "the bends at the grid's corners keep their left turns";
   EXPECT_TRUE(strandedNodes(graph.nodes, graph.deadEnds).empty());
-}
-
-float turnRadius(const world::Lane& lane) {
-  const float turned = std::abs(glm::radians(
-      std::remainder(lane.path.headingAt(lane.length()) - lane.path.headingAt(0), 360.0f)));
-  return turned > 0.01f ? lane.length() / turned : std::numeric_limits<float>::max();
 }
 
 TEST_F(BuiltGraph, TightTurnsOnlyWhereTheLaneHasNoGentlerWay) {
