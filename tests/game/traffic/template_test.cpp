@@ -15,6 +15,7 @@
 
 using platform::Vec3;
 using traffic_test::bodyOf;
+using traffic_test::pin;
 using traffic_test::TrafficWorld;
 
 namespace {
@@ -168,5 +169,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, CarPutInsideAnother,
                                            PutInside{"OvertakenFromBehind", 1, true},
                                            PutInside{"CaughtUpWithWhileMoving", 3, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A car standing ahead, offset sideways so that it overlaps the path of the one behind by only
+// 0.1 m on either side, or not at all: the one behind brakes for it when they overlap, and
+// passes it when they do not.
+TEST(TrafficTemplates, SideRaysSeeACarAheadThatOverlapsThePathByALittle) {
+  for (const TrafficCarModel& m : trafficCarModels()) {
+    const TrafficCarModel ahead = sedanModel();
+    const float touching = (m.size_m.x + ahead.size_m.x) / 2;
+    for (float side : {-1.0f, 1.0f}) {
+      for (float offset : {touching - 0.1f, touching + 0.3f}) {
+        TrafficWorld w;
+        auto nodes = w.chain({0, 0, 80}, 10, 2);
+        auto* car = w.car(w.spawnPoint({0, 0, 0}, nodes[0]), trafficCarTemplate(m));
+        pin(car);
+        auto* other = w.car(w.spawnPoint({side * offset, 0, m.size_m.z / 2 + 5}, nodes[1]));
+        pin(other);
+        w.frames(3);
+        const bool overlapping = offset < touching;
+        EXPECT_EQ(car->currentBrakeTorque() > 0, overlapping)
+            << m.name << " with a sedan " << offset << " m to the "
+            << (side < 0 ? "left" : "right");
+      }
+    }
+  }
+}
 
 }  // namespace
