@@ -81,10 +81,8 @@ TEST(RouteTraffic, FirstBurstOnTheWayOutOfTheDepotShowsCarsAheadOfTheBus) {
 
 // The long run: career route 1 served again and again until the soak time of game time has
 // passed. Every level that ends must end complete; the first must end within the soak.
-// Disabled while traffic cars still leave the asphalt at the left turn of junction 9 (lane 16
-// into connector 281, around (84, 156)): with seed 1 a van does so after 331 s. Run it with
-// --gtest_also_run_disabled_tests, CITYBUS_TRAFFIC_SOAK_SEED picks another seed.
-TEST(RouteTrafficSoak, DISABLED_RouteOneAtDensityThreeForTenMinutes) {
+// CITYBUS_TRAFFIC_SOAK_SEED picks another seed.
+TEST(RouteTrafficSoak, RouteOneAtDensityThreeForTenMinutes) {
   const double soak = soakSeconds();
   RouteTrafficWorld w(RouteTrafficSetup{.seed = soakSeed()});
   ASSERT_NE(w.pool(), nullptr);

@@ -214,7 +214,7 @@ class RouteTrafficWorld {
   double stuckLimit_s = 5;
   float fallenBelow_m = -1.0f;
   // A car that has not got standStill_m away from where it stood for stallLimit_s is stalled:
-  // longer than any wait behind the bus at a stop or in a queue that moves.
+  // longer than any wait in a queue that moves. Waiting for the bus itself does not count.
   float standStill_m = 2.0f;
   double stallLimit_s = 60;
 
@@ -315,7 +315,12 @@ class RouteTrafficWorld {
       } else {
         s.offRoadSince = -1;
       }
-      if (placing || glm::distance(pos, s.standingAt) > standStill_m) {
+      // Waiting behind the player's bus is no stall, however long the bus stands: that is the
+      // player's (or the autopilot's) doing.
+      platform::GameObject* seen = driver ? driver->lastHit().gameObject() : nullptr;
+      const bool waitingForBus =
+          driver && driver->currentBrakeTorque() > 0 && seen && seen->compareTag("PlayerFollow");
+      if (placing || waitingForBus || glm::distance(pos, s.standingAt) > standStill_m) {
         s.standingAt = pos;
         s.standingSince = now;
       }
