@@ -110,7 +110,10 @@ constexpr float kGravity = 9.81f;
 // Just inside the front bumper: a ray does not see the box it starts in, so the car never sees
 // itself, and one nose to tail against another car still sees that car.
 constexpr float kSensorAhead_m = -0.1f;
-constexpr float kSideSensorInset_m = 0.2f;
+// The side rays run just outside the body's flanks: a car ahead that overlaps this one's path
+// by only a hand's width is still seen, not struck on its corner and then driven beside,
+// both pushing into each other, for the rest of the lane.
+constexpr float kSideSensorInset_m = -0.1f;
 
 // Meshes and materials of one model, shared by all its copies.
 struct CarLooks {
@@ -156,7 +159,7 @@ void addLook(platform::Scene& scene, platform::GameObject& parent, const std::st
 platform::GameObject* buildCar(platform::Scene& scene, const TrafficCarModel& m) {
   const CarLooks& looks = looksFor(m);
   const float width = m.size_m.x, height = m.size_m.y, length = m.size_m.z;
-  const Vec3 shellSize{width, height - m.shellClearance_m, length};
+  const Vec3 shellSize{width, height - m.shellClearance_m + m.shellHeadroom_m, length};
   const Vec3 shellCenter{0, m.shellClearance_m + shellSize.y / 2, 0};
 
   platform::GameObject* car = scene.createObject("Traffic" + m.name);

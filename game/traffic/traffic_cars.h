@@ -40,7 +40,12 @@ struct TrafficCarModel {
   float springDamper_Nspm = 7000;
   float tyreGrip = 2.2f;  // friction curve stiffness, both directions
   float springTarget = 0.5f;
-  float shellClearance_m = 0.3f;                    // ground to the bottom of the shell box
+  float shellClearance_m = 0.3f;  // ground to the bottom of the shell box
+  // The shell boxes reach this far above the roof, unseen. Two cars put inside each other (a
+  // car a burst shows for the first time has no spawn safety period) are pushed apart along
+  // the lane or sideways by the shortest way out; with boxes only as tall as the car that way
+  // was up, and one car ended on the other's roof and rode along on it.
+  float shellHeadroom_m = 2.0f;
   platform::Vec3 safetyMargin_m{0.4f, 0.2f, 1.0f};  // added to the size for the safety zone
 };
 

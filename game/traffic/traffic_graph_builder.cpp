@@ -49,6 +49,8 @@ class GraphBuilder {
 
   TrafficGraph build() {
     samples_ = network_.sampleLanes(options_.nodeSpacing_m);
+    dropConnectors([this](int lane) { return isTightTurn(lane); });
+    if (!options_.leftTurns) dropConnectors([this](int lane) { return isLeftTurn(lane); });
     indexLanes();
     GameObject* root = scene_.createObject("TrafficGraph");
     graph_.root = root->handle();
@@ -60,6 +62,58 @@ class GraphBuilder {
   }
 
  private:
+  bool isLeftTurn(int lane) const {
+    const world::Lane& l = network_.lanes()[static_cast<std::size_t>(lane)];
+    return l.kind == world::LaneKind::Connector && l.turn == world::Turn::Left;
+  }
+
+  bool isTightTurn(int lane) const {
+    const world::Lane& l = network_.lanes()[static_cast<std::size_t>(lane)];
+    if (l.kind != world::LaneKind::Connector || l.turn == world::Turn::Straight) return false;
+    const float turned =
+        std::abs(std::remainder(l.path.headingAt(l.length()) - l.path.headingAt(0), 360.0f)) *
+        platform::math::kDeg2Rad;
+    return turned > 1e-3f && l.length() / turned < options_.minTurnRadius_m;
+  }
+
+  // Leaves out every connector `avoid` picks whose lane in has another way on that it does not
+  // pick: its samples go, the links to them go, and the remaining samples are renumbered.
+  template <typename Avoid>
+  void dropConnectors(Avoid avoid) {
+    std::vector<bool> sampled(network_.lanes().size(), false);  // not left out before
+    for (const world::LaneSample& s : samples_) sampled[static_cast<std::size_t>(s.lane)] = true;
+    std::vector<bool> dropLane(network_.lanes().size(), false);
+    for (const world::Lane& lane : network_.lanes()) {
+      if (lane.kind != world::LaneKind::Connector || !avoid(lane.id)) continue;
+      bool otherWay = !lane.predecessors.empty();
+      for (int in : lane.predecessors) {
+        const auto& outs = network_.lanes()[static_cast<std::size_t>(in)].successors;
+        otherWay = otherWay && std::any_of(outs.begin(), outs.end(), [&](int out) {
+                     return !avoid(out) && sampled[static_cast<std::size_t>(out)];
+                   });
+      }
+      dropLane[static_cast<std::size_t>(lane.id)] = otherWay;
+    }
+    std::vector<int> renumbered(samples_.size(), -1);
+    std::vector<world::LaneSample> kept;
+    kept.reserve(samples_.size());
+    for (std::size_t i = 0; i < samples_.size(); ++i) {
+      if (dropLane[static_cast<std::size_t>(samples_[i].lane)]) continue;
+      renumbered[i] = static_cast<int>(kept.size());
+      kept.push_back(std::move(samples_[i]));
+    }
+    for (world::LaneSample& s : kept) {
+      std::vector<int> links;
+      for (int next : s.successors) {
+        if (renumbered[static_cast<std::size_t>(next)] >= 0) {
+          links.push_back(renumbered[static_cast<std::size_t>(next)]);
+        }
+      }
+      s.successors = std::move(links);
+    }
+    samples_ = std::move(kept);
+  }
+
   void indexLanes() {
     const std::size_t laneCount = network_.lanes().size();
     firstOf_.assign(laneCount, -1);

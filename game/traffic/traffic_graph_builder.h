@@ -3,7 +3,9 @@
 // out. Under one root object "TrafficGraph":
 //   Nodes       a Traffic_Node every nodeSpacing_m along every lane (junction connectors too),
 //               each linked to the next one on its lane and, at a lane's end, to the first
-//               node of every lane that may follow it across the junction;
+//               node of every lane that may follow it across the junction. Very tight turns,
+//               then left turns, are left out wherever the lane has another way on (see
+//               TrafficGraphOptions);
 //   SpawnPoints Traffic_SpawnPoints every spawnSpacing_m along street and highway lanes: the
 //               pool's initial places (TrafficPool::PickDrop_TrafficSpawns);
 //   SpawnZones  trigger boxes tagged "SpawnPoint" across the road, zoneSpacing_m apart along
@@ -29,6 +31,17 @@ class RoadNetwork;
 
 struct TrafficGraphOptions {
   float nodeSpacing_m = 6;
+  // Traffic cars never slow for a bend: a junction turn tighter than this (a right turn round
+  // the corner of a narrow side street) throws them wide, nose into the crossing street's
+  // lanes, where they stop for whatever comes. Such a turn is left out wherever the lane has a
+  // gentler way on.
+  float minTurnRadius_m = 5;
+  // Nor do they know any right of way: they brake for any vehicle their rays see, so a car
+  // turning left across the oncoming lanes and an oncoming car that see each other both stop
+  // for good (and the queue behind the turner backs up into the junction, across the bus's
+  // way). Off: a lane keeps its left turn only when its other ways on are tight turns or none
+  // (a bend, the end of a narrow side street).
+  bool leftTurns = false;
   float spawnSpacing_m = 36;    // pool spawn points along a lane
   float spawnLaneMargin_m = 8;  // none this close to either end of a lane
   float zoneSpacing_m = 150;    // spawn zones along a segment (at least one per segment)

@@ -27,6 +27,7 @@ constexpr float kMinSlipSpeed = 0.5f;  // m/s; slip denominators never go below 
 constexpr float kBumpRecovery = 0.2f;
 constexpr float kMaxBumpSpeed = 2.0f;  // m/s
 constexpr float kMaxSpin = 1000;       // rad/s, so a wheel in the air cannot run away
+constexpr float kSpinAtRest = 0.05f;   // rad/s; a wheel spinning slower lets its body sleep
 
 float curvePeak(const WheelFrictionCurve& c) {
   return std::max(c.extremumValue, c.asymptoteValue) * std::max(0.0f, c.stiffness);
@@ -156,12 +157,20 @@ void VehicleStepper::step(PhysicsWorldImpl& impl, RigidBody& body, float dt) {
   btRigidBody* rb = body.body_.get();
   if (!rb || !rb->isInWorld()) return;
   auto& wheels = body.wheels_;
-  if (!body.kinematic_ && !rb->isActive()) {
-    // A parked vehicle sleeps until something drives it.
+  if (!body.kinematic_) {
+    // A parked vehicle sleeps until something drives it: motor torque, or a wheel still
+    // spinning (it pushes on the ground until it rolls with it). Such a body is woken every
+    // step, also one only about to fall asleep: Bullet would put it to sleep in this very step
+    // and wipe what the wheels give it, leaving the wheels frozen at their spin.
     bool driven = false;
-    for (WheelCollider* w : wheels) driven |= w->motorTorque_ != 0;
-    if (!driven) return;
-    rb->activate(true);
+    for (WheelCollider* w : wheels) {
+      driven |= w->motorTorque_ != 0 || std::fabs(w->angularVelocity_) > kSpinAtRest;
+    }
+    if (driven) {
+      rb->activate(true);
+    } else if (!rb->isActive()) {
+      return;
+    }
   }
 
   static thread_local std::vector<WheelScratch> scratch;

@@ -433,3 +433,38 @@ TEST(Vehicle, HighCarTakesABriskCornerWithoutRollingOverAndSlidesWhenPushed) {
     }
   }
 }
+
+// A parked vehicle given motor torque in the very step its body falls asleep (the moment a
+// traffic car's way clears after it stood braking for two seconds): the body must wake and be
+// pushed, not sleep on with its wheels frozen at the spin that one step gave them; a driver
+// that reads its speed from the wheels would see them "spinning" above its top speed, give no
+// torque, and never move again.
+TEST(Vehicle, TorqueInTheStepTheBodyFallsAsleepWakesIt) {
+  // Steps from a standstill on the brakes until the body sleeps (the run is deterministic).
+  int fallsAsleepAt = 0;
+  {
+    World w;
+    w.floor();
+    Bus bus = makeBus(w, Vec3(0, 0.2f, 0));
+    bus.drive(0, 20000);
+    for (int i = 1; i <= 1000 && !bus.body->isSleeping(); ++i) {
+      w.steps(1);
+      fallsAsleepAt = i;
+    }
+    ASSERT_TRUE(bus.body->isSleeping());
+  }
+  for (int kick : {fallsAsleepAt - 1, fallsAsleepAt}) {
+    World w;
+    w.floor();
+    Bus bus = makeBus(w, Vec3(0, 0.2f, 0));
+    bus.drive(0, 20000);
+    w.steps(kick);
+    bus.drive(30000);  // the torque of one step only, as a driver cuts it above its top speed
+    w.steps(1);
+    bus.drive(0);
+    const float z = bus.root->transform().position().z;
+    w.steps(100);
+    EXPECT_LT(std::fabs(bus.rl->rpm()), 5.0f) << "kick after " << kick << " steps";
+    EXPECT_GT(bus.root->transform().position().z, z + 0.02f) << "kick after " << kick;
+  }
+}

@@ -123,7 +123,13 @@ TEST(TrafficDriver, VehicleBeyondSensorLengthIsIgnored) {
 }
 
 TEST(TrafficDriver, SideRaysOnlyWhenTheMiddleMisses) {
-  const float side = 1.8f / 2 - 0.2f;  // the sedan's side sensors
+  float side = 0;  // the sedan's side sensors
+  {
+    TrafficWorld w;
+    auto* car = w.car(w.spawnPoint({0, 0, 0}, w.node({0, 0, 60})));
+    side = car->F_RightSensor.get()->transform().localPosition().x;
+    ASSERT_NEAR(car->F_LeftSensor.get()->transform().localPosition().x, -side, 1e-4f);
+  }
   {
     // A vehicle only in the left ray: braked for.
     TrafficWorld w;

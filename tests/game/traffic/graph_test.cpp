@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <map>
 #include <set>
 
 #include "city_fixture.h"
@@ -18,6 +21,23 @@ namespace {
 
 Traffic_Node* nodeOf(const platform::ObjectHandle& h) {
   return h.get() ? h.get()->getComponent<Traffic_Node>() : nullptr;
+}
+
+// The lane a node was sampled on, from its name "Node <lane>/<k>".
+const world::Lane& laneOf(const world::RoadNetwork& network, const platform::ObjectHandle& h) {
+  const std::string& name = h.get()->name();
+  const std::size_t space = name.find(' '), slash = name.find('/');
+  return network.lanes()[static_cast<std::size_t>(std::stoi(name.substr(space + 1, slash)))];
+}
+
+bool isLeftTurn(const world::Lane& lane) {
+  return lane.kind == world::LaneKind::Connector && lane.turn == world::Turn::Left;
+}
+
+float turnRadius(const world::Lane& lane) {
+  const float turned = std::abs(glm::radians(
+      std::remainder(lane.path.headingAt(lane.length()) - lane.path.headingAt(0), 360.0f)));
+  return turned > 0.01f ? lane.length() / turned : std::numeric_limits<float>::max();
 }
 
 class BuiltGraph : public ::testing::Test {
@@ -68,10 +88,23 @@ TEST_F(BuiltGraph, NodesFaceTheirWayOnAndStayClose) {
 }
 
 TEST_F(BuiltGraph, JunctionNodesBranch) {
-  int forks = 0;
-  for (auto& h : graph.nodes) forks += nodeOf(h)->NextNodes.size() > 1 ? 1 : 0;
-  // Every lane arriving at a junction with more than one way out.
-  EXPECT_GT(forks, 10);
+  // The last node of every kerb lane into a crossing of four arms offers straight on and right.
+  std::map<int, platform::GameObject*> lastOnLane;
+  for (auto& h : graph.nodes) lastOnLane[laneOf(network, h).id] = h.get();  // sampled in order
+  int crossings = 0;
+  for (const world::Lane& lane : network.lanes()) {
+    if (lane.kind != world::LaneKind::Street || lane.mapEdgeEnd) continue;
+    const world::Segment& seg = network.segments()[static_cast<std::size_t>(lane.segment)];
+    const int end = lane.toJunction;
+    if (network.junctions()[static_cast<std::size_t>(end)].arms.size() != 4) continue;
+    const auto& sameWay = lane.forward ? seg.forwardLanes : seg.backwardLanes;
+    if (lane.index != static_cast<int>(sameWay.size()) - 1) continue;
+    ++crossings;
+    platform::GameObject* last = lastOnLane[lane.id];
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->getComponent<Traffic_Node>()->NextNodes.size(), 2u) << last->name();
+  }
+  EXPECT_EQ(crossings, 4);  // the middle crossing of the grid
 }
 
 TEST_F(BuiltGraph, SpawnPointsSitOnTheRoadBeforeTheirFirstNode) {
@@ -122,6 +155,85 @@ TEST_F(BuiltGraph, ZonesOfferPointsAheadEitherWay) {
     };
     EXPECT_LE(dist(list->ForwardPoints.front()), dist(list->ForwardPoints.back()) + 0.01f);
   }
+}
+
+TEST_F(BuiltGraph, LeftTurnsOnlyWhereTheOtherWaysAreTightTurns) {
+  const float tight = TrafficGraphOptions{}.minTurnRadius_m;
+  int leftNodes = 0;
+  for (auto& h : graph.nodes) {
+    const world::Lane& lane = laneOf(network, h);
+    if (isLeftTurn(lane)) {
+      ++leftNodes;
+      // Kept only where the lane in has no other way but tight turns: a bend, the end of a
+      // side street, the inner lane of a two-lane street that meets a crossing street.
+      for (int in : lane.predecessors) {
+        for (int out : network.lanes()[static_cast<std::size_t>(in)].successors) {
+          const world::Lane& other = network.lanes()[static_cast<std::size_t>(out)];
+          EXPECT_TRUE(isLeftTurn(other) || turnRadius(other) < tight)
+              << h.get()->name() << ": lane " << in << " could go another way";
+        }
+      }
+    }
+    int left = 0, other = 0;
+    for (auto& next : nodeOf(h)->NextNodes) {
+      const world::Lane& to = laneOf(network, next);
+      if (&to == &lane) continue;
+      (isLeftTurn(to) ? left : other) += 1;
+    }
+    EXPECT_FALSE(left > 0 && other > 0) << h.get()->name() << " may still turn left";
+  }
+  EXPECT_GT(leftNodes, 0) << "the bends at the grid's corners keep their left turns";
+  EXPECT_TRUE(strandedNodes(graph.nodes, graph.deadEnds).empty());
+}
+
+TEST_F(BuiltGraph, TightTurnsOnlyWhereTheLaneHasNoGentlerWay) {
+  const float tight = TrafficGraphOptions{}.minTurnRadius_m;
+  std::set<int> keptTight;
+  for (auto& h : graph.nodes) {
+    const world::Lane& lane = laneOf(network, h);
+    if (lane.kind == world::LaneKind::Connector && turnRadius(lane) < tight)
+      keptTight.insert(lane.id);
+    int tightNext = 0, gentleNext = 0;
+    for (auto& next : nodeOf(h)->NextNodes) {
+      const world::Lane& to = laneOf(network, next);
+      if (&to == &lane || to.kind != world::LaneKind::Connector) continue;
+      (turnRadius(to) < tight ? tightNext : gentleNext) += 1;
+    }
+    EXPECT_FALSE(tightNext > 0 && gentleNext > 0) << h.get()->name() << " may take a tight turn";
+  }
+  // The network has tight turns to leave out: the right turns round narrow corners.
+  int tightInNetwork = 0;
+  for (const world::Lane& lane : network.lanes()) {
+    tightInNetwork += lane.kind == world::LaneKind::Connector && turnRadius(lane) < tight ? 1 : 0;
+  }
+  EXPECT_GT(tightInNetwork, static_cast<int>(keptTight.size()));
+
+  TrafficGraphOptions every;
+  every.minTurnRadius_m = 0;
+  TrafficWorld other;
+  const TrafficGraph full = buildTrafficGraph(other.scene(), network, every);
+  EXPECT_GT(full.nodes.size(), graph.nodes.size());
+  EXPECT_TRUE(strandedNodes(full.nodes, full.deadEnds).empty());
+}
+
+TEST_F(BuiltGraph, LeftTurnsCanBeKept) {
+  TrafficGraphOptions options;
+  options.leftTurns = true;
+  TrafficWorld other;
+  const TrafficGraph full = buildTrafficGraph(other.scene(), network, options);
+  int forksWithLeft = 0;
+  for (auto& h : full.nodes) {
+    bool left = false, straightOrRight = false;
+    for (auto& next : nodeOf(h)->NextNodes) {
+      const world::Lane& to = laneOf(network, next);
+      left |= isLeftTurn(to);
+      straightOrRight |= to.kind == world::LaneKind::Connector && !isLeftTurn(to);
+    }
+    forksWithLeft += left && straightOrRight ? 1 : 0;
+  }
+  EXPECT_GT(forksWithLeft, 4);
+  EXPECT_GT(full.nodes.size(), graph.nodes.size());
+  EXPECT_TRUE(strandedNodes(full.nodes, full.deadEnds).empty());
 }
 
 TEST(TrafficGraphCheck, StrandedNodesAreNamed) {

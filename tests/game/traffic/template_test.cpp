@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <string>
 #include <tuple>
 
 #include "platform/audio/audio_source.h"
@@ -13,6 +15,7 @@
 
 using platform::Vec3;
 using traffic_test::bodyOf;
+using traffic_test::pin;
 using traffic_test::TrafficWorld;
 
 namespace {
@@ -113,6 +116,83 @@ TEST(TrafficTemplates, SensorsSeeTrafficVehicleAndCrashesFeelAICar) {
   body->setVelocity({8, 0, 0});
   w.frames(60);
   EXPECT_TRUE(log->tags.count("AICar"));
+}
+
+// A car a burst shows for the first time has no spawn safety period, so it may be put inside a
+// car passing its spawn point. The two must end apart, both on their wheels on the ground, and
+// not one riding on the other's roof.
+struct PutInside {
+  const char* name;
+  float behind_m;  // how far behind the newcomer the car already there stands
+  bool moving;     // the car already there drives through at its top speed
+};
+
+void PrintTo(const PutInside& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class CarPutInsideAnother : public ::testing::TestWithParam<PutInside> {};
+
+TEST_P(CarPutInsideAnother, EndsApartOnTheGround) {
+  const PutInside c = GetParam();
+  TrafficWorld w;
+  auto nodes = w.chain({0, 0, 20}, 6, 40);
+  w.player->transform().setPosition({0, 0, 60});
+  auto* there = w.car(w.spawnPoint({0, 0, 0}, nodes[0]), hatchbackCar());
+  w.frames(1);
+  if (c.moving) bodyOf(there)->setVelocity({0, 0, there->MaxSpeed / 3.6f});
+  w.frames(1);
+  const Vec3 at = there->transform().position() + Vec3(0, 0, c.behind_m);
+  auto* newcomer = w.car(w.spawnPoint(at, nodes[1]), vanCar());
+  float highest = 0;
+  for (int i = 0; i < 60 * 5; ++i) {
+    w.frames(1);
+    if (i > 60) {
+      highest =
+          std::max({highest, there->transform().position().y, newcomer->transform().position().y});
+    }
+  }
+  EXPECT_LT(highest, 0.3f) << "one car on top of the other";
+  for (auto* car : {there, newcomer}) {
+    const Vec3 e = car->transform().eulerAngles();
+    EXPECT_LT(std::min(e.z, 360 - e.z), 10.0f) << car->gameObject().name();
+    EXPECT_TRUE(car->WC_BL->isGrounded() && car->WC_FR->isGrounded());
+  }
+  const Vec3 d = newcomer->transform().position() - there->transform().position();
+  EXPECT_GT(glm::length(Vec3(d.x, 0, d.z)), 1.7f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CarPutInsideAnother,
+                         ::testing::Values(PutInside{"NoseInTheOthersRear", 1, false},
+                                           PutInside{"HalfWayIn", 2, false},
+                                           PutInside{"BumpersOverlapping", 3, false},
+                                           PutInside{"OvertakenFromBehind", 1, true},
+                                           PutInside{"CaughtUpWithWhileMoving", 3, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A car standing ahead, offset sideways so that it overlaps the path of the one behind by only
+// 0.1 m on either side, or not at all: the one behind brakes for it when they overlap, and
+// passes it when they do not.
+TEST(TrafficTemplates, SideRaysSeeACarAheadThatOverlapsThePathByALittle) {
+  for (const TrafficCarModel& m : trafficCarModels()) {
+    const TrafficCarModel ahead = sedanModel();
+    const float touching = (m.size_m.x + ahead.size_m.x) / 2;
+    for (float side : {-1.0f, 1.0f}) {
+      for (float offset : {touching - 0.1f, touching + 0.3f}) {
+        TrafficWorld w;
+        auto nodes = w.chain({0, 0, 80}, 10, 2);
+        auto* car = w.car(w.spawnPoint({0, 0, 0}, nodes[0]), trafficCarTemplate(m));
+        pin(car);
+        auto* other = w.car(w.spawnPoint({side * offset, 0, m.size_m.z / 2 + 5}, nodes[1]));
+        pin(other);
+        w.frames(3);
+        const bool overlapping = offset < touching;
+        EXPECT_EQ(car->currentBrakeTorque() > 0, overlapping)
+            << m.name << " with a sedan " << offset << " m to the "
+            << (side < 0 ? "left" : "right");
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Traffic on career route 1 at the busiest density, the autopilot driving: every car stays on
-// the asphalt and above it, no two cars stay inside each other, each spawn burst puts its cars
-// ahead of the bus, the pool's free-car queue stays sound, and the route is still served.
+// the asphalt and above it, no two cars stay inside each other, none stands in one place for
+// good, each spawn burst puts its cars ahead of the bus, the pool's free-car queue stays sound,
+// and the route is still served.
 
 #include <gtest/gtest.h>
 
@@ -80,10 +81,8 @@ TEST(RouteTraffic, FirstBurstOnTheWayOutOfTheDepotShowsCarsAheadOfTheBus) {
 
 // The long run: career route 1 served again and again until the soak time of game time has
 // passed. Every level that ends must end complete; the first must end within the soak.
-// Disabled while traffic cars still leave the asphalt at the left turn of junction 9 (lane 16
-// into connector 281, around (84, 156)): with seed 1 a van does so after 331 s. Run it with
-// --gtest_also_run_disabled_tests, CITYBUS_TRAFFIC_SOAK_SEED picks another seed.
-TEST(RouteTrafficSoak, DISABLED_RouteOneAtDensityThreeForTenMinutes) {
+// CITYBUS_TRAFFIC_SOAK_SEED picks another seed.
+TEST(RouteTrafficSoak, RouteOneAtDensityThreeForTenMinutes) {
   const double soak = soakSeconds();
   RouteTrafficWorld w(RouteTrafficSetup{.seed = soakSeed()});
   ASSERT_NE(w.pool(), nullptr);
@@ -141,10 +140,11 @@ TEST(RouteTrafficSoak, DISABLED_RouteOneAtDensityThreeForTenMinutes) {
   RecordProperty("bursts", static_cast<int>(w.bursts.size()));
   RecordProperty("mostCarsShown", w.mostShown);
   RecordProperty("longestOverlap_ms", static_cast<int>(w.longestOverlap_s * 1000));
+  RecordProperty("longestStand_s", static_cast<int>(w.longestStand_s));
   std::cout << summary << "\n  game time " << played << " s, " << w.bursts.size()
             << " bursts, at most " << w.mostShown << " cars shown, " << w.carFrames
             << " car-frames, longest overlap " << w.longestOverlap_s << " s, longest off road "
-            << w.longestOffRoad_s << " s\n";
+            << w.longestOffRoad_s << " s, longest stand " << w.longestStand_s << " s\n";
 
   ASSERT_FALSE(endings.empty()) << "route 1 did not finish in " << soak << " s of game time";
   for (std::size_t i = 0; i < endings.size(); ++i) {
@@ -158,6 +158,7 @@ TEST(RouteTrafficSoak, DISABLED_RouteOneAtDensityThreeForTenMinutes) {
   EXPECT_TRUE(w.offRoad.empty()) << w.offRoad.size() << " cars left the road:" << listed(w.offRoad);
   EXPECT_TRUE(w.fellThrough.empty()) << "cars fell through the road:" << listed(w.fellThrough);
   EXPECT_TRUE(w.stuck.empty()) << "cars stuck inside each other:" << listed(w.stuck);
+  EXPECT_TRUE(w.stalled.empty()) << "cars standing in one place for good:" << listed(w.stalled);
   EXPECT_TRUE(w.poolFaults.empty()) << "pool queue broken:" << listed(w.poolFaults);
   expectBurstsAhead(w);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Career route 1 of the gameplay scene, headless, with the autopilot at the wheel and the traffic
 // pool on, and a watcher that looks at every traffic car after every frame: on the road, above
-// it, not stuck inside another car, and where each spawn burst put it relative to the bus.
+// it, not stuck inside another car, not standing in one place for good, and where each spawn
+// burst put it relative to the bus.
 //
 // The world is the gameplay scene as the program builds it (minus buildings and furniture, which
 // traffic neither sees nor drives on). The road network is read once more here so the watcher
@@ -196,13 +197,14 @@ class RouteTrafficWorld {
     std::string what;
   };
   std::vector<Burst> bursts;
-  std::vector<Incident> offRoad, fellThrough, stuck, poolFaults;
+  std::vector<Incident> offRoad, fellThrough, stuck, stalled, poolFaults;
   int levelsLoaded = 0;
   long frames = 0;
   long carFrames = 0;  // shown cars summed over frames
   int mostShown = 0;
   double longestOverlap_s = 0;
   double longestOffRoad_s = 0;
+  double longestStand_s = 0;  // a shown car's longest wait within standStill_m of one place
 
   // Once a car has been shown this long (and its spawn safety period is over) it must be on the
   // asphalt: the grace covers a car being placed and settling onto its wheels.
@@ -211,6 +213,10 @@ class RouteTrafficWorld {
   float overlapSlack_m = 0.1f;
   double stuckLimit_s = 5;
   float fallenBelow_m = -1.0f;
+  // A car that has not got standStill_m away from where it stood for stallLimit_s is stalled:
+  // longer than any wait in a queue that moves. Waiting for the bus itself does not count.
+  float standStill_m = 2.0f;
+  double stallLimit_s = 60;
 
   bool press(const std::string& widget) { return ui && ui->press(widget); }
 
@@ -225,6 +231,9 @@ class RouteTrafficWorld {
     double offRoadSince = -1;
     bool offRoadReported = false;
     bool fallReported = false;
+    Vec3 standingAt{0};
+    double standingSince = 0;
+    bool stallReported = false;
   };
 
   void watchBursts() {
@@ -271,6 +280,8 @@ class RouteTrafficWorld {
       if (shown && !s.shown) {
         s = CarState{};
         s.shownAt = now;
+        s.standingSince = now;
+        if (car) s.standingAt = car->transform().position();
       }
       s.shown = shown;
       if (!shown) continue;
@@ -303,6 +314,30 @@ class RouteTrafficWorld {
         }
       } else {
         s.offRoadSince = -1;
+      }
+      // Waiting behind the player's bus is no stall, however long the bus stands: that is the
+      // player's (or the autopilot's) doing.
+      platform::GameObject* seen = driver ? driver->lastHit().gameObject() : nullptr;
+      const bool waitingForBus =
+          driver && driver->currentBrakeTorque() > 0 && seen && seen->compareTag("PlayerFollow");
+      if (placing || waitingForBus || glm::distance(pos, s.standingAt) > standStill_m) {
+        s.standingAt = pos;
+        s.standingSince = now;
+      }
+      longestStand_s = std::max(longestStand_s, now - s.standingSince);
+      if (now - s.standingSince > stallLimit_s && !s.stallReported) {
+        s.stallReported = true;
+        std::string waiting;
+        if (driver) {
+          waiting = driver->currentBrakeTorque() > 0 ? ", braking" : ", pushing";
+          if (platform::GameObject* seen = driver->lastHit().gameObject()) {
+            platform::Transform* owner = seen->transform().parent();
+            waiting += " (last saw " + (owner ? owner->gameObject().name() + "/" : std::string()) +
+                       seen->name() + ")";
+          }
+        }
+        stalled.push_back({now, who + " at " + describe(pos) + " since " +
+                                    std::to_string(s.standingSince) + " s" + waiting});
       }
       if (!placing) solid.emplace_back(i, footprintOf(*car));
     }
