@@ -1,35 +1,12 @@
 // The autopilot driving a real bus on the real street layout, on a flat floor.
 #include <gtest/gtest.h>
 
-#include "../vehicle/bus_fixture.h"
-#include "game/autopilot/autopilot.h"
+#include "tests/game/autopilot/autopilot_world.h"
 
 namespace {
 
-std::shared_ptr<const world::RoadNetwork> city() {
-  static auto net = std::make_shared<const world::RoadNetwork>(
-      world::RoadNetwork::load(std::string(CITYBUS_SOURCE_DIR) + "/assets/world/city.json"));
-  return net;
-}
-
-struct AutopilotWorld : bus_test::BusWorld {
-  autopilot::Autopilot* pilot = nullptr;
-  explicit AutopilotWorld(const world::Pose& start) {
-    glm::vec3 p = start.position + glm::vec3(0, 0.05f, 0);
-    busObject->transform().setPosition(p);
-    busObject->transform().setRotation(platform::math::euler(0, start.headingDeg, 0));
-    pilot = engine.activeScene().createObject("Autopilot")->addComponent<autopilot::Autopilot>();
-    pilot->network = city();
-  }
-  float offRoadFrames = 0;
-  void drive(double seconds) {
-    const double end = engine.time().time() + seconds;
-    while (engine.time().time() < end - 1e-9) {
-      engine.frame(bus_test::kFrame);
-      if (!city()->isOnRoad(busObject->transform().position())) ++offRoadFrames;
-    }
-  }
-};
+using autopilot_test::AutopilotWorld;
+using autopilot_test::city;
 
 }  // namespace
 
