@@ -255,7 +255,16 @@ void Autopilot::update() {
   Paddle p = choosePaddle(bus->m_horizontalInput, wantedInput, model);
   gp->Toogleft(p == Paddle::Left);
   gp->ToogleRight(p == Paddle::Right);
-  if (gp->Direction != 1) gp->ChangeDirection();
+  const int direction = backingOff_s_ > 0 ? -1 : 1;
+  if (gp->Direction != direction) gp->ChangeDirection();
+  if (backingOff_s_ > 0) {
+    // Backing away from what held it, the lock kept: the nose swings out of the corner it cut.
+    backingOff_s_ -= time().deltaTime();
+    gp->ToogleBrake(false);
+    gp->ToogleAccelerate(bus->CurrentSpeed < backOffKmh);
+    if (backingOff_s_ <= 0) path_ = {};  // plan afresh from where it ended up
+    return;
+  }
 
   // Speed: the slowest of the lane's pace, the bends ahead, the stop and what is in front.
   float limit = cruiseKmh;
@@ -298,6 +307,12 @@ void Autopilot::update() {
   motion.accel = pullAwayAccel;
   motion.halfLength = busHalfLength_m;
   motion.halfWidth = busHalfWidth_m;
+  {
+    // The larger of the centre's and the nose's offsets: a bus swinging back to its line points
+    // its nose further out than its centre is.
+    const float atNose = path_.project(pos + fwd * busHalfLength_m).lateral;
+    motion.offLine_m = std::fabs(atNose) > std::fabs(proj.lateral) ? atNose : proj.lateral;
+  }
   traffic_ = watchTraffic(path_, motion, trafficAround(pos), trafficTuning);
   if (std::isfinite(traffic_.limit)) limit = std::min(limit, traffic_.limit * 3.6f);
   // Held up by something that does not move: never wait for good (a car waiting for the bus
@@ -325,6 +340,16 @@ void Autopilot::update() {
   bool accelerate = !brake && bus->CurrentSpeed < limit - 1.0f;
   gp->ToogleBrake(brake);
   gp->ToogleAccelerate(accelerate);
+
+  // Pushing on and going nowhere with nothing of the traffic in the way: wedged against the
+  // street's furniture (a corner cut after being pushed off the line). Back off and try again.
+  const bool wedged = accelerate && bus->CurrentSpeed < 0.5f && limit > creepKmh &&
+                      traffic_.reaction == TrafficReaction::None;
+  wedged_s_ = wedged ? wedged_s_ + time().deltaTime() : 0.0f;
+  if (wedged_s_ > backOffAfter_s) {
+    wedged_s_ = 0;
+    backingOff_s_ = backOff_s;
+  }
 }
 
 }  // namespace autopilot

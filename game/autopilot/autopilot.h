@@ -49,8 +49,8 @@ class Autopilot : public platform::Component {
   float bayApproach_m = 20;
   float stopBrake_m = 0.45f;
   float wheelbase_m = 6.5f;
-  float offLineLateral_m = 0.8f;  // this far off the path the bus slows to offLineKmh
-  float offLineKmh = 12;
+  float offLineLateral_m = 0.8f;   // this far off the path the bus slows to offLineKmh
+  float offLineKmh = 9;            // below crash pace: a swing back may brush what it passes
   float pullAwayKmh = 4;           // below this the steer is held within pullAwayLock
   float pullAwayLock = 0.45f;      // share of full lock
   std::uint32_t obstacleMask = 0;  // layers the look-ahead ray brakes for; 0 turns it off
@@ -70,6 +70,11 @@ class Autopilot : public platform::Component {
   float creepKmh = 7.0f;
   float unblockAfter_s = 3.0f;
   float creepHold_s = 2.5f;  // a creep, once begun, lasts at least this long
+  // Held fast with the way clear (wedged against a post or kerb) for backOffAfter_s, the bus
+  // backs off for backOff_s, below backOffKmh, then plans afresh.
+  float backOffAfter_s = 4.0f;
+  float backOff_s = 3.0f;
+  float backOffKmh = 5.0f;
   // The button of the first-level "how do you steer?" panel that picks the paddles.
   std::string choiceButton = "ChooseButtons";
 
@@ -102,6 +107,8 @@ class Autopilot : public platform::Component {
   int laneForCruise_ = -1;
   float blocked_s_ = 0;
   float creep_s_ = 0;
+  float wedged_s_ = 0;
+  float backingOff_s_ = 0;
   TrafficAnswer traffic_;
 };
 

@@ -117,6 +117,8 @@ TrafficAnswer watchTraffic(const world::Polyline& path, const BusMotion& bus,
   const float nose = bus.along + bus.halfLength;
   const float tail = bus.along - bus.halfLength;
   const float lane = bus.halfWidth + tuning.lateralMargin_m;
+  const float laneLo = -lane + std::min(0.0f, bus.offLine_m);
+  const float laneHi = lane + std::max(0.0f, bus.offLine_m);
   const float alignedCos = std::cos(tuning.alignedDeg * kDeg2Rad);
 
   // Beside the bus (not ahead of its nose, not behind its tail) and within a hair of its side.
@@ -150,7 +152,7 @@ TrafficAnswer watchTraffic(const world::Polyline& path, const BusMotion& bus,
       const PredictedPose pose = predictCar(car, t, tuning.turnLimitDeg);
       const PathBox b =
           inPathFrame(stretch, from, pose.position, pose.forward, car.halfWidth, car.halfLength);
-      inLane = b.valid && overlaps(b.dLo, b.dHi, -lane, lane);
+      inLane = b.valid && overlaps(b.dLo, b.dHi, laneLo, laneHi);
     }
     if (!inLane) continue;
     const float gap = now.sLo - nose;
@@ -179,7 +181,7 @@ TrafficAnswer watchTraffic(const world::Polyline& path, const BusMotion& bus,
       const PredictedPose pose = predictCar(car, t, tuning.turnLimitDeg);
       const PathBox b =
           inPathFrame(stretch, from, pose.position, pose.forward, car.halfWidth, car.halfLength);
-      if (!b.valid || !overlaps(b.dLo, b.dHi, -lane, lane)) continue;
+      if (!b.valid || !overlaps(b.dLo, b.dHi, laneLo, laneHi)) continue;
       if (b.sHi < nose) continue;  // beside or behind the nose: braking would not help
       const float busLo = tail + busTravel(bus, wanted, t - tuning.clearTime_s);
       const float busHi = nose + busTravel(bus, wanted, t + tuning.clearTime_s);

@@ -44,6 +44,9 @@ struct BusMotion {
   float accel = 1.2f;  // m/s^2, how fast it gathers pace pulling away
   float halfLength = 6.0f;
   float halfWidth = 1.3f;
+  // How far off the path (signed, right positive) the bus's centre line reaches now, at its
+  // centre or its nose; the lane watched widens by as much on that side.
+  float offLine_m = 0;
 };
 
 struct TrafficWatchTuning {

@@ -238,3 +238,25 @@ TEST(TrafficWatch, PredictsATurningCarAlongItsArc) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TrafficWatch, ABusOffItsLineWatchesTheSideItReachesInto) {
+  // An oncoming car a lane and a half to the left: clear of a bus on its line, not of one whose
+  // nose is 1.5 m left of it.
+  const TrafficCar oncoming = car({-3.9f, 0, 45}, {0, 0, -8});
+  BusMotion onLine = cruising();
+  EXPECT_EQ(autopilot::watchTraffic(straightStreet(), onLine, {oncoming}).reaction,
+            TrafficReaction::None);
+  BusMotion offLeft = cruising();
+  offLeft.offLine_m = -1.5f;
+  EXPECT_EQ(autopilot::watchTraffic(straightStreet(), offLeft, {oncoming}).reaction,
+            TrafficReaction::GiveWay);
+  // Off to the right, the left is no closer.
+  BusMotion offRight = cruising();
+  offRight.offLine_m = 1.5f;
+  EXPECT_EQ(autopilot::watchTraffic(straightStreet(), offRight, {oncoming}).reaction,
+            TrafficReaction::None);
+}
+
+}  // namespace
