@@ -276,9 +276,6 @@ void Autopilot::update() {
   float brakeWindow = std::max(20.0f, speed_ms * speed_ms / (2 * brakeDecel) + 10.0f);
   float k = curvatureAhead(proj.along, brakeWindow);
   if (k > 1e-4f) limit = std::min(limit, std::sqrt(lateralAccel / k) * 3.6f);
-  // Well off the line (a turn begun from a standstill, after giving way in a junction, swings
-  // wide): win it back at a walking pace, or the swing back puts a corner over the kerb.
-  if (std::fabs(proj.lateral) > offLineLateral_m) limit = std::min(limit, offLineKmh);
   float toStop = stopAlong_ >= 0 ? stopAlong_ - proj.along : std::numeric_limits<float>::infinity();
   if (stopAlong_ < 0 && path_.length() - proj.along < 15) toStop = path_.length() - proj.along;
   if (std::isfinite(toStop)) {

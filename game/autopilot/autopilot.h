@@ -49,8 +49,6 @@ class Autopilot : public platform::Component {
   float bayApproach_m = 20;
   float stopBrake_m = 0.45f;
   float wheelbase_m = 6.5f;
-  float offLineLateral_m = 0.8f;   // this far off the path the bus slows to offLineKmh
-  float offLineKmh = 9;            // below crash pace: a swing back may brush what it passes
   float pullAwayKmh = 4;           // below this the steer is held within pullAwayLock
   float pullAwayLock = 0.45f;      // share of full lock
   std::uint32_t obstacleMask = 0;  // layers the look-ahead ray brakes for; 0 turns it off
