@@ -10,6 +10,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/collision.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/ui/ui_system.h"
@@ -143,6 +145,18 @@ float Autopilot::curvatureAhead(float along, float distance) const {
   return worst;
 }
 
+namespace {
+
+// Whether the object is part of a traffic car (the car itself or one of its children).
+bool partOfTagged(const platform::GameObject* o, const std::string& tag) {
+  for (const platform::Transform* t = o ? &o->transform() : nullptr; t; t = t->parent()) {
+    if (t->gameObject().tag() == tag) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 float Autopilot::obstacleDistance() const {
   if (obstacleMask == 0) return std::numeric_limits<float>::infinity();
   auto* physics = engine().module<platform::PhysicsWorld>();
@@ -150,68 +164,40 @@ float Autopilot::obstacleDistance() const {
   if (!physics || !bus) return std::numeric_limits<float>::infinity();
   const platform::Transform& t = bus->transform();
   glm::vec3 origin = t.position() + t.forward() * 6.8f + glm::vec3(0, 1.0f, 0);
-  platform::RaycastHit hit;
-  if (physics->raycast(origin, t.forward(), hit, obstacleRange_m, obstacleMask)) {
-    return hit.distance;
+  // Traffic cars are the watch's business: a ray straight ahead also finds the car in the next
+  // lane of a bend, and knows nothing of a car's pace.
+  for (const platform::RaycastHit& hit :
+       physics->raycastAll(origin, t.forward(), obstacleRange_m, obstacleMask)) {
+    if (!partOfTagged(hit.gameObject(), trafficTag)) return hit.distance;
   }
   return std::numeric_limits<float>::infinity();
 }
 
-Autopilot::TrafficNear Autopilot::trafficNear(const platform::Transform& bus,
-                                              const glm::vec3& aim) const {
-  TrafficNear out;
-  const glm::vec3 pos = bus.position();
-  const glm::quat toLocal = glm::inverse(bus.rotation());
-  glm::vec3 aimLocal = toLocal * (aim - pos);
-  aimLocal.y = 0;
-  const glm::vec3 aimDir =
-      glm::length(aimLocal) > 0.5f ? glm::normalize(aimLocal) : glm::vec3(0, 0, 1);
-  glm::vec3 busVel(0);
-  if (auto* self = SimpleCarController::Instance) {
-    if (auto* body = self->r_body.get()) busVel = body->velocity();
-  }
-  const float busHeading = headingOfForward(bus.forward());
+std::vector<TrafficCar> Autopilot::trafficAround(const glm::vec3& pos) const {
+  std::vector<TrafficCar> cars;
+  const float range = 150.0f;
   for (platform::GameObject* car : scene().findObjectsWithTag(trafficTag)) {
     if (!car->activeInHierarchy()) continue;
-    const glm::vec3 carPos = car->transform().position();
-    glm::vec3 d = toLocal * (carPos - pos);
-    d.y = 0;
-    if (glm::length(d) > obstacleRange_m + busHalfLength_m) continue;
-    // Straight ahead and along the way the steer is turning.
-    for (const glm::vec3& dir : {glm::vec3(0, 0, 1), aimDir}) {
-      float along = glm::dot(d, dir);
-      float lateral = std::fabs(d.x * dir.z - d.z * dir.x);
-      if (along > 0 && lateral < corridor_m) {
-        out.ahead_m = std::min(out.ahead_m, along - busHalfLength_m - carHalfLength_m);
-      }
+    const platform::Transform& t = car->transform();
+    glm::vec3 off = t.position() - pos;
+    off.y = 0;
+    if (glm::dot(off, off) > range * range) continue;
+    TrafficCar c;
+    c.id = static_cast<int>(cars.size());  // its place in this frame's list
+    c.position = t.position();
+    c.forward = t.forward();
+    if (auto* shell = car->getComponent<platform::BoxCollider>()) {
+      c.position = t.transformPoint(shell->center());
+      c.halfWidth = shell->size().x / 2;
+      c.halfLength = shell->size().z / 2;
     }
-    // Close now or within the look-ahead if both keep their velocity. A car alongside (either
-    // way) is close only when it is nearer than the next lane; one at an angle, crossing or
-    // turning, when any of it may reach the bus's outline.
-    glm::vec3 carVel(0);
-    if (auto* body = car->getComponent<platform::RigidBody>()) carVel = body->velocity();
-    float diff = std::fabs(
-        std::fmod(headingOfForward(car->transform().forward()) - busHeading + 540.0f, 360.0f) -
-        180.0f);
-    const bool alongside = diff < 25.0f || diff > 155.0f;
-    for (float tau = 0; tau <= touchHorizon_s + 1e-3f; tau += 0.5f) {
-      glm::vec3 r = toLocal * (carPos + carVel * tau - pos - busVel * tau);
-      bool near;
-      if (alongside) {
-        near = std::fabs(r.x) < sideClear_m && r.z > -busHalfLength_m - carHalfLength_m &&
-               r.z < busHalfLength_m + frontClear_m;
-      } else {
-        float dx = std::max(0.0f, std::fabs(r.x) - busHalfWidth_m);
-        float dz = std::max(0.0f, std::fabs(r.z) - busHalfLength_m);
-        near = std::sqrt(dx * dx + dz * dz) < crossingClear_m;
-      }
-      if (near) {
-        out.close = true;
-        break;
-      }
+    if (auto* body = car->getComponent<platform::RigidBody>()) {
+      c.velocity = body->velocity();
+      c.yawRate = body->angularVelocity().y;
     }
+    cars.push_back(c);
   }
-  return out;
+  return cars;
 }
 
 void Autopilot::answerControlChoice() {
@@ -278,9 +264,16 @@ void Autopilot::update() {
   Paddle p = choosePaddle(bus->m_horizontalInput, wantedInput, model);
   gp->Toogleft(p == Paddle::Left);
   gp->ToogleRight(p == Paddle::Right);
-  if (gp->Direction != 1) gp->ChangeDirection();
-
-  const TrafficNear traffic = trafficNear(tr, aim);
+  const int direction = backingOff_s_ > 0 ? -1 : 1;
+  if (gp->Direction != direction) gp->ChangeDirection();
+  if (backingOff_s_ > 0) {
+    // Backing away from what held it, the lock kept: the nose swings out of the corner it cut.
+    backingOff_s_ -= time().deltaTime();
+    gp->ToogleBrake(false);
+    gp->ToogleAccelerate(bus->CurrentSpeed < backOffKmh);
+    if (backingOff_s_ <= 0) path_ = {};  // plan afresh from where it ended up
+    return;
+  }
 
   // Speed: the slowest of the lane's pace, the bends ahead, the stop and what is in front.
   float limit = cruiseKmh;
@@ -318,18 +311,41 @@ void Autopilot::update() {
       if (toStop < 0.6f) limit = 0;
     }
   }
-  float ahead = std::min(obstacleDistance(), traffic.ahead_m);
+  float ahead = obstacleDistance();
   if (std::isfinite(ahead)) {
     limit = std::min(limit, std::sqrt(2 * brakeDecel * std::max(0.0f, ahead - gap_m)) * 3.6f);
   }
-  // Anything close enough to touch: keep to a pace at which a touch is no crash, and never wait
-  // behind it for good (a car waiting for the bus would wait for ever).
+  BusMotion motion;
+  motion.along = proj.along;
+  motion.speed = speed_ms;
+  motion.wanted = limit / 3.6f;
+  motion.accel = pullAwayAccel;
+  motion.halfLength = busHalfLength_m;
+  motion.halfWidth = busHalfWidth_m;
+  {
+    // The larger of the centre's and the nose's offsets: a bus swinging back to its line points
+    // its nose further out than its centre is.
+    const float atNose = path_.project(pos + fwd * busHalfLength_m).lateral;
+    motion.offLine_m = std::fabs(atNose) > std::fabs(proj.lateral) ? atNose : proj.lateral;
+  }
+  traffic_ = watchTraffic(path_, motion, trafficAround(pos), trafficTuning);
+  if (std::isfinite(traffic_.limit)) limit = std::min(limit, traffic_.limit * 3.6f);
+  // Held up by something that does not move: never wait for good (a car waiting for the bus
+  // would wait for ever), creep on at a pace where a touch is no crash.
+  const bool standingThing =
+      std::isfinite(ahead) || (traffic_.reaction != TrafficReaction::None && traffic_.carSpeed < 1);
   float hardCap = std::numeric_limits<float>::infinity();
-  if (traffic.close) hardCap = touchKmh;
-  blocked_s_ = limit < 0.5f && std::isfinite(ahead) ? blocked_s_ + time().deltaTime() : 0.0f;
-  if (blocked_s_ > unblockAfter_s && !(std::isfinite(toStop) && toStop <= stopBrake_m)) {
+  const bool held = bus->CurrentSpeed < 1.0f && limit < creepKmh;
+  blocked_s_ = held && standingThing ? blocked_s_ + time().deltaTime() : 0.0f;
+  // Once creeping, keep at it a little: the first metre off a standstill is below the pace that
+  // counts as held, and stopping again at once would never push anything aside.
+  if (blocked_s_ > unblockAfter_s) creep_s_ = creepHold_s;
+  if (creep_s_ > 0 && standingThing && !(std::isfinite(toStop) && toStop <= stopBrake_m)) {
+    creep_s_ -= time().deltaTime();
     limit = std::max(limit, creepKmh);
-    hardCap = std::min(hardCap, touchKmh);
+    hardCap = touchKmh;
+  } else {
+    creep_s_ = 0;
   }
   limit = std::min(limit, hardCap);
   targetSpeed_ = limit;
@@ -339,6 +355,16 @@ void Autopilot::update() {
   bool accelerate = !brake && bus->CurrentSpeed < limit - 1.0f;
   gp->ToogleBrake(brake);
   gp->ToogleAccelerate(accelerate);
+
+  // Pushing on and going nowhere with nothing of the traffic in the way: wedged against the
+  // street's furniture (a corner cut after being pushed off the line). Back off and try again.
+  const bool wedged = accelerate && bus->CurrentSpeed < 0.5f && limit > creepKmh &&
+                      traffic_.reaction == TrafficReaction::None;
+  wedged_s_ = wedged ? wedged_s_ + time().deltaTime() : 0.0f;
+  if (wedged_s_ > backOffAfter_s) {
+    wedged_s_ = 0;
+    backingOff_s_ = backOff_s;
+  }
 }
 
 }  // namespace autopilot

@@ -2,8 +2,9 @@
 // A stand-in player for demos and tests: drives the player's bus through the same controls a
 // player uses (the pedals, the paddles, the direction selector of GamePlay) along the streets,
 // to each target its provider names, stopping on it when asked. It follows the road layout's
-// lanes with a pure-pursuit steer, picks its speed from the bends and the stop ahead, and brakes
-// for what a ray straight ahead finds. It is not part of the game's rules.
+// lanes with a pure-pursuit steer, picks its speed from the bends and the stop ahead, follows or
+// gives way to the traffic on its path, and brakes for what a ray straight ahead finds. It is not
+// part of the game's rules.
 
 #include <functional>
 #include <limits>
@@ -15,6 +16,7 @@
 #include "game/autopilot/bay_brake.h"
 #include "game/autopilot/path_progress.h"
 #include "game/autopilot/steering_choice.h"
+#include "game/autopilot/traffic_watch.h"
 #include "game/environment/polyline.h"
 #include "game/environment/road_network.h"
 #include "platform/core/component.h"
@@ -56,23 +58,26 @@ class Autopilot : public platform::Component {
   float pullAwayLock = 0.45f;      // share of full lock
   std::uint32_t obstacleMask = 0;  // layers the look-ahead ray brakes for; 0 turns it off
   float obstacleRange_m = 30;
-  // Traffic cars (objects with this tag) are watched in a corridor ahead, along the heading and
-  // along the steer's aim; one that is or soon will be within reach of the bus (see
-  // trafficNear) caps the pace at touchKmh, where a touch is no crash. Blocked for unblockAfter_s,
-  // the bus creeps on at creepKmh.
+  // Traffic cars (objects with this tag) are read each frame along the path ahead (see
+  // traffic_watch.h): the bus follows the one ahead in its lane and gives way to one that would
+  // meet it. Held at a standstill for unblockAfter_s by a car that does not move (a car waiting
+  // for the bus would wait for ever), the bus creeps on at creepKmh, never above touchKmh, where
+  // a touch is no crash.
   std::string trafficTag = "AICar";
-  float corridor_m = 2.6f;
-  float sideClear_m = 3.0f;
-  float frontClear_m = 7.0f;
+  TrafficWatchTuning trafficTuning;
   float busHalfLength_m = 6.0f;
   float busHalfWidth_m = 1.3f;
-  float crossingClear_m = 3.2f;  // from the bus's outline to a crossing car's centre
-  float touchHorizon_s = 1.5f;   // how far ahead both are projected
-  float carHalfLength_m = 2.3f;
-  float gap_m = 3.0f;  // room left to the car ahead when stopped behind it
+  float pullAwayAccel = 1.2f;  // m/s^2, what the bus gathers from a standstill, for the watch
+  float gap_m = 3.0f;          // room left to an obstacle the look-ahead ray finds
   float touchKmh = 8.5f;
   float creepKmh = 7.0f;
   float unblockAfter_s = 3.0f;
+  float creepHold_s = 2.5f;  // a creep, once begun, lasts at least this long
+  // Held fast with the way clear (wedged against a post or kerb) for backOffAfter_s, the bus
+  // backs off for backOff_s, below backOffKmh, then plans afresh.
+  float backOffAfter_s = 4.0f;
+  float backOff_s = 3.0f;
+  float backOffKmh = 5.0f;
   // The button of the first-level "how do you steer?" panel that picks the paddles.
   std::string choiceButton = "ChooseButtons";
 
@@ -84,6 +89,8 @@ class Autopilot : public platform::Component {
   float pathProgress() const { return progress_.along(); }  // metres along path()
   float targetSpeedKmh() const { return targetSpeed_; }
   bool stoppedOnTarget() const { return restingOnTarget_; }
+  // What the traffic asked for on the last frame.
+  const TrafficAnswer& traffic() const { return traffic_; }
   int replans() const { return replans_; }
 
  private:
@@ -92,11 +99,7 @@ class Autopilot : public platform::Component {
   void planCruise(const glm::vec3& pos, float headingDeg);
   float curvatureAhead(float along, float distance) const;
   float obstacleDistance() const;
-  struct TrafficNear {
-    float ahead_m = std::numeric_limits<float>::infinity();  // gap to the nearest car ahead
-    bool close = false;
-  };
-  TrafficNear trafficNear(const platform::Transform& bus, const glm::vec3& aim) const;
+  std::vector<TrafficCar> trafficAround(const glm::vec3& pos) const;
   void answerControlChoice();
 
   world::Polyline path_;
@@ -108,6 +111,10 @@ class Autopilot : public platform::Component {
   int replans_ = 0;
   int laneForCruise_ = -1;
   float blocked_s_ = 0;
+  float creep_s_ = 0;
+  float wedged_s_ = 0;
+  float backingOff_s_ = 0;
+  TrafficAnswer traffic_;
 };
 
 }  // namespace autopilot

@@ -82,11 +82,13 @@ class ProgramRoute : public ::testing::Test {
 
 }  // namespace
 
-// The two runs below are disabled while the city's traffic can stall in a lane for good: the
-// autopilot keeps behind a stalled car (it creeps into it below crash pace and waits), and the
-// route runs out of time (route 1 at seed 1: a car stopped at about x 67..80, z 160 from 50 s
-// on). Without traffic every route finishes in time (every_route_test.cpp). Run them
-// with --gtest_also_run_disabled_tests.
+// The two runs below are disabled while the routes' times are set for empty streets: with the
+// default traffic the autopilot keeps behind the cars ahead (it does not overtake) and gives way
+// at the junctions, and the city's traffic still jams at some junctions where cars slide and
+// stall, so route 1 takes it 120 to 265 s of its 100 where it gets through (seeds 1 to 8; two
+// of them are held up for good in a jam), and route 15 can be held up for good too. Without
+// traffic every route but 12 finishes in time (every_route_test.cpp). Run them with
+// --gtest_also_run_disabled_tests.
 TEST_F(ProgramRoute, DISABLED_RouteOneFinishesInTimeAndUnlocksTheSecond) {
   RouteRun run = drive(1, 1);
   expectCompletedAndPaid(run, 1);

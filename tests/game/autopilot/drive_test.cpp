@@ -1,50 +1,12 @@
 // The autopilot driving a real bus on the real street layout, on a flat floor.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <functional>
-
-#include "../vehicle/bus_fixture.h"
-#include "game/autopilot/autopilot.h"
+#include "tests/game/autopilot/autopilot_world.h"
 
 namespace {
 
-std::shared_ptr<const world::RoadNetwork> city() {
-  static auto net = std::make_shared<const world::RoadNetwork>(
-      world::RoadNetwork::load(std::string(CITYBUS_SOURCE_DIR) + "/assets/world/city.json"));
-  return net;
-}
-
-struct AutopilotWorld : bus_test::BusWorld {
-  autopilot::Autopilot* pilot = nullptr;
-  explicit AutopilotWorld(const world::Pose& start) {
-    glm::vec3 p = start.position + glm::vec3(0, 0.05f, 0);
-    busObject->transform().setPosition(p);
-    busObject->transform().setRotation(platform::math::euler(0, start.headingDeg, 0));
-    pilot = engine.activeScene().createObject("Autopilot")->addComponent<autopilot::Autopilot>();
-    pilot->network = city();
-  }
-  float offRoadFrames = 0;
-  float farthestFromLanes_m = 0;  // of the bus's centre from any lane, connectors included
-  float worstProgressJump_m = 0;  // between frames of one plan, either way
-  std::function<void()> eachFrame;
-  void drive(double seconds) {
-    const double end = engine.time().time() + seconds;
-    while (engine.time().time() < end - 1e-9) {
-      const int plan = pilot->replans();
-      const float progress = pilot->pathProgress();
-      engine.frame(bus_test::kFrame);
-      if (pilot->replans() == plan) {
-        worstProgressJump_m =
-            std::max(worstProgressJump_m, std::abs(pilot->pathProgress() - progress));
-      }
-      const glm::vec3 at = busObject->transform().position();
-      if (!city()->isOnRoad(at)) ++offRoadFrames;
-      farthestFromLanes_m = std::max(farthestFromLanes_m, city()->nearestLanePoint(at).distance_m);
-      if (eachFrame) eachFrame();
-    }
-  }
-};
+using autopilot_test::AutopilotWorld;
+using autopilot_test::city;
 
 }  // namespace
 
