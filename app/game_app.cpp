@@ -1,5 +1,6 @@
 #include "app/game_app.h"
 
+#include <cmath>
 #include <cstdio>
 #include <exception>
 
@@ -111,13 +112,20 @@ void GameApp::printProgress() const {
   // One line a second from the report's own fields, so the demo says what a report would.
   nlohmann::json j = report_.build();
   std::string line = "t=" + std::to_string(static_cast<int>(secondsRun_)) + "s";
-  for (const char* key :
-       {"scene", "result", "speed_kmh", "gear", "time_left", "stops_served", "coins"}) {
+  for (const char* key : {"scene", "result", "speed_kmh", "gear", "time_left", "stops_served",
+                          "coins", "bus_position"}) {
     if (!j.contains(key)) continue;
     const auto& v = j[key];
     line += std::string(" ") + key + "=";
     if (v.is_number_float()) {
       line += std::to_string(static_cast<int>(v.get<double>()));
+    } else if (v.is_array()) {  // a position: whole metres are enough to follow a run
+      std::string xs;
+      for (const auto& e : v) {
+        xs += (xs.empty() ? "" : ",") +
+              std::to_string(static_cast<int>(std::lround(e.get<double>())));
+      }
+      line += xs;
     } else if (v.is_string()) {
       line += v.get<std::string>();
     } else {

@@ -43,6 +43,8 @@ void addLevelReport(Report& report, platform::Engine& engine) {
       j["speed_kmh"] = bus->CurrentSpeed;
       j["max_speed_kmh"] = watch->maxKmh;
       j["gear"] = shownGear(*bus);
+      const platform::Vec3 at = bus->transform().position();
+      j["bus_position"] = {at.x, at.y, at.z};
     }
     if (GamePlay* gp = GamePlay::instance) {
       j["crashes"] = gp->CollisionAmountDone;
