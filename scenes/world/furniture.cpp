@@ -90,6 +90,27 @@ float jitter(int a, int b) {
   return float(h % 10000u) / 10000.0f;
 }
 
+// A bus pulls into a pavement bay from its lane over the stretch before the cut, its nearside
+// corner sweeping the kerb edge of the pavement there: no lamp post may stand in that sweep.
+constexpr float kBayApproach_m = 30;
+
+bool inBayApproach(const ::world::RoadNetwork& net, const ::world::Segment& seg, int side,
+                   float along) {
+  for (const ::world::Bay& bay : net.bays()) {
+    if (bay.placement != ::world::BayPlacement::Pavement || bay.lane < 0) continue;
+    if (net.lanes()[bay.lane].segment != seg.id) continue;
+    const ::world::Projection p = seg.centre.project(bay.centre);
+    if ((p.lateral > 0 ? 1 : -1) != side) continue;
+    // The bay's traffic runs along the segment's direction or against it.
+    const bool withSegment =
+        glm::dot(::world::headingVector(bay.headingDeg), seg.centre.directionAt(p.along)) > 0;
+    const float start = withSegment ? p.along - bay.length_m / 2 : p.along + bay.length_m / 2;
+    const float before = withSegment ? start - along : along - start;
+    if (before >= 0 && before <= kBayApproach_m) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 FurnitureCounts buildFurniture(platform::Scene& scene, const ::world::RoadNetwork& net,
@@ -168,6 +189,7 @@ FurnitureCounts buildFurniture(platform::Scene& scene, const ::world::RoadNetwor
     for (int k = 0; k < count; ++k) {
       const float a = first + k * spacing + (r.side < 0 ? spacing / 2 : 0);
       if (a > r.to_m - 3) break;
+      if (inBayApproach(net, seg, r.side, a)) continue;
       const Vec3 p = seg.centre.pointAt(a),
                  right = ::world::rightOf(seg.centre.directionAt(a)) * float(r.side);
       lamp(lamps, p + right * lampAt + Vec3(0, kerbTop, 0), -right, false);

@@ -2,8 +2,10 @@
 // objects other parts of the game look for, and the day / night switch.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "game/environment/road_network.h"
 #include "platform/core/engine.h"
@@ -144,6 +146,36 @@ TEST_F(BuiltCity, RootsAndNamedObjectsExist) {
   EXPECT_FALSE(scene.find("Asphalt") && scene.find("Asphalt")->activeInHierarchy());
   EXPECT_TRUE(highway->activeInHierarchy());
   env->setActive(true);
+}
+
+// A bus pulls into a pavement bay from its lane over the stretch before the cut; its nearside
+// sweeps the pavement's edge there, so no lamp post may stand on the bay's line ahead of it (a
+// post 22 m before Route 1's last bay held the bus fast).
+TEST_F(BuiltCity, NoLampStandsInTheWayIntoAPavementBay) {
+  platform::GameObject* lamps = engine_->activeScene().find("Street Lamps");
+  ASSERT_NE(lamps, nullptr);
+  std::vector<glm::vec3> posts;
+  for (platform::Transform* child : lamps->transform().children()) {
+    if (child->gameObject().name() == "Lamp") posts.push_back(child->position());
+  }
+  ASSERT_GT(posts.size(), 100u);
+  constexpr float kBusHalfWidth_m = 1.3f, kApproach_m = 30;
+  int pavementBays = 0;
+  for (const world::Bay& bay : cityNetwork().bays()) {
+    if (bay.placement != world::BayPlacement::Pavement) continue;
+    ++pavementBays;
+    const glm::vec3 f = world::headingVector(bay.headingDeg), r = world::rightOf(f);
+    for (const glm::vec3& post : posts) {
+      const glm::vec3 d = post - bay.centre;
+      const float along = glm::dot(d, f), across = glm::dot(d, r);
+      const bool onTheWayIn = along > -bay.length_m / 2 - kApproach_m &&
+                              along < -bay.length_m / 2 &&
+                              std::abs(across) < bay.width_m / 2 + kBusHalfWidth_m;
+      EXPECT_FALSE(onTheWayIn) << "a lamp at (" << post.x << ", " << post.z << ") stands "
+                               << -along - bay.length_m / 2 << " m before bay " << bay.name;
+    }
+  }
+  EXPECT_GT(pavementBays, 10);
 }
 
 TEST_F(BuiltCity, RepeatedPiecesShareMeshAndMaterial) {
