@@ -1,8 +1,6 @@
 // The same first start through the citybus program itself: an input script presses the menu's
 // widgets by name, and the run's report and save file show where the presses led.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -12,25 +10,13 @@
 #include <vector>
 
 #include "platform/prefs/preferences.h"
-
-extern char** environ;
+#include "tests/app/run_citybus.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-int runCitybus(const std::vector<std::string>& args) {
-  std::vector<std::string> all{CITYBUS_BINARY};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, CITYBUS_BINARY, nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  int status = 0;
-  if (waitpid(pid, &status, 0) < 0) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using apptest::runCitybus;
 
 class ScriptedStart : public ::testing::Test {
  protected:

@@ -27,6 +27,7 @@
 #include "platform/prefs/preferences.h"
 #include "platform/ui/ui_system.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "tests/support/game_globals.h"
 
 namespace route_test {
 
@@ -41,7 +42,8 @@ struct RouteSetup {
 
 class RouteWorld {
  public:
-  explicit RouteWorld(RouteSetup setup = {}) : scope_(prefs), engine(configWithSeed(setup.seed)) {
+  explicit RouteWorld(RouteSetup setup = {})
+      : scope_(prefs), engine(test_support::engineConfigWithSeed(setup.seed)) {
     Settings::setAssetDirectory(std::filesystem::path(CITYBUS_SOURCE_DIR) / "assets");
     GlobalValues::engineStart = false;
     GlobalValues::sliderValue = 100;
@@ -74,16 +76,7 @@ class RouteWorld {
 
   ~RouteWorld() {
     engine.shutdown();
-    GlobalValues::engineStart = false;
-    GlobalValues::sliderValue = 100;
-    VelstraPkg::MyGlobalValues::lvlmode = 0;
-    level_links::reset();
-  }
-
-  static platform::EngineConfig configWithSeed(std::uint64_t seed) {
-    platform::EngineConfig c;
-    c.seed = seed;
-    return c;
+    test_support::resetGameGlobals();
   }
 
   // Frames until pred holds or limit_s of frame time has run; true when it held.

@@ -41,6 +41,7 @@
 #include "platform/prefs/preferences.h"
 #include "platform/ui/ui_system.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "tests/support/game_globals.h"
 
 namespace traffic_route_test {
 
@@ -123,7 +124,7 @@ inline std::string describe(const Vec3& p) {
 class RouteTrafficWorld {
  public:
   explicit RouteTrafficWorld(RouteTrafficSetup setup = {})
-      : setup_(setup), scope_(prefs), engine(configWithSeed(setup.seed)) {
+      : setup_(setup), scope_(prefs), engine(test_support::engineConfigWithSeed(setup.seed)) {
     Settings::setAssetDirectory(std::filesystem::path(CITYBUS_SOURCE_DIR) / "assets");
     network = std::make_unique<world::RoadNetwork>(world::RoadNetwork::load(
         (std::filesystem::path(CITYBUS_SOURCE_DIR) / "assets" / "world" / "city.json").string()));
@@ -147,16 +148,7 @@ class RouteTrafficWorld {
 
   ~RouteTrafficWorld() {
     engine.shutdown();
-    GlobalValues::engineStart = false;
-    GlobalValues::sliderValue = 100;
-    VelstraPkg::MyGlobalValues::lvlmode = 0;
-    level_links::reset();
-  }
-
-  static platform::EngineConfig configWithSeed(std::uint64_t seed) {
-    platform::EngineConfig c;
-    c.seed = seed;
-    return c;
+    test_support::resetGameGlobals();
   }
 
   // (Re)starts the career level as the menu would: the level's preferences, then the scene.
