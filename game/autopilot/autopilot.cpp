@@ -328,7 +328,8 @@ void Autopilot::update() {
     const float atNose = path_.project(pos + fwd * busHalfLength_m).lateral;
     motion.offLine_m = std::fabs(atNose) > std::fabs(proj.lateral) ? atNose : proj.lateral;
   }
-  traffic_ = watchTraffic(path_, motion, trafficAround(pos), trafficTuning);
+  const std::vector<TrafficCar> cars = trafficAround(pos);
+  traffic_ = watchTraffic(path_, motion, cars, trafficTuning);
   if (std::isfinite(traffic_.limit)) limit = std::min(limit, traffic_.limit * 3.6f);
   // Held up by something that does not move: never wait for good (a car waiting for the bus
   // would wait for ever), creep on at a pace where a touch is no crash.
@@ -346,6 +347,15 @@ void Autopilot::update() {
     hardCap = touchKmh;
   } else {
     creep_s_ = 0;
+  }
+  BusFootprint body;
+  body.position = pos;
+  body.forward = fwd;
+  body.speed = speed_ms;
+  body.halfWidth = busHalfWidth_m;
+  body.halfLength = busHalfLength_m;
+  if (closestApproach(body, cars, contactLookAhead_s) < contactMargin_m) {
+    hardCap = std::min(hardCap, touchKmh);
   }
   limit = std::min(limit, hardCap);
   targetSpeed_ = limit;
