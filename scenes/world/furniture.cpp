@@ -111,6 +111,10 @@ bool inBayApproach(const ::world::RoadNetwork& net, const ::world::Segment& seg,
   return false;
 }
 
+// A bus turning out of a junction swings its front corner over the far pavement for a few
+// metres past the corner: no lamp post stands that close to a pavement's end.
+constexpr float kCornerClear_m = 10;
+
 }  // namespace
 
 FurnitureCounts buildFurniture(platform::Scene& scene, const ::world::RoadNetwork& net,
@@ -189,6 +193,7 @@ FurnitureCounts buildFurniture(platform::Scene& scene, const ::world::RoadNetwor
     for (int k = 0; k < count; ++k) {
       const float a = first + k * spacing + (r.side < 0 ? spacing / 2 : 0);
       if (a > r.to_m - 3) break;
+      if (a < r.from_m + kCornerClear_m || a > r.to_m - kCornerClear_m) continue;
       if (inBayApproach(net, seg, r.side, a)) continue;
       const Vec3 p = seg.centre.pointAt(a),
                  right = ::world::rightOf(seg.centre.directionAt(a)) * float(r.side);

@@ -178,6 +178,40 @@ TEST_F(BuiltCity, NoLampStandsInTheWayIntoAPavementBay) {
   EXPECT_GT(pavementBays, 10);
 }
 
+// A bus turning out of a junction sweeps the far pavement with its front corner: no lamp post
+// stands on a pavement within 8 m of the corner where it starts.
+TEST_F(BuiltCity, NoLampStandsWhereATurningBusSweepsThePavement) {
+  platform::GameObject* lamps = engine_->activeScene().find("Street Lamps");
+  ASSERT_NE(lamps, nullptr);
+  const world::RoadNetwork& net = cityNetwork();
+  const float pavement = net.style().kerbWidth_m + net.style().pavementWidth_m;
+  constexpr float kSwept_m = 8;
+  int checked = 0;
+  for (platform::Transform* child : lamps->transform().children()) {
+    if (child->gameObject().name() != "Lamp") continue;
+    const glm::vec3 post = child->position();
+    for (const world::Junction& j : net.junctions()) {
+      if (j.mapEdge) continue;
+      for (const world::JunctionArm& arm : j.arms) {
+        const glm::vec3 f = world::headingVector(arm.headingDeg), r = world::rightOf(f);
+        const glm::vec3 d = post - j.centre;
+        const float along = glm::dot(d, f), across = std::abs(glm::dot(d, r));
+        if (along <= 0 || across < arm.halfWidth_m || across > arm.halfWidth_m + pavement) {
+          continue;  // not on this arm's pavements
+        }
+        float crossing = 0;  // the half width of the street this arm meets
+        for (const world::JunctionArm& other : j.arms) {
+          if (&other != &arm) crossing = std::max(crossing, other.halfWidth_m);
+        }
+        ++checked;
+        EXPECT_GE(along - crossing - pavement, kSwept_m)
+            << "a lamp at (" << post.x << ", " << post.z << ") stands on a corner of " << j.name;
+      }
+    }
+  }
+  EXPECT_GT(checked, 50);
+}
+
 TEST_F(BuiltCity, RepeatedPiecesShareMeshAndMaterial) {
   // Lamps of the whole city are two mesh / material pairs, so they draw instanced.
   std::set<std::pair<const void*, const void*>> pairs;
