@@ -39,12 +39,14 @@ constexpr float kEnginePitch = 1.6f;
 constexpr float kDrivingEngineVolume = 0.3f;
 constexpr double kSafetyPeriod_s = 0.3;
 constexpr const char* kEndSafetyCall = "EndSpawnSafety";
-constexpr float kStandingBelow_mps = 0.5f;
+constexpr float kStandingWithin_m = 1.5f;
 // Every other car of a ring must have stood braked this long too: a ring that a car has only
 // just closed may open again by itself.
 constexpr float kRingStandingFor_s = 1;
 constexpr int kLongestRing = 64;
-// "Right in front of the bus": in its lane, close enough ahead for the player to watch.
+// "Right in front of the bus": in its lane, past its nose and close enough ahead for the player
+// to watch. A car wedged beside the bus is not in front of it.
+constexpr float kInFrontOfPlayerFrom_m = 4;
 constexpr float kInFrontOfPlayer_m = 40;
 constexpr float kPlayerLaneHalfWidth_m = 2.5f;
 
@@ -183,13 +185,12 @@ Vehicle_TrafficHandler* Vehicle_TrafficHandler::waitingOn() const {
 
 void Vehicle_TrafficHandler::trackStanding() {
   const bool braking = CurrentBrakeTorque > 0 && waitingOn_;
-  const platform::RigidBody* body = body_.get();
-  const float speed = body ? glm::length(body->velocity()) : CurrentSpeed / 3.6f;
-  if (braking && speed < kStandingBelow_mps) {
-    standingBraked_s_ += time().deltaTime();
-  } else {
-    standingBraked_s_ = 0;
-  }
+  // Standing is staying near one spot, not a low speed: a car of a ring that the bus shoves
+  // creeps along under the shove without ever getting anywhere.
+  const Vec3 at = transform().position();
+  const bool standing = glm::distance(at, standingAt_) < kStandingWithin_m;
+  if (!standing) standingAt_ = at;
+  standingBraked_s_ = braking && standing ? standingBraked_s_ + time().deltaTime() : 0;
 }
 
 // Walks from car to car along what each one brakes for; true when the walk comes back here with
@@ -212,7 +213,8 @@ bool Vehicle_TrafficHandler::rightInFrontOfPlayer() const {
   platform::GameObject* player = Player.get();
   if (!player) return false;
   const Vec3 local = player->transform().inverseTransformPoint(transform().position());
-  return local.z > 0 && local.z < kInFrontOfPlayer_m && std::abs(local.x) < kPlayerLaneHalfWidth_m;
+  return local.z > kInFrontOfPlayerFrom_m && local.z < kInFrontOfPlayer_m &&
+         std::abs(local.x) < kPlayerLaneHalfWidth_m;
 }
 
 void Vehicle_TrafficHandler::GiveWayIfDeadlocked() {
@@ -266,6 +268,7 @@ void Vehicle_TrafficHandler::onEnable() {
   waitingOn_ = {};
   waitingOnPlayer_ = false;
   standingBraked_s_ = 0;
+  standingAt_ = transform().position();
   // A car hidden at creation and shown for the first time runs its first-frame set-up instead.
   if (starthappened) beginSafetyPeriod();
 }

@@ -75,7 +75,7 @@ class Vehicle_TrafficHandler : public platform::Component {
   // The traffic car this one brakes for, or null (braking for the bus, or for nothing).
   Vehicle_TrafficHandler* waitingOn() const;
   bool waitingOnPlayer() const { return waitingOnPlayer_; }
-  // Seconds stood still in a row while braking for a vehicle.
+  // Seconds in a row within a metre and a half of one spot while braking for a vehicle.
   float standingBrakedTime() const { return standingBraked_s_; }
 
   // How long a car stands braked in a ring of waiting cars before it gives way.
@@ -111,6 +111,7 @@ class Vehicle_TrafficHandler : public platform::Component {
   platform::ObjectHandle waitingOn_;  // the vehicle the last braking hit belongs to
   bool waitingOnPlayer_ = false;
   float standingBraked_s_ = 0;
+  platform::Vec3 standingAt_{0};  // where the car has stood since the time began
 };
 
 // The spawn safety zone: a trigger on a child of the car, shown only during the safety period.
