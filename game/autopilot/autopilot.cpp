@@ -339,8 +339,21 @@ void Autopilot::update() {
   blocked_s_ = held && standingThing ? blocked_s_ + time().deltaTime() : 0.0f;
   // Once creeping, keep at it a little: the first metre off a standstill is below the pace that
   // counts as held, and stopping again at once would never push anything aside.
-  if (blocked_s_ > unblockAfter_s) creep_s_ = creepHold_s;
-  if (creep_s_ > 0 && standingThing && !(std::isfinite(toStop) && toStop <= stopBrake_m)) {
+  // A creep shoves what holds the bus; with the nose already over the kerb it shoves the bus
+  // itself off the street instead (at the map's edge, off the world): back off and plan afresh.
+  const bool noseOnRoad = !(blocked_s_ > unblockAfter_s || creep_s_ > 0) ||
+                          network->isOnRoad(pos + fwd * busHalfLength_m);
+  if (blocked_s_ > unblockAfter_s) {
+    if (noseOnRoad) {
+      creep_s_ = creepHold_s;
+    } else if (!(std::isfinite(toStop) && toStop < 2.5f)) {
+      blocked_s_ = 0;
+      creep_s_ = 0;
+      backingOff_s_ = backOff_s;
+    }
+  }
+  if (creep_s_ > 0 && standingThing && noseOnRoad &&
+      !(std::isfinite(toStop) && toStop <= stopBrake_m)) {
     creep_s_ -= time().deltaTime();
     limit = std::max(limit, creepKmh);
     hardCap = touchKmh;
