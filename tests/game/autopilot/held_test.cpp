@@ -9,33 +9,47 @@
 namespace {
 
 using autopilot_test::AutopilotWorld;
-using autopilot_test::city;
 
-// North Road runs along the map's north edge: its kerb is at z 498.5, a strip of pavement lies
-// beyond it and then the world ends. The bus stands in the junction with Market Street turning
-// right onto it, its nose already over the kerb, and a car stands in its lane just round the
-// corner for good.
-TEST(AutopilotHeld, WithItsNoseOverTheKerbBacksOffRatherThanCreepsOn) {
-  const glm::vec3 at{336.0f, 0, 493.5f};
-  AutopilotWorld w(world::Pose{at, 20.0f, -1});
+struct EdgeCase {
+  const char* name;
+  float groundPastFrontAxle_m;  // where the floor ends, ahead of the front axle
+  bool creepsOn;
+};
+
+class HeldAtTheEdge : public testing::TestWithParam<EdgeCase> {};
+
+// The bus northbound on Market Street, a car standing in its lane 1.5 m ahead of its nose for
+// good. A creep shoves on into the car, and the bus with it, but never off the end of the ground:
+// at the map's edge the city's ground ends a few metres past the kerb.
+TEST_P(HeldAtTheEdge, CreepsOnOnlyWhereThereIsGroundAheadOfItsNose) {
+  const EdgeCase& c = GetParam();
+  const glm::vec3 at{335.2f, 0, 470.0f};
+  AutopilotWorld w(world::Pose{at, 0.0f, -1});
+  const float frontAxle = at.z + 3.6f;
+  // The fixture's floor is 1000 m square.
+  w.floor->transform().setPosition({0, -0.5f, frontAxle + c.groundPastFrontAxle_m - 500});
   const autopilot::Target east{{390, 0, 493.3f}, 90, true, 1};
   w.pilot->target = [east]() -> std::optional<autopilot::Target> { return east; };
-  w.addCar({343.5f, 0, 493.3f}, {1, 0, 0});
-  auto nose = [&w] {
-    const platform::Transform& t = w.busObject->transform();
-    return t.position() + t.forward() * w.pilot->busHalfLength_m;
-  };
-  ASSERT_FALSE(city()->isOnRoad(nose()));
-  const float startNose = nose().z;
-  float farthestNose = startNose;
-  float nearestCentre = at.z;
+  const float nose = at.z + w.pilot->busHalfLength_m;
+  w.addCar({at.x, 0, nose + 1.5f + 2.2f}, {0, 0, 1});  // stand-ins hover: they never fall
+  float farthest = at.z;
+  float lowest = 0;
   w.eachFrame = [&] {
-    farthestNose = std::max(farthestNose, nose().z);
-    nearestCentre = std::min(nearestCentre, w.busObject->transform().position().z);
+    farthest = std::max(farthest, w.busObject->transform().position().z);
+    lowest = std::min(lowest, w.busObject->transform().position().y);
   };
-  w.drive(30);
-  EXPECT_LT(farthestNose, startNose + 0.3f) << "crept on over the pavement";
-  EXPECT_LT(nearestCentre, at.z - 1.0f) << "never backed off";
+  w.drive(20);
+  EXPECT_GT(lowest, -0.3f) << "tipped off the end of the ground";
+  if (c.creepsOn) {
+    EXPECT_GT(farthest, at.z + 0.5f) << "never shoved on";
+  } else {
+    EXPECT_LT(farthest, at.z + 0.3f) << "crept on towards the end of the ground";
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Ground, HeldAtTheEdge,
+                         testing::Values(EdgeCase{"EndsJustPastTheFrontWheels", 0.9f, false},
+                                         EdgeCase{"RunsOn", 100, true}),
+                         [](const testing::TestParamInfo<EdgeCase>& i) { return i.param.name; });
 
 }  // namespace
