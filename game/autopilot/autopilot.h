@@ -72,6 +72,7 @@ class Autopilot : public platform::Component {
   float touchKmh = 8.5f;
   float creepKmh = 7.0f;
   float unblockAfter_s = 3.0f;
+  float touchGap_m = 0.4f;   // a car's footprint this near the bus's keeps the bus to touchKmh
   float creepHold_s = 2.5f;  // a creep, once begun, lasts at least this long
   // Held fast with the way clear (wedged against a post or kerb) for backOffAfter_s, the bus
   // backs off for backOff_s, below backOffKmh, then plans afresh.
@@ -100,6 +101,8 @@ class Autopilot : public platform::Component {
   float curvatureAhead(float along, float distance) const;
   float obstacleDistance() const;
   std::vector<TrafficCar> trafficAround(const glm::vec3& pos) const;
+  bool touchingCar(const glm::vec3& pos, const glm::vec3& fwd,
+                   const std::vector<TrafficCar>& cars) const;
   void answerControlChoice();
 
   world::Polyline path_;

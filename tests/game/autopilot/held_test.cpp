@@ -1,4 +1,5 @@
-// The bus held up by traffic that does not move, where waiting is no use.
+// The bus against traffic that does not move: held up by it, where waiting is no use, or
+// rubbing past it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -51,5 +52,24 @@ INSTANTIATE_TEST_SUITE_P(Ground, HeldAtTheEdge,
                          testing::Values(EdgeCase{"EndsJustPastTheFrontWheels", 0.9f, false},
                                          EdgeCase{"RunsOn", 100, true}),
                          [](const testing::TestParamInfo<EdgeCase>& i) { return i.param.name; });
+
+}  // namespace
+
+namespace {
+
+// Turning left out of Mill Street onto North Road, the bus's inner flank sweeps past a car that
+// stands with its nose against it (turned in on the inside of the turn): every fresh touch above
+// a crash's pace would count as a crash.
+TEST(AutopilotTouching, SweepsPastACarAgainstItsFlankAtATouchsPace) {
+  AutopilotWorld w(world::Pose{{486.7f, 0, 495.2f}, -48.7f, -1});
+  const autopilot::Target west{{430, 0, 496.9f}, -90, true, 1};
+  w.pilot->target = [west]() -> std::optional<autopilot::Target> { return west; };
+  autopilot_test::StandInCar* car = w.addCar({482.4f, 0, 492.6f}, {-0.27f, 0, 0.96f});
+  w.drive(15);
+  ASSERT_GT(car->touches, 0) << "the scene no longer brings the flank against the car";
+  EXPECT_LT(car->hardestTouchKmh, 10.0f) << "km/h, a counted crash";
+  EXPECT_LT(glm::distance(w.busObject->transform().position(), west.position), 3.0f)
+      << "never got past the car";
+}
 
 }  // namespace
