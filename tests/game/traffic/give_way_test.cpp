@@ -103,6 +103,8 @@ TEST(TrafficGiveWay, TheCarRightInFrontOfTheBusIsNotTheOneThatGoes) {
   const std::vector<Case> cases = {
       {"bus on the crossing road, northbound car in its lane", {-25, 0, 100}, 90, true},
       {"bus on the crossing road, southbound car in its lane", {25, 0, 110}, 270, false},
+      // Beside the bus is not in front of it: the car ahead of its nose is the one in view.
+      {"northbound car beside the bus, southbound one ahead of it", {-2.2f, 0, 98}, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
