@@ -29,6 +29,7 @@ constexpr float kApproach_m = 34.0f;      // from the start of the swing into a 
 constexpr float kSettle_m = 10.0f;        // straight on the bay's line before its centre
 constexpr float kRunOut_m = 14.0f;        // straight line beyond a stop, for the steer to look at
 constexpr float kEdgeLookAhead_m = 1.5f;  // where a creep looks for ground beyond the nose
+constexpr float kCreepHeadway_m = 4.0f;   // what a creep must gain to be getting anywhere
 
 float headingOfForward(const glm::vec3& f) {
   return std::atan2(f.x, f.z) * kRad2Deg;
@@ -388,8 +389,6 @@ void Autopilot::update() {
   if (touchingCar(pos, fwd, around)) hardCap = touchKmh;
   const bool held = bus->CurrentSpeed < 1.0f && limit < creepKmh;
   blocked_s_ = held && standingThing ? blocked_s_ + time().deltaTime() : 0.0f;
-  // Once creeping, keep at it a little: the first metre off a standstill is below the pace that
-  // counts as held, and stopping again at once would never push anything aside.
   // A creep shoves what holds the bus, and the bus with it when what holds it does not give:
   // over a kerb, and at the map's edge off the world. With no ground just ahead of the nose, back
   // off and plan afresh instead.
@@ -400,12 +399,31 @@ void Autopilot::update() {
           groundUnder(*physics, pos + fwd * (busHalfLength_m + kEdgeLookAhead_m), trafficTag);
     }
   }
+  // Creeping that gets nowhere only grinds the bus into what holds it (a car shoved broadside
+  // against its nose and pushing back at full torque, or shoved along the street at a walking
+  // pace, or one that can go nowhere itself): held and creeping by turns for creepFutileAfter_s
+  // without getting kCreepHeadway_m on, back off and plan afresh, which also frees a car wedged
+  // against the bus.
+  if (standingThing) {
+    if (glm::distance(pos, creepFrom_) > kCreepHeadway_m) {
+      creepFrom_ = pos;
+      creepFor_s_ = 0;
+    }
+    creepFor_s_ += time().deltaTime();
+  } else {
+    creepFrom_ = pos;
+    creepFor_s_ = 0;
+  }
+  const bool futile = creepFor_s_ > creepFutileAfter_s;
+  // Once creeping, keep at it a little: the first metre off a standstill is below the pace that
+  // counts as held, and stopping again at once would never push anything aside.
   if (blocked_s_ > unblockAfter_s) {
-    if (groundAhead) {
+    if (groundAhead && !futile) {
       creep_s_ = creepHold_s;
     } else if (!(std::isfinite(toStop) && toStop < 2.5f)) {
       blocked_s_ = 0;
       creep_s_ = 0;
+      creepFor_s_ = 0;
       backingOff_s_ = backOff_s;
     }
   }

@@ -74,6 +74,7 @@ class Autopilot : public platform::Component {
   float unblockAfter_s = 3.0f;
   float touchGap_m = 0.4f;   // a car's footprint this near the bus's keeps the bus to touchKmh
   float creepHold_s = 2.5f;  // a creep, once begun, lasts at least this long
+  float creepFutileAfter_s = 12.0f;  // held and creeping this long getting nowhere: back off
   // Held fast with the way clear (wedged against a post or kerb) for backOffAfter_s, the bus
   // backs off for backOff_s, below backOffKmh, then plans afresh.
   float backOffAfter_s = 4.0f;
@@ -115,6 +116,8 @@ class Autopilot : public platform::Component {
   int laneForCruise_ = -1;
   float blocked_s_ = 0;
   float creep_s_ = 0;
+  float creepFor_s_ = 0;    // held or creeping since the bus last got anywhere
+  glm::vec3 creepFrom_{0};  // where it was then
   float wedged_s_ = 0;
   float backingOff_s_ = 0;
   TrafficAnswer traffic_;

@@ -73,3 +73,30 @@ TEST(AutopilotTouching, SweepsPastACarAgainstItsFlankAtATouchsPace) {
 }
 
 }  // namespace
+
+namespace {
+
+// A creep into a car that does not give (one shoved broadside against the nose and pushing back,
+// one that can go nowhere itself) only grinds the two together: after a while the bus backs off
+// and plans afresh, which also frees a car wedged against it.
+TEST(AutopilotHeld, BacksOffWhenCreepingGetsItNowhere) {
+  const glm::vec3 at{335.2f, 0, 470.0f};
+  AutopilotWorld w(world::Pose{at, 0.0f, -1});
+  const autopilot::Target east{{390, 0, 493.3f}, 90, true, 1};
+  w.pilot->target = [east]() -> std::optional<autopilot::Target> { return east; };
+  autopilot_test::StandInCar* car =
+      w.addCar({at.x, 0, at.z + w.pilot->busHalfLength_m + 1.5f + 2.2f}, {0, 0, 1});
+  float farthest = at.z;
+  float retreat = 0;  // the most it went back from the farthest it had got
+  w.eachFrame = [&] {
+    const float z = w.busObject->transform().position().z;
+    farthest = std::max(farthest, z);
+    retreat = std::max(retreat, farthest - z);
+  };
+  w.drive(30);
+  EXPECT_GT(car->touches, 0) << "never crept into the car";
+  EXPECT_LT(car->hardestTouchKmh, 10.0f);
+  EXPECT_GT(retreat, 1.0f) << "m, still grinding into the car";
+}
+
+}  // namespace
