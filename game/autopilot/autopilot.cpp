@@ -157,25 +157,6 @@ bool partOfTagged(const platform::GameObject* o, const std::string& tag) {
   return false;
 }
 
-// The gap between two rectangles on the ground, each a centre, a forward axis and half sizes,
-// by separating axes: a lower bound of the distance between them, 0 when they overlap.
-float footprintGap(glm::vec3 pa, glm::vec3 fa, float wa, float la, glm::vec3 pb, glm::vec3 fb,
-                   float wb, float lb) {
-  pa.y = pb.y = fa.y = fb.y = 0;
-  if (glm::length(fa) < 1e-4f || glm::length(fb) < 1e-4f) return 0;
-  fa = glm::normalize(fa);
-  fb = glm::normalize(fb);
-  const glm::vec3 ra = rightOf(fa), rb = rightOf(fb);
-  const glm::vec3 d = pb - pa;
-  float gap = -std::numeric_limits<float>::infinity();
-  for (const glm::vec3& axis : {fa, ra, fb, rb}) {
-    const float extentA = la * std::fabs(glm::dot(fa, axis)) + wa * std::fabs(glm::dot(ra, axis));
-    const float extentB = lb * std::fabs(glm::dot(fb, axis)) + wb * std::fabs(glm::dot(rb, axis));
-    gap = std::max(gap, std::fabs(glm::dot(d, axis)) - extentA - extentB);
-  }
-  return std::max(0.0f, gap);
-}
-
 // Whether anything but a traffic car lies under p, within a few metres: past the map's edge the
 // ground ends.
 bool groundUnder(const platform::PhysicsWorld& physics, const glm::vec3& p,
@@ -231,19 +212,6 @@ std::vector<TrafficCar> Autopilot::trafficAround(const glm::vec3& pos) const {
     cars.push_back(c);
   }
   return cars;
-}
-
-bool Autopilot::touchingCar(const glm::vec3& pos, const glm::vec3& fwd,
-                            const std::vector<TrafficCar>& cars) const {
-  for (const TrafficCar& car : cars) {
-    // One behind the tail is the car's own business: slowing would only help it ram the bus.
-    if (glm::dot(car.position - pos, fwd) < -busHalfLength_m) continue;
-    if (footprintGap(pos, fwd, busHalfWidth_m, busHalfLength_m, car.position, car.forward,
-                     car.halfWidth, car.halfLength) < touchGap_m) {
-      return true;
-    }
-  }
-  return false;
 }
 
 void Autopilot::answerControlChoice() {
@@ -374,19 +342,14 @@ void Autopilot::update() {
     const float atNose = path_.project(pos + fwd * busHalfLength_m).lateral;
     motion.offLine_m = std::fabs(atNose) > std::fabs(proj.lateral) ? atNose : proj.lateral;
   }
-  const std::vector<TrafficCar> around = trafficAround(pos);
-  traffic_ = watchTraffic(path_, motion, around, trafficTuning);
+  const std::vector<TrafficCar> cars = trafficAround(pos);
+  traffic_ = watchTraffic(path_, motion, cars, trafficTuning);
   if (std::isfinite(traffic_.limit)) limit = std::min(limit, traffic_.limit * 3.6f);
   // Held up by something that does not move: never wait for good (a car waiting for the bus
   // would wait for ever), creep on at a pace where a touch is no crash.
   const bool standingThing =
       std::isfinite(ahead) || (traffic_.reaction != TrafficReaction::None && traffic_.carSpeed < 1);
   float hardCap = std::numeric_limits<float>::infinity();
-  // Rubbing past a car that stands against its flank (a car turned into it on the inside of a
-  // turn, or one shoved round by an earlier creep), the bus gathers pace, and every fresh touch
-  // above a crash's pace counts as one. Whatever the watch makes of such a car, keep to a
-  // touch's pace until clear of it.
-  if (touchingCar(pos, fwd, around)) hardCap = touchKmh;
   const bool held = bus->CurrentSpeed < 1.0f && limit < creepKmh;
   blocked_s_ = held && standingThing ? blocked_s_ + time().deltaTime() : 0.0f;
   // A creep shoves what holds the bus, and the bus with it when what holds it does not give:
@@ -434,6 +397,15 @@ void Autopilot::update() {
     hardCap = touchKmh;
   } else {
     creep_s_ = 0;
+  }
+  BusFootprint body;
+  body.position = pos;
+  body.forward = fwd;
+  body.speed = speed_ms;
+  body.halfWidth = busHalfWidth_m;
+  body.halfLength = busHalfLength_m;
+  if (closestApproach(body, cars, contactLookAhead_s) < contactMargin_m) {
+    hardCap = std::min(hardCap, touchKmh);
   }
   limit = std::min(limit, hardCap);
   targetSpeed_ = limit;

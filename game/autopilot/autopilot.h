@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "game/autopilot/bay_brake.h"
+#include "game/autopilot/contact_guard.h"
 #include "game/autopilot/path_progress.h"
 #include "game/autopilot/steering_choice.h"
 #include "game/autopilot/traffic_watch.h"
@@ -72,9 +73,12 @@ class Autopilot : public platform::Component {
   float touchKmh = 8.5f;
   float creepKmh = 7.0f;
   float unblockAfter_s = 3.0f;
-  float touchGap_m = 0.4f;   // a car's footprint this near the bus's keeps the bus to touchKmh
-  float creepHold_s = 2.5f;  // a creep, once begun, lasts at least this long
+  float creepHold_s = 2.5f;          // a creep, once begun, lasts at least this long
   float creepFutileAfter_s = 12.0f;  // held and creeping this long getting nowhere: back off
+  // The bus's body within contactMargin_m of a car's, now or within contactLookAhead_s (see
+  // contact_guard.h): never above touchKmh, whatever the path ahead says.
+  float contactMargin_m = 0.35f;
+  float contactLookAhead_s = 0.6f;
   // Held fast with the way clear (wedged against a post or kerb) for backOffAfter_s, the bus
   // backs off for backOff_s, below backOffKmh, then plans afresh.
   float backOffAfter_s = 4.0f;
@@ -102,8 +106,6 @@ class Autopilot : public platform::Component {
   float curvatureAhead(float along, float distance) const;
   float obstacleDistance() const;
   std::vector<TrafficCar> trafficAround(const glm::vec3& pos) const;
-  bool touchingCar(const glm::vec3& pos, const glm::vec3& fwd,
-                   const std::vector<TrafficCar>& cars) const;
   void answerControlChoice();
 
   world::Polyline path_;

@@ -169,7 +169,6 @@ TrafficAnswer watchTraffic(const world::Polyline& path, const BusMotion& bus,
   for (std::size_t i = 0; i < cars.size(); ++i) {
     if (followed[i]) continue;
     const TrafficCar& car = cars[i];
-    float stopLine = std::numeric_limits<float>::infinity();
     {
       const PathBox now =
           inPathFrame(stretch, from, car.position, car.forward, car.halfWidth, car.halfLength);
@@ -177,19 +176,39 @@ TrafficAnswer watchTraffic(const world::Polyline& path, const BusMotion& bus,
         take(tuning.brushPace, TrafficReaction::Brush, car, now.sLo - nose);
       }
     }
-    for (float t = 0; t <= tuning.horizon_s + 1e-4f; t += step) {
-      const PredictedPose pose = predictCar(car, t, tuning.turnLimitDeg);
-      const PathBox b =
-          inPathFrame(stretch, from, pose.position, pose.forward, car.halfWidth, car.halfLength);
-      if (!b.valid || !overlaps(b.dLo, b.dHi, laneLo, laneHi)) continue;
-      if (b.sHi < nose) continue;  // beside or behind the nose: braking would not help
-      const float busLo = tail + busTravel(bus, wanted, t - tuning.clearTime_s);
-      const float busHi = nose + busTravel(bus, wanted, t + tuning.clearTime_s);
-      if (overlaps(b.sLo, b.sHi, busLo, busHi)) stopLine = std::min(stopLine, b.sLo);
+    // Where the car's footprint first meets the bus's lane while the bus is there, with the
+    // car at `pose(t)` at time t; infinity if never.
+    auto meetsBus = [&](auto pose) {
+      float line = std::numeric_limits<float>::infinity();
+      for (float t = 0; t <= tuning.horizon_s + 1e-4f; t += step) {
+        const PredictedPose p = pose(t);
+        const PathBox b =
+            inPathFrame(stretch, from, p.position, p.forward, car.halfWidth, car.halfLength);
+        if (!b.valid || !overlaps(b.dLo, b.dHi, laneLo, laneHi)) continue;
+        if (b.sHi < nose) continue;  // beside or behind the nose: braking would not help
+        const float busLo = tail + busTravel(bus, wanted, t - tuning.clearTime_s);
+        const float busHi = nose + busTravel(bus, wanted, t + tuning.clearTime_s);
+        if (overlaps(b.sLo, b.sHi, busLo, busHi)) line = std::min(line, b.sLo);
+      }
+      return line;
+    };
+    const float stopLine =
+        meetsBus([&](float t) { return predictCar(car, t, tuning.turnLimitDeg); });
+    if (std::isfinite(stopLine)) {
+      const float room = std::max(0.0f, stopLine - nose - tuning.crossingGap_m);
+      take(std::sqrt(2 * tuning.brakeDecel * room), TrafficReaction::GiveWay, car, stopLine - nose);
+      continue;
     }
-    if (!std::isfinite(stopLine)) continue;
-    const float room = std::max(0.0f, stopLine - nose - tuning.crossingGap_m);
-    take(std::sqrt(2 * tuning.brakeDecel * room), TrafficReaction::GiveWay, car, stopLine - nose);
+    if (glm::length(flat(car.velocity)) >= tuning.standingBelow) continue;
+    const glm::vec3 facing = unitOr(flat(car.forward), glm::vec3(0, 0, 1));
+    const float wary = meetsBus([&](float t) {
+      return PredictedPose{car.position + facing * (0.5f * tuning.standingPullAway * t * t),
+                           facing};
+    });
+    if (!std::isfinite(wary)) continue;
+    const float room = std::max(0.0f, wary - nose - tuning.crossingGap_m);
+    take(std::sqrt(tuning.waryPace * tuning.waryPace + 2 * tuning.brakeDecel * room),
+         TrafficReaction::Wary, car, wary - nose);
   }
   return out;
 }

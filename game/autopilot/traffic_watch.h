@@ -11,6 +11,8 @@
 // - a car that would meet the bus where the bus is heading, if the bus drove on as it wants to,
 //   is given way to: the bus plans to stop short of where the car crosses its path;
 // - a car so close beside the bus that they may touch is passed at a touch's pace;
+// - a car standing with its nose to the bus's lane, that would meet the bus if it pulled away
+//   now, is passed slowly (traffic cars pull away hard the moment their way clears);
 // - anything else (oncoming lane, beside, behind, moving away, parked beside the path) is left
 //   alone.
 // Traffic cars never yield, so the bus does; but a car that waits for the bus waits for ever, so
@@ -67,9 +69,16 @@ struct TrafficWatchTuning {
   // squeezing past) may be scraped: the bus keeps to brushPace, where a touch is no crash.
   float brushMargin_m = 0.3f;
   float brushPace = 2.2f;  // m/s
+  // A car standing with its nose towards the bus's lane (waiting at the mouth of a side street,
+  // or for a car ahead of it to move) pulls away hard the moment its way clears. Such a car,
+  // if it would meet the bus were it to pull away now at standingPullAway, is reached no faster
+  // than waryPace, from which the bus stops in a few metres.
+  float standingBelow = 1.0f;     // m/s
+  float standingPullAway = 2.5f;  // m/s^2
+  float waryPace = 5.0f;          // m/s
 };
 
-enum class TrafficReaction { None, Follow, GiveWay, Brush };
+enum class TrafficReaction { None, Follow, GiveWay, Brush, Wary };
 
 struct TrafficAnswer {
   float limit = std::numeric_limits<float>::infinity();  // m/s

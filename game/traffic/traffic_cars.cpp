@@ -19,6 +19,12 @@
 using platform::Vec3;
 using platform::Vec4;
 
+// The masses are kept light for the cars' size. A car that has braked for a vehicle drives on
+// with a drag of 0.5 per second until its rays next meet something else, which on an open street
+// can be a long way; under that drag a car's pace tops out where its motor's pull per kilogram
+// equals half its speed, 3200 / (wheel radius x mass) m/s with two back wheels at 800 N m. At
+// the weight of a real van that is 16 km/h, and the queue behind it, the bus included, crawls.
+// Each template's mass keeps that pace above its top speed.
 TrafficCarModel hatchbackModel() {
   TrafficCarModel m;
   m.name = "Hatchback";
@@ -40,7 +46,7 @@ TrafficCarModel sedanModel() {
   m.name = "Sedan";
   m.size_m = {1.8f, 1.42f, 4.5f};
   m.color = {0.15f, 0.3f, 0.75f, 1};
-  m.mass_kg = 1300;
+  m.mass_kg = 1000;
   m.sensorLength_m = 10;
   m.maxSpeed_kmh = 32;
   return m;
@@ -49,6 +55,7 @@ TrafficCarModel sedanModel() {
 TrafficCarModel taxiModel() {
   TrafficCarModel m = sedanModel();
   m.name = "Taxi";
+  m.mass_kg = 1100;  // no lighter: faster off the mark, it runs wide in the tightest corners
   m.color = {0.95f, 0.78f, 0.1f, 1};
   m.maxSpeed_kmh = 34;
   m.sensorLength_m = 11;
@@ -62,13 +69,13 @@ TrafficCarModel vanModel() {
   m.cabinLength = 0.8f;
   m.cabinHeight = 0.55f;
   m.color = {0.92f, 0.92f, 0.9f, 1};
-  m.mass_kg = 2000;
+  m.mass_kg = 1100;
   m.maxSpeed_kmh = 27;
   m.sensorLength_m = 10;
   m.wheelRadius_m = 0.36f;
   m.wheelInset_m = 0.85f;
-  m.springStiffness_Npm = 110000;
-  m.springDamper_Nspm = 10000;
+  m.springStiffness_Npm = 60000;
+  m.springDamper_Nspm = 5500;
   return m;
 }
 
@@ -78,13 +85,13 @@ TrafficCarModel pickupModel() {
   m.size_m = {1.9f, 1.75f, 5.2f};
   m.cabinLength = 0.4f;
   m.color = {0.9f, 0.45f, 0.1f, 1};
-  m.mass_kg = 1800;
+  m.mass_kg = 1000;
   m.maxSpeed_kmh = 30;
   m.sensorLength_m = 10;
   m.wheelRadius_m = 0.38f;
   m.wheelInset_m = 0.9f;
-  m.springStiffness_Npm = 105000;
-  m.springDamper_Nspm = 9500;
+  m.springStiffness_Npm = 58000;
+  m.springDamper_Nspm = 5300;
   return m;
 }
 
@@ -94,7 +101,7 @@ TrafficCarModel estateModel() {
   m.size_m = {1.8f, 1.5f, 4.7f};
   m.cabinLength = 0.7f;
   m.color = {0.2f, 0.55f, 0.3f, 1};
-  m.mass_kg = 1400;
+  m.mass_kg = 1050;
   m.sensorLength_m = 10;
   m.maxSpeed_kmh = 31;
   return m;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,8 @@ const char* nameOf(TrafficReaction r) {
       return "give way";
     case TrafficReaction::Brush:
       return "brush";
+    case TrafficReaction::Wary:
+      return "wary";
   }
   return "?";
 }
@@ -66,8 +69,8 @@ TEST(TrafficWatch, LeavesAloneCarsThatStayOutOfTheBussWay) {
       {"same way, slower, in the next lane", car({kLane, 0, 40}, {0, 0, 4})},
       {"same way, beside, pulling away", car({kLane, 0, 22}, {0, 0, 12})},
       {"behind in the bus's lane, faster", car({0, 0, 4}, {0, 0, 12})},
-      {"waiting at a side street, nose short of the lane",
-       car({5.5f, 0, 45}, {0, 0, 0}, {-1, 0, 0})},
+      {"waiting at a side street, facing along it", car({9, 0, 45}, {0, 0, 0}, {0, 0, 1})},
+      {"standing, its back to the bus's lane", car({5.5f, 0, 45}, {0, 0, 0}, {1, 0, 0})},
       {"parked at the kerb of the next lane", car({kLane, 0, 45}, {0, 0, 0}, {0, 0, 1})},
       {"crossed already, moving away", car({-5, 0, 40}, {-8, 0, 0})},
       {"crossing, but far too far off to meet", car({70, 0, 60}, {-8, 0, 0})},
@@ -78,6 +81,31 @@ TEST(TrafficWatch, LeavesAloneCarsThatStayOutOfTheBussWay) {
     EXPECT_EQ(a.reaction, TrafficReaction::None) << c.what << ": " << nameOf(a.reaction);
     EXPECT_TRUE(std::isinf(a.limit)) << c.what << ": limit " << a.limit;
   }
+}
+
+// A car waiting at the mouth of a side street, its nose short of the bus's lane, goes the
+// moment its way clears: the bus reaches it at a pace it can stop from, and no slower.
+TEST(TrafficWatch, PassesACarWaitingAtASideStreetWarily) {
+  const autopilot::TrafficWatchTuning tuning;
+  const TrafficCar waiting = car({5.5f, 0, 45}, {0, 0, 0}, {-1, 0, 0});
+  float previous = std::numeric_limits<float>::infinity();
+  for (float along : {15.0f, 20.0f, 25.0f, 30.0f, 36.0f}) {
+    BusMotion bus = cruising();
+    bus.along = along;
+    const TrafficAnswer a = autopilot::watchTraffic(straightStreet(), bus, {waiting});
+    ASSERT_EQ(a.reaction, TrafficReaction::Wary) << along << ": " << nameOf(a.reaction);
+    EXPECT_GE(a.limit, tuning.waryPace - 1e-3f) << along;
+    EXPECT_LE(a.limit, previous) << along << ": the nearer, the slower";
+    previous = a.limit;
+  }
+  EXPECT_NEAR(previous, tuning.waryPace, 0.5f) << "level with the side street";
+  // Once it moves it is a crossing car like any other: given way to.
+  TrafficCar going = waiting;
+  going.velocity = {-4, 0, 0};
+  BusMotion bus = cruising();
+  bus.along = 30;
+  EXPECT_EQ(autopilot::watchTraffic(straightStreet(), bus, {going}).reaction,
+            TrafficReaction::GiveWay);
 }
 
 // The bus's lane on a left-hand bend of radius 25 m, from heading north round to west; the

@@ -196,3 +196,27 @@ TEST(TrafficTemplates, SideRaysSeeACarAheadThatOverlapsThePathByALittle) {
 }
 
 }  // namespace
+
+// A car that has braked for a vehicle drives on dragged (0.5 per second) until its rays meet
+// something else, which on an open street may be never: every template must still come up to
+// its top speed, or the queue behind it crawls.
+TEST(TrafficTemplates, EveryCarReachesItsTopSpeedWithTheDragOfHavingBraked) {
+  for (const auto& tmpl : trafficCarTemplates()) {
+    TrafficWorld w;
+    auto nodes = w.chain({0, 0, 400}, 10, 3);
+    Vehicle_TrafficHandler* car = w.car(w.spawnPoint({0, 0, 0}, nodes[0]), tmpl);
+    w.player->transform().setPosition({0, 0, 150});
+    w.frames(1);
+    auto* ahead = w.block({0, 1, 4}, {2, 2, 1}, "TrafficVehicle");
+    w.frames(2);
+    ASSERT_GT(car->currentBrakeTorque(), 0) << tmpl.name;
+    w.scene().destroy(ahead);
+    float fastest = 0;
+    for (int i = 0; i < 60 * 20; ++i) {
+      w.frames(1);
+      ASSERT_FLOAT_EQ(car->AppliedDrag, 0.5f) << tmpl.name;
+      fastest = std::max(fastest, bodyOf(car)->velocity().z * 3.6f);
+    }
+    EXPECT_GT(fastest, 0.9f * static_cast<float>(car->MaxSpeed)) << tmpl.name;
+  }
+}
