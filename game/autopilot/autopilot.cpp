@@ -25,9 +25,11 @@ constexpr float kRad2Deg = 57.2957795f;
 constexpr float kOffPathReplan_m = 6.0f;
 constexpr float kCruisePath_m = 400.0f;
 constexpr float kCruiseRefill_m = 120.0f;
-constexpr float kApproach_m = 34.0f;  // from the start of the swing into a bay to its centre
-constexpr float kSettle_m = 10.0f;    // straight on the bay's line before its centre
-constexpr float kRunOut_m = 14.0f;    // straight line beyond a stop, for the steer to look at
+constexpr float kApproach_m = 34.0f;      // from the start of the swing into a bay to its centre
+constexpr float kSettle_m = 10.0f;        // straight on the bay's line before its centre
+constexpr float kRunOut_m = 14.0f;        // straight line beyond a stop, for the steer to look at
+constexpr float kEdgeLookAhead_m = 1.5f;  // where a creep looks for ground beyond the nose
+constexpr float kCreepHeadway_m = 4.0f;   // what a creep must gain to be getting anywhere
 
 float headingOfForward(const glm::vec3& f) {
   return std::atan2(f.x, f.z) * kRad2Deg;
@@ -151,6 +153,18 @@ namespace {
 bool partOfTagged(const platform::GameObject* o, const std::string& tag) {
   for (const platform::Transform* t = o ? &o->transform() : nullptr; t; t = t->parent()) {
     if (t->gameObject().tag() == tag) return true;
+  }
+  return false;
+}
+
+// Whether anything but a traffic car lies under p, within a few metres: past the map's edge the
+// ground ends.
+bool groundUnder(const platform::PhysicsWorld& physics, const glm::vec3& p,
+                 const std::string& trafficTag) {
+  constexpr float kAbove_m = 2.0f, kBelow_m = 2.0f;
+  for (const platform::RaycastHit& hit : physics.raycastAll(
+           p + glm::vec3(0, kAbove_m, 0), glm::vec3(0, -1, 0), kAbove_m + kBelow_m)) {
+    if (!partOfTagged(hit.gameObject(), trafficTag)) return true;
   }
   return false;
 }
@@ -338,10 +352,46 @@ void Autopilot::update() {
   float hardCap = std::numeric_limits<float>::infinity();
   const bool held = bus->CurrentSpeed < 1.0f && limit < creepKmh;
   blocked_s_ = held && standingThing ? blocked_s_ + time().deltaTime() : 0.0f;
+  // A creep shoves what holds the bus, and the bus with it when what holds it does not give:
+  // over a kerb, and at the map's edge off the world. With no ground just ahead of the nose, back
+  // off and plan afresh instead.
+  bool groundAhead = true;
+  if (blocked_s_ > unblockAfter_s || creep_s_ > 0) {
+    if (auto* physics = engine().module<platform::PhysicsWorld>()) {
+      groundAhead =
+          groundUnder(*physics, pos + fwd * (busHalfLength_m + kEdgeLookAhead_m), trafficTag);
+    }
+  }
+  // Creeping that gets nowhere only grinds the bus into what holds it (a car shoved broadside
+  // against its nose and pushing back at full torque, or shoved along the street at a walking
+  // pace, or one that can go nowhere itself): held and creeping by turns for creepFutileAfter_s
+  // without getting kCreepHeadway_m on, back off and plan afresh, which also frees a car wedged
+  // against the bus.
+  if (standingThing) {
+    if (glm::distance(pos, creepFrom_) > kCreepHeadway_m) {
+      creepFrom_ = pos;
+      creepFor_s_ = 0;
+    }
+    creepFor_s_ += time().deltaTime();
+  } else {
+    creepFrom_ = pos;
+    creepFor_s_ = 0;
+  }
+  const bool futile = creepFor_s_ > creepFutileAfter_s;
   // Once creeping, keep at it a little: the first metre off a standstill is below the pace that
   // counts as held, and stopping again at once would never push anything aside.
-  if (blocked_s_ > unblockAfter_s) creep_s_ = creepHold_s;
-  if (creep_s_ > 0 && standingThing && !(std::isfinite(toStop) && toStop <= stopBrake_m)) {
+  if (blocked_s_ > unblockAfter_s) {
+    if (groundAhead && !futile) {
+      creep_s_ = creepHold_s;
+    } else if (!(std::isfinite(toStop) && toStop < 2.5f)) {
+      blocked_s_ = 0;
+      creep_s_ = 0;
+      creepFor_s_ = 0;
+      backingOff_s_ = backOff_s;
+    }
+  }
+  if (creep_s_ > 0 && standingThing && groundAhead &&
+      !(std::isfinite(toStop) && toStop <= stopBrake_m)) {
     creep_s_ -= time().deltaTime();
     limit = std::max(limit, creepKmh);
     hardCap = touchKmh;

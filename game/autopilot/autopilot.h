@@ -73,7 +73,8 @@ class Autopilot : public platform::Component {
   float touchKmh = 8.5f;
   float creepKmh = 7.0f;
   float unblockAfter_s = 3.0f;
-  float creepHold_s = 2.5f;  // a creep, once begun, lasts at least this long
+  float creepHold_s = 2.5f;          // a creep, once begun, lasts at least this long
+  float creepFutileAfter_s = 12.0f;  // held and creeping this long getting nowhere: back off
   // The bus's body within contactMargin_m of a car's, now or within contactLookAhead_s (see
   // contact_guard.h): never above touchKmh, whatever the path ahead says.
   float contactMargin_m = 0.35f;
@@ -117,6 +118,8 @@ class Autopilot : public platform::Component {
   int laneForCruise_ = -1;
   float blocked_s_ = 0;
   float creep_s_ = 0;
+  float creepFor_s_ = 0;    // held or creeping since the bus last got anywhere
+  glm::vec3 creepFrom_{0};  // where it was then
   float wedged_s_ = 0;
   float backingOff_s_ = 0;
   TrafficAnswer traffic_;

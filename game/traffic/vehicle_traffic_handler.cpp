@@ -39,6 +39,16 @@ constexpr float kEnginePitch = 1.6f;
 constexpr float kDrivingEngineVolume = 0.3f;
 constexpr double kSafetyPeriod_s = 0.3;
 constexpr const char* kEndSafetyCall = "EndSpawnSafety";
+constexpr float kStandingWithin_m = 1.5f;
+// Every other car of a ring must have stood braked this long too: a ring that a car has only
+// just closed may open again by itself.
+constexpr float kRingStandingFor_s = 1;
+constexpr int kLongestRing = 64;
+// "Right in front of the bus": in its lane, past its nose and close enough ahead for the player
+// to watch. A car wedged beside the bus is not in front of it.
+constexpr float kInFrontOfPlayerFrom_m = 4;
+constexpr float kInFrontOfPlayer_m = 40;
+constexpr float kPlayerLaneHalfWidth_m = 2.5f;
 
 }  // namespace
 
@@ -69,9 +79,11 @@ void Vehicle_TrafficHandler::update() {
   CheckRayCastForDetection();
   Move();
   if (!CurrentNode) return;  // handed back by Move
+  trackStanding();
   CheckForWayPoints();
   FlipRecovery();
   DistanceFromPlayer();
+  if (gameObject().activeSelf()) GiveWayIfDeadlocked();
 }
 
 bool Vehicle_TrafficHandler::castSensor(const platform::ObjectHandle& sensor) {
@@ -84,6 +96,8 @@ bool Vehicle_TrafficHandler::castSensor(const platform::ObjectHandle& sensor) {
 
 void Vehicle_TrafficHandler::CheckRayCastForDetection() {
   const bool hit = castSensor(F_MidSensor) || castSensor(F_LeftSensor) || castSensor(F_RightSensor);
+  waitingOn_ = {};
+  waitingOnPlayer_ = false;
   if (!hit) {
     // The drag is left as it was: a car that braked for a vehicle drives off still dragged.
     CurrentBrakeTorque = 0;
@@ -94,6 +108,8 @@ void Vehicle_TrafficHandler::CheckRayCastForDetection() {
   const bool vehicle =
       other && (other->compareTag("TrafficVehicle") || other->compareTag("PlayerFollow"));
   if (vehicle) {
+    waitingOn_ = other->handle();
+    waitingOnPlayer_ = other->compareTag("PlayerFollow");
     AppliedDrag = kVehicleAheadDrag;
     CurrentBrakeTorque = kVehicleBrakeFactor * MaxBrakeTorque;
     CurrentTorque = 0;
@@ -160,6 +176,54 @@ void Vehicle_TrafficHandler::CheckForWayPoints() {
   CurrentNode = graphNode->NextNodes[static_cast<std::size_t>(pick)];
 }
 
+Vehicle_TrafficHandler* Vehicle_TrafficHandler::waitingOn() const {
+  platform::GameObject* other = waitingOn_.get();
+  if (!other || waitingOnPlayer_ || !other->activeInHierarchy()) return nullptr;
+  auto* car = other->getComponentInParent<Vehicle_TrafficHandler>();
+  return car && car != this && car->gameObject().activeInHierarchy() ? car : nullptr;
+}
+
+void Vehicle_TrafficHandler::trackStanding() {
+  const bool braking = CurrentBrakeTorque > 0 && waitingOn_;
+  // Standing is staying near one spot, not a low speed: a car of a ring that the bus shoves
+  // creeps along under the shove without ever getting anywhere.
+  const Vec3 at = transform().position();
+  const bool standing = glm::distance(at, standingAt_) < kStandingWithin_m;
+  if (!standing) standingAt_ = at;
+  standingBraked_s_ = braking && standing ? standingBraked_s_ + time().deltaTime() : 0;
+}
+
+// Walks from car to car along what each one brakes for; true when the walk comes back here with
+// every car on the way standing braked. A walk that reaches the bus, a car that is moving or
+// braking for nothing, or a ring this car only queues behind, is no reason to give way.
+bool Vehicle_TrafficHandler::inRingOfWaitingCars() const {
+  const Vehicle_TrafficHandler* at = this;
+  for (int i = 0; i < kLongestRing; ++i) {
+    if (at->waitingOnPlayer_) return false;
+    const Vehicle_TrafficHandler* next = at->waitingOn();
+    if (!next) return false;
+    if (next == this) return true;
+    if (next->standingBraked_s_ < kRingStandingFor_s) return false;
+    at = next;
+  }
+  return false;
+}
+
+bool Vehicle_TrafficHandler::rightInFrontOfPlayer() const {
+  platform::GameObject* player = Player.get();
+  if (!player) return false;
+  const Vec3 local = player->transform().inverseTransformPoint(transform().position());
+  return local.z > kInFrontOfPlayerFrom_m && local.z < kInFrontOfPlayer_m &&
+         std::abs(local.x) < kPlayerLaneHalfWidth_m;
+}
+
+void Vehicle_TrafficHandler::GiveWayIfDeadlocked() {
+  if (standingBraked_s_ < kGiveWayAfter_s || safetyPeriod_) return;
+  if (!inRingOfWaitingCars() || rightInFrontOfPlayer()) return;
+  standingBraked_s_ = 0;
+  DisableThisCar();
+}
+
 void Vehicle_TrafficHandler::FlipRecovery() {
   const float roll = transform().eulerAngles().z;
   if (!(roll > kTiltedAbove_deg && roll < kTiltedBelow_deg)) return;
@@ -201,6 +265,10 @@ void Vehicle_TrafficHandler::DisableThisCar() {
 }
 
 void Vehicle_TrafficHandler::onEnable() {
+  waitingOn_ = {};
+  waitingOnPlayer_ = false;
+  standingBraked_s_ = 0;
+  standingAt_ = transform().position();
   // A car hidden at creation and shown for the first time runs its first-frame set-up instead.
   if (starthappened) beginSafetyPeriod();
 }

@@ -12,6 +12,12 @@
 // A car shown again after its first frame gets a 0.3 s spawn safety period: body kinematic,
 // wheels and shell off and its SafetyCollider zone shown; a traffic car already standing in
 // that zone sends it straight back to the pool.
+// Cars know no right of way, so two of them can brake for each other for good (head to head
+// across a junction, or round a ring of cars turning across each other's paths). A car that
+// has stood braking for another traffic car for kGiveWayAfter_s, where the cars it waits on
+// wait on one another in a ring that every member stands in, gives way by going back to the
+// pool. Nothing waiting on the player's bus, however indirectly, ever gives way, and neither
+// does a car right in front of the bus (another car of the ring goes instead).
 //
 // Also here: AISafetyCollider (the safety zone) and Traffic_WheelMovement (a wheel model that
 // follows its wheel collider). Units: km/h, N m, degrees, metres, seconds.
@@ -66,6 +72,14 @@ class Vehicle_TrafficHandler : public platform::Component {
   float accumulatedTiltTime() const { return resetTime; }
   bool inSafetyPeriod() const { return safetyPeriod_; }
   const platform::RaycastHit& lastHit() const { return Hit; }
+  // The traffic car this one brakes for, or null (braking for the bus, or for nothing).
+  Vehicle_TrafficHandler* waitingOn() const;
+  bool waitingOnPlayer() const { return waitingOnPlayer_; }
+  // Seconds in a row within a metre and a half of one spot while braking for a vehicle.
+  float standingBrakedTime() const { return standingBraked_s_; }
+
+  // How long a car stands braked in a ring of waiting cars before it gives way.
+  static constexpr float kGiveWayAfter_s = 10;
 
  private:
   void CheckRayCastForDetection();
@@ -78,6 +92,10 @@ class Vehicle_TrafficHandler : public platform::Component {
   void endSafetyPeriod();
   void setSolid(bool solid);
   void restartNodeFromSpawnPoint();
+  void trackStanding();
+  void GiveWayIfDeadlocked();
+  bool inRingOfWaitingCars() const;
+  bool rightInFrontOfPlayer() const;
 
   int CurrentTorque = 0;
   int CurrentBrakeTorque = 0;
@@ -90,6 +108,10 @@ class Vehicle_TrafficHandler : public platform::Component {
   platform::Ref<platform::AudioSource> engineSound_;
   platform::Ref<platform::RigidBody> body_;
   bool safetyPeriod_ = false;
+  platform::ObjectHandle waitingOn_;  // the vehicle the last braking hit belongs to
+  bool waitingOnPlayer_ = false;
+  float standingBraked_s_ = 0;
+  platform::Vec3 standingAt_{0};  // where the car has stood since the time began
 };
 
 // The spawn safety zone: a trigger on a child of the car, shown only during the safety period.
