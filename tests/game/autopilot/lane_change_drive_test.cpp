@@ -143,6 +143,10 @@ TEST_P(AutopilotPassingLaneTaken, KeepsTheBusInItsLane) {
     }
   }
   EXPECT_LT(widestWhileTaken, 0.5f) << "m into the lane beside while it was taken";
+  // Alongside at the slow car's pace, the lane beside never clears.
+  if (c.kmh == kSlowKmh) {
+    EXPECT_EQ(w.pilot->passes(), 0);
+  }
   EXPECT_EQ(other->touches, 0);
   EXPECT_EQ(w.slow->touches, 0);
 }
@@ -173,11 +177,12 @@ TEST(AutopilotPassing, NoLaneChangeWhenTheStopIsTooClose) {
 }
 
 TEST(AutopilotPassing, NoLaneChangeWhenTheTurnIsTooClose) {
-  // From Elm Row north to Park Avenue, then right: a stop 40 m along Park Avenue's kerb lane.
+  // From Elm Row north to Park Avenue, then right and on along it (two lanes as well) to a
+  // stop beyond the next junction: room enough, but not without moving over through the turn.
   const world::Lane& lane = stationAvenueNorth("Elm Row");
-  const world::Lane& east = kerbLaneFrom("Park Avenue", "Station Avenue");
+  const world::Lane& east = kerbLaneFrom("Park Avenue", "Tanner Lane");
   ASSERT_NEAR(east.path.headingAt(0), 90, 1);
-  Avenue w(lane, autopilot::Target{east.path.pointAt(40), east.path.headingAt(40), true, 1});
+  Avenue w(lane, autopilot::Target{east.path.pointAt(50), east.path.headingAt(50), true, 1});
   w.addSlowCar(22);
   float widest = 0;
   for (int i = 0; i < 12 * 10; ++i) {
