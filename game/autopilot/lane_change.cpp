@@ -177,10 +177,11 @@ std::optional<Pass> startPass(const world::Polyline& base, const PassingRoom& ro
   if (!outFrom || *outFrom > bus.along + tuning.startWithin_m) return std::nullopt;
 
   // Past it when the tail leads its nose by the room the bus keeps to a car behind.
-  const float need = car.sHi - tail + tuning.rearGap_m + tuning.rearTimeGap_s * pace;
+  const float may = std::max(pace, tuning.leaderMayReach);
+  const float need = car.sHi - tail + tuning.rearGap_m + tuning.rearTimeGap_s * may;
   float passed = -1;
   for (float t = 0; t <= tuning.longestPass_s; t += tuning.step_s) {
-    if (busTravel(bus, bus.wanted, t) - pace * t >= need) {
+    if (busTravel(bus, bus.wanted, t) - may * t >= need) {
       passed = t;
       break;
     }

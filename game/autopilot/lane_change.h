@@ -65,6 +65,9 @@ struct LaneChangeTuning {
   float slowerBy = 2.5f;
   float slowerShare = 0.85f;
   float nearGap_m = 30;  // a car farther ahead than this is not worth passing yet
+  // A slow car may be pulling away: the pass must work out even if it gathers pace up to this
+  // (m/s; the city's cars cruise at about 27-34 km/h).
+  float leaderMayReach = 9.5f;
   // A sideways move takes this long at the pace the bus has when it starts, within these lengths.
   float shiftTime_s = 3.2f;
   float shortestShift_m = 20, longestShift_m = 45;

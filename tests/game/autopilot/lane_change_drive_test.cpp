@@ -49,7 +49,7 @@ struct Avenue : AutopilotWorld {
   StandInCar* slow = nullptr;
   glm::vec3 north{0, 0, 1};
   explicit Avenue(const world::Lane& lane, std::optional<autopilot::Target> stop = std::nullopt,
-                  float stopAt = 260)
+                  float stopAt = 420)
       : AutopilotWorld(poseOn(lane, 5)) {
     north = world::headingVector(lane.path.headingAt(5));
     const glm::vec3 at = lane.path.pointAt(5);
@@ -88,7 +88,7 @@ TEST(AutopilotPassing, PassesASlowerCarAndIsBackInItsLane) {
   float widest = 0;
   int shiftingInJunction = 0;
   float slowestAlongside = std::numeric_limits<float>::infinity();
-  for (int i = 0; i < 30 * 10; ++i) {
+  for (int i = 0; i < 40 * 10; ++i) {
     w.drive(0.1);
     const float side = std::fabs(w.sideways());
     widest = std::max(widest, side);
