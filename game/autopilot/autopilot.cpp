@@ -240,6 +240,17 @@ bool Autopilot::updatePass(const world::Projection& proj, const BusMotion& motio
     pass_ = *p;
     ++passes_;
   } else {
+    dropBack_ = std::numeric_limits<float>::infinity();
+    if (proj.along > pass_.outTo && proj.along < pass_.backFrom) {
+      // Going at what the traffic lets it: a car ahead in the lane beside counts.
+      BusMotion now = motion;
+      now.wanted = std::min(motion.wanted, traffic_.limit);
+      float dropTo = 0;
+      if (!passGoingWell(basePath_, pass_, now, cars, laneChange, &dropTo)) {
+        pass_.givenUp = true;
+        dropBack_ = dropTo;
+      }
+    }
     const std::optional<float> s = earlierReturn(basePath_, room, pass_, motion, cars, laneChange);
     if (!s) return false;
     const float back = pass_.backTo - pass_.backFrom;
@@ -391,6 +402,7 @@ void Autopilot::update() {
     motion.offLine_m = offLine();
     traffic_ = watchTraffic(path_, motion, cars, trafficTuning);
   }
+  if (pass_.active && pass_.givenUp) limit = std::min(limit, dropBack_ * 3.6f);
   if (std::isfinite(traffic_.limit)) limit = std::min(limit, traffic_.limit * 3.6f);
   // Held up by something that does not move: never wait for good (a car waiting for the bus
   // would wait for ever), creep on at a pace where a touch is no crash.

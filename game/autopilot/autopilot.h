@@ -119,6 +119,7 @@ class Autopilot : public platform::Component {
   float passUntil_ = 0;  // along the plan, where any pass must be over
   Pass pass_;
   float passHold_s_ = 0;
+  float dropBack_ = std::numeric_limits<float>::infinity();  // m/s, giving a pass up
   int passes_ = 0;
   PathProgress progress_;  // where the bus is along path_
   std::optional<Target> current_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace autopilot {
 
@@ -189,7 +190,8 @@ std::optional<Pass> startPass(const world::Polyline& base, const PassingRoom& ro
   if (passed < 0) return std::nullopt;
   const float back = shiftLength(bus.wanted, tuning);
   const float passedAt = bus.along + busTravel(bus, bus.wanted, passed);
-  const std::optional<float> earliestBack = room.fit(std::max(passedAt, *outFrom + out), back);
+  const std::optional<float> earliestBack =
+      room.fit(std::max(passedAt, *outFrom + out) + tuning.spare_m, back);
   const std::optional<float> latestBack = room.latest(back);
   if (!earliestBack || !latestBack) return std::nullopt;
 
@@ -220,6 +222,49 @@ std::optional<float> earlierReturn(const world::Polyline& base, const PassingRoo
     return std::nullopt;
   }
   return s;
+}
+
+bool passGoingWell(const world::Polyline& base, const Pass& pass, const BusMotion& bus,
+                   const std::vector<TrafficCar>& cars, const LaneChangeTuning& tuning,
+                   float* dropTo) {
+  if (!pass.active || base.empty()) return true;
+  const float from = std::max(0.0f, bus.along - bus.halfLength - 30.0f);
+  const float to = std::min(base.length(), bus.along + bus.halfLength + 40.0f);
+  if (to - from < 1.0f) return true;
+  const world::Polyline stretch = base.slice(from, to);
+  const float band = bus.halfWidth + tuning.laneMargin_m;
+  const float nose = bus.along + bus.halfLength;
+  const float tail = bus.along - bus.halfLength;
+  bool well = true;
+  float slowest = std::numeric_limits<float>::infinity();
+  for (const TrafficCar& car : cars) {
+    const PathBox b =
+        inPathFrame(stretch, from, car.position, car.forward, car.halfWidth, car.halfLength);
+    if (!b.valid || b.dHi < -band || b.dLo > band) continue;
+    if (glm::dot(flat(car.forward), b.tangent) < 0.8f) continue;  // not one going the bus's way
+    const float pace = std::max(0.0f, glm::dot(flat(car.velocity), b.tangent));
+    const float need = b.sHi - tail + tuning.rearGap_m + tuning.rearTimeGap_s * pace;
+    if (need <= 0) continue;  // clear behind
+    if (pass.givenUp) {
+      if (b.sLo > nose + tuning.frontGap_m + tuning.frontTimeGap_s * bus.speed) continue;
+      well = false;
+      slowest = std::min(slowest, pace);
+      continue;
+    }
+    if (b.sLo > nose) continue;  // ahead, not being passed
+    bool clears = false;
+    for (float t = 0; t <= tuning.longestPass_s && !clears; t += tuning.step_s) {
+      const float moved = busTravel(bus, bus.wanted, t);
+      if (bus.along + moved > pass.backFrom) break;
+      clears = moved - pace * t >= need;
+    }
+    if (!clears) {
+      well = false;
+      slowest = std::min(slowest, pace);
+    }
+  }
+  if (!well && dropTo) *dropTo = std::max(0.0f, slowest - tuning.dropBackBy);
+  return well;
 }
 
 }  // namespace autopilot

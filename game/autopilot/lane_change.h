@@ -53,6 +53,7 @@ struct Pass {
   bool active = false;
   float offset_m = 0;
   float outFrom = 0, outTo = 0, backFrom = 0, backTo = 0;
+  bool givenUp = false;         // the bus drops back behind the car instead
   float at(float along) const;  // the shift there, right positive
 };
 
@@ -81,6 +82,8 @@ struct LaneChangeTuning {
   float laneMargin_m = 0.5f;  // added to the bus's half width: the band of the lane watched
   float step_s = 0.25f;
   float longestPass_s = 14;  // a pass that would take longer is not begun
+  float spare_m = 20;        // room kept between where the bus should be past and the way back
+  float dropBackBy = 2.5f;   // m/s: giving a pass up, the bus keeps this far below the car's pace
   float holdAfter_s = 4;     // after moving back, no new pass for this long
   float junctionMargin_m = 3;
 };
@@ -103,5 +106,13 @@ std::optional<float> earlierReturn(const world::Polyline& base, const PassingRoo
                                    const Pass& pass, const BusMotion& bus,
                                    const std::vector<TrafficCar>& cars,
                                    const LaneChangeTuning& tuning);
+
+// During a pass: false once the bus can no longer get clear ahead of a car in its own lane
+// beside it before the way back has to begin (the car sped up, or something ahead holds the bus
+// up). `dropTo` then gets the pace (m/s) to keep below to fall in behind that car. Once the
+// pass is given up, a car counts until it leads the bus by the room kept to a car ahead.
+bool passGoingWell(const world::Polyline& base, const Pass& pass, const BusMotion& bus,
+                   const std::vector<TrafficCar>& cars, const LaneChangeTuning& tuning,
+                   float* dropTo);
 
 }  // namespace autopilot

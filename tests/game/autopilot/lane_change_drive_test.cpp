@@ -111,6 +111,38 @@ TEST(AutopilotPassing, PassesASlowerCarAndIsBackInItsLane) {
   EXPECT_LT(std::fabs(w.sideways()), 0.4f);
 }
 
+// The slow car speeds up as the bus comes alongside and then keeps up with it: the bus gives the
+// pass up, drops back and moves in behind the car, never across it.
+TEST(AutopilotPassing, GivesUpAPassTheCarWillNotAllowAndFallsInBehind) {
+  Avenue w(stationAvenueNorth("South Road"));
+  w.addSlowCar(22);
+  bool sped = false;
+  w.eachFrame = [&] {
+    const float busMs = w.bus->CurrentSpeed / 3.6f;
+    if (!sped && std::fabs(w.sideways()) > 3.0f && w.lead(w.slow) > -8) sped = true;
+    if (sped) w.slow->velocity = w.north * std::max(45 / 3.6f, busMs);
+  };
+  bool gaveUp = false;
+  float closestCrossing = std::numeric_limits<float>::infinity();
+  for (int i = 0; i < 40 * 10; ++i) {
+    w.drive(0.1);
+    gaveUp = gaveUp || w.pilot->pass().givenUp;
+    const float side = std::fabs(w.sideways());
+    // Moving back across: how far the car's tail leads the bus's nose meanwhile.
+    if (sped && side > 0.5f && side < 3.0f) {
+      closestCrossing =
+          std::min(closestCrossing, -w.lead(w.slow) - kBusHalfLength - kCarHalfLength);
+    }
+  }
+  ASSERT_TRUE(sped) << "the bus never came alongside";
+  EXPECT_TRUE(gaveUp);
+  EXPECT_EQ(w.slow->touches, 0);
+  EXPECT_GT(closestCrossing, 3.0f) << "m from the bus's nose to the car's tail, moving back";
+  EXPECT_LT(w.lead(w.slow), 0.0f) << "the bus ended ahead of the car";
+  EXPECT_FALSE(w.pilot->pass().active);
+  EXPECT_LT(std::fabs(w.sideways()), 0.4f);
+}
+
 // A car in the lane beside, going the bus's way: the bus stays behind the slow car while that
 // lane is not clear beside and behind it.
 struct BesideCase {
