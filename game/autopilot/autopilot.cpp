@@ -220,7 +220,7 @@ std::vector<TrafficCar> Autopilot::trafficAround(const glm::vec3& pos) const {
 }
 
 bool Autopilot::updatePass(const world::Projection& proj, const BusMotion& motion,
-                           const std::vector<TrafficCar>& cars) {
+                           float passingExtra, const std::vector<TrafficCar>& cars) {
   passHold_s_ = std::max(0.0f, passHold_s_ - time().deltaTime());
   if (pass_.active && proj.along > pass_.backTo) {
     pass_.active = false;
@@ -234,8 +234,10 @@ bool Autopilot::updatePass(const world::Projection& proj, const BusMotion& motio
         traffic_.car >= static_cast<int>(cars.size()) || std::fabs(proj.lateral) > 0.8f) {
       return false;
     }
+    BusMotion passing = motion;
+    passing.wanted += passingExtra;
     const std::optional<Pass> p = startPass(
-        basePath_, room, motion, cars[static_cast<size_t>(traffic_.car)], cars, laneChange);
+        basePath_, room, passing, cars[static_cast<size_t>(traffic_.car)], cars, laneChange);
     if (!p) return false;
     pass_ = *p;
     ++passes_;
@@ -346,6 +348,15 @@ void Autopilot::update() {
       network->lanes()[static_cast<size_t>(here.lane)].kind == world::LaneKind::Highway) {
     limit = highwayKmh;
   }
+  // Passing, the bus goes at the street's own limit (up to passKmh) to be by sooner.
+  float passingPace = limit;
+  if (here.valid() &&
+      network->lanes()[static_cast<size_t>(here.lane)].kind == world::LaneKind::Street) {
+    passingPace = std::max(
+        limit, std::min(passKmh, network->lanes()[static_cast<size_t>(here.lane)].speed_kmh));
+  }
+  const float passingExtra = (passingPace - limit) / 3.6f;
+  if (pass_.active && !pass_.givenUp) limit = passingPace;
   float brakeWindow = std::max(20.0f, speed_ms * speed_ms / (2 * brakeDecel) + 10.0f);
   float k = curvatureAhead(proj.along, brakeWindow);
   if (k > 1e-4f) limit = std::min(limit, std::sqrt(lateralAccel / k) * 3.6f);
@@ -395,7 +406,7 @@ void Autopilot::update() {
   motion.offLine_m = offLine();
   const std::vector<TrafficCar> cars = trafficAround(pos);
   traffic_ = watchTraffic(path_, motion, cars, trafficTuning);
-  if (updatePass(proj, motion, cars)) {
+  if (updatePass(proj, motion, passingExtra, cars)) {
     // Watched again along the lane the bus is moving to.
     proj = progress_.locate(path_, pos, speed_ms);
     motion.along = proj.along;

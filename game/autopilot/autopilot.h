@@ -81,6 +81,7 @@ class Autopilot : public platform::Component {
   float backOffKmh = 5.0f;
   // Passing a slower car on a street with a second lane the bus's way (see lane_change.h).
   bool overtake = true;
+  float passKmh = 60;  // the pace while passing, where the street's limit allows it
   LaneChangeTuning laneChange;
   // The button of the first-level "how do you steer?" panel that picks the paddles.
   std::string choiceButton = "ChooseButtons";
@@ -110,7 +111,8 @@ class Autopilot : public platform::Component {
   float obstacleDistance() const;
   std::vector<TrafficCar> trafficAround(const glm::vec3& pos) const;
   void answerControlChoice();
-  bool updatePass(const world::Projection& proj, const BusMotion& motion,
+  // passingExtra: m/s the bus may go faster than motion.wanted while passing.
+  bool updatePass(const world::Projection& proj, const BusMotion& motion, float passingExtra,
                   const std::vector<TrafficCar>& cars);
 
   world::Polyline path_;      // what the bus drives: the plan, shifted while passing
