@@ -25,11 +25,12 @@ constexpr float kRad2Deg = 57.2957795f;
 constexpr float kOffPathReplan_m = 6.0f;
 constexpr float kCruisePath_m = 400.0f;
 constexpr float kCruiseRefill_m = 120.0f;
-constexpr float kApproach_m = 34.0f;      // from the start of the swing into a bay to its centre
-constexpr float kSettle_m = 10.0f;        // straight on the bay's line before its centre
-constexpr float kRunOut_m = 14.0f;        // straight line beyond a stop, for the steer to look at
-constexpr float kEdgeLookAhead_m = 1.5f;  // where a creep looks for ground beyond the nose
-constexpr float kCreepHeadway_m = 4.0f;   // what a creep must gain to be getting anywhere
+constexpr float kApproach_m = 34.0f;        // from the start of the swing into a bay to its centre
+constexpr float kSettle_m = 10.0f;          // straight on the bay's line before its centre
+constexpr float kRunOut_m = 14.0f;          // straight line beyond a stop, for the steer to look at
+constexpr float kEdgeLookAhead_m = 1.5f;    // where a creep looks for ground beyond the nose
+constexpr float kCreepHeadway_m = 4.0f;     // what a creep must gain to be getting anywhere
+constexpr float kBackBeforeSwing_m = 6.0f;  // a pass is over this far before the swing into a bay
 
 float headingOfForward(const glm::vec3& f) {
   return std::atan2(f.x, f.z) * kRad2Deg;
@@ -59,12 +60,16 @@ bool Autopilot::plan(const glm::vec3& pos, float headingDeg) {
   restingOnTarget_ = false;
   stopAlong_ = -1;
   path_ = {};
+  plannedLanes_.clear();
+  passUntil_ = 0;
+  pass_ = {};
   progress_.restart();
-  if (current_) {
-    planStop(pos, headingDeg, *current_);
-    if (!path_.empty()) return true;
+  if (current_) planStop(pos, headingDeg, *current_);
+  if (path_.empty()) {
+    plannedLanes_.clear();
+    planCruise(pos, headingDeg);
   }
-  planCruise(pos, headingDeg);
+  basePath_ = path_;
   return !path_.empty();
 }
 
@@ -107,6 +112,17 @@ void Autopilot::planStop(const glm::vec3& pos, float headingDeg, const Target& t
   appendPoints(clean, pts);
   path_ = world::Polyline(std::move(clean));
   stopAlong_ = t.stop ? path_.project(t.position).along : -1;
+  float s = 0;
+  for (size_t i = 0; i < route->lanes.size(); ++i) {
+    const int id = route->lanes[i];
+    const float lo = i == 0 ? route->start.along_m : 0.0f;
+    const float hi = i + 1 == route->lanes.size()
+                         ? route->end.along_m
+                         : network->lanes()[static_cast<size_t>(id)].length();
+    plannedLanes_.push_back({id, s, s + std::max(0.0f, hi - lo)});
+    s += std::max(0.0f, hi - lo);
+  }
+  passUntil_ = swingStart - kBackBeforeSwing_m;
 }
 
 void Autopilot::planCruise(const glm::vec3& pos, float headingDeg) {
@@ -124,6 +140,7 @@ void Autopilot::planCruise(const glm::vec3& pos, float headingDeg) {
     const world::Polyline& p = lanes[static_cast<size_t>(lane)].path;
     world::Polyline piece = p.slice(from, p.length());
     appendPoints(pts, piece.points());
+    plannedLanes_.push_back({lane, total, total + piece.length()});
     total += piece.length();
     const auto& next = lanes[static_cast<size_t>(lane)].successors;
     if (next.empty()) break;
@@ -132,6 +149,8 @@ void Autopilot::planCruise(const glm::vec3& pos, float headingDeg) {
   }
   laneForCruise_ = lp.lane;
   if (pts.size() >= 2) path_ = world::Polyline(std::move(pts));
+  // Over before the plan is refilled: a fresh plan starts from the lane the bus is in.
+  passUntil_ = path_.length() - kCruiseRefill_m - 10.0f;
 }
 
 float Autopilot::curvatureAhead(float along, float distance) const {
@@ -212,6 +231,53 @@ std::vector<TrafficCar> Autopilot::trafficAround(const glm::vec3& pos) const {
     cars.push_back(c);
   }
   return cars;
+}
+
+bool Autopilot::updatePass(const world::Projection& proj, const BusMotion& motion,
+                           float passingExtra, const std::vector<TrafficCar>& cars) {
+  passHold_s_ = std::max(0.0f, passHold_s_ - time().deltaTime());
+  if (pass_.active && proj.along > pass_.backTo) {
+    pass_.active = false;
+    passHold_s_ = laneChange.holdAfter_s;
+  }
+  if (!overtake || basePath_.empty() || plannedLanes_.empty()) return false;
+  const PassingRoom room =
+      passingRoom(*network, plannedLanes_, proj.along, passUntil_, laneChange.junctionMargin_m);
+  if (!pass_.active) {
+    if (passHold_s_ > 0 || traffic_.reaction != TrafficReaction::Follow || traffic_.car < 0 ||
+        traffic_.car >= static_cast<int>(cars.size()) || std::fabs(proj.lateral) > 0.8f) {
+      return false;
+    }
+    BusMotion passing = motion;
+    passing.wanted += passingExtra;
+    const std::optional<Pass> p = startPass(
+        basePath_, room, passing, cars[static_cast<size_t>(traffic_.car)], cars, laneChange);
+    if (!p) return false;
+    pass_ = *p;
+    ++passes_;
+  } else {
+    dropBack_ = std::numeric_limits<float>::infinity();
+    if (proj.along > pass_.outTo && proj.along < pass_.backFrom) {
+      // Going at what the traffic lets it: a car ahead in the lane beside counts.
+      BusMotion now = motion;
+      now.wanted = std::min(motion.wanted, traffic_.limit);
+      float dropTo = 0;
+      if (!passGoingWell(basePath_, pass_, now, cars, laneChange, &dropTo)) {
+        pass_.givenUp = true;
+        dropBack_ = dropTo;
+      }
+    }
+    const std::optional<float> s = earlierReturn(basePath_, room, pass_, motion, cars, laneChange);
+    if (!s) return false;
+    const float back = pass_.backTo - pass_.backFrom;
+    pass_.backFrom = *s;
+    pass_.backTo = *s + back;
+  }
+  path_ = shiftedPath(basePath_, pass_);
+  if (stopAlong_ >= 0 && current_) {
+    stopAlong_ = projectWithin(path_, current_->position, stopAlong_ - 5, stopAlong_ + 5).along;
+  }
+  return true;
 }
 
 void Autopilot::answerControlChoice() {
@@ -296,6 +362,15 @@ void Autopilot::update() {
       network->lanes()[static_cast<size_t>(here.lane)].kind == world::LaneKind::Highway) {
     limit = highwayKmh;
   }
+  // Passing, the bus goes at the street's own limit (up to passKmh) to be by sooner.
+  float passingPace = limit;
+  if (here.valid() &&
+      network->lanes()[static_cast<size_t>(here.lane)].kind == world::LaneKind::Street) {
+    passingPace = std::max(
+        limit, std::min(passKmh, network->lanes()[static_cast<size_t>(here.lane)].speed_kmh));
+  }
+  const float passingExtra = (passingPace - limit) / 3.6f;
+  if (pass_.active && !pass_.givenUp) limit = passingPace;
   float brakeWindow = std::max(20.0f, speed_ms * speed_ms / (2 * brakeDecel) + 10.0f);
   float k = curvatureAhead(proj.along, brakeWindow);
   if (k > 1e-4f) limit = std::min(limit, std::sqrt(lateralAccel / k) * 3.6f);
@@ -336,14 +411,23 @@ void Autopilot::update() {
   motion.accel = pullAwayAccel;
   motion.halfLength = busHalfLength_m;
   motion.halfWidth = busHalfWidth_m;
-  {
+  auto offLine = [&] {
     // The larger of the centre's and the nose's offsets: a bus swinging back to its line points
     // its nose further out than its centre is.
     const float atNose = path_.project(pos + fwd * busHalfLength_m).lateral;
-    motion.offLine_m = std::fabs(atNose) > std::fabs(proj.lateral) ? atNose : proj.lateral;
-  }
+    return std::fabs(atNose) > std::fabs(proj.lateral) ? atNose : proj.lateral;
+  };
+  motion.offLine_m = offLine();
   const std::vector<TrafficCar> cars = trafficAround(pos);
   traffic_ = watchTraffic(path_, motion, cars, trafficTuning);
+  if (updatePass(proj, motion, passingExtra, cars)) {
+    // Watched again along the lane the bus is moving to.
+    proj = progress_.locate(path_, pos, speed_ms);
+    motion.along = proj.along;
+    motion.offLine_m = offLine();
+    traffic_ = watchTraffic(path_, motion, cars, trafficTuning);
+  }
+  if (pass_.active && pass_.givenUp) limit = std::min(limit, dropBack_ * 3.6f);
   if (std::isfinite(traffic_.limit)) limit = std::min(limit, traffic_.limit * 3.6f);
   // Held up by something that does not move: never wait for good (a car waiting for the bus
   // would wait for ever), creep on at a pace where a touch is no crash.

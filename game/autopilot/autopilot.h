@@ -15,6 +15,7 @@
 
 #include "game/autopilot/bay_brake.h"
 #include "game/autopilot/contact_guard.h"
+#include "game/autopilot/lane_change.h"
 #include "game/autopilot/path_progress.h"
 #include "game/autopilot/steering_choice.h"
 #include "game/autopilot/traffic_watch.h"
@@ -84,6 +85,10 @@ class Autopilot : public platform::Component {
   float backOffAfter_s = 4.0f;
   float backOff_s = 3.0f;
   float backOffKmh = 5.0f;
+  // Passing a slower car on a street with a second lane the bus's way (see lane_change.h).
+  bool overtake = true;
+  float passKmh = 60;  // the pace while passing, where the street's limit allows it
+  LaneChangeTuning laneChange;
   // The button of the first-level "how do you steer?" panel that picks the paddles.
   std::string choiceButton = "ChooseButtons";
 
@@ -98,6 +103,11 @@ class Autopilot : public platform::Component {
   // What the traffic asked for on the last frame.
   const TrafficAnswer& traffic() const { return traffic_; }
   int replans() const { return replans_; }
+  // The pass under way (or last made, inactive once done), and how many have begun.
+  const Pass& pass() const { return pass_; }
+  int passes() const { return passes_; }
+  // The planned path before any pass shifts it.
+  const world::Polyline& plannedPath() const { return basePath_; }
 
  private:
   bool plan(const glm::vec3& pos, float headingDeg);
@@ -107,8 +117,18 @@ class Autopilot : public platform::Component {
   float obstacleDistance() const;
   std::vector<TrafficCar> trafficAround(const glm::vec3& pos) const;
   void answerControlChoice();
+  // passingExtra: m/s the bus may go faster than motion.wanted while passing.
+  bool updatePass(const world::Projection& proj, const BusMotion& motion, float passingExtra,
+                  const std::vector<TrafficCar>& cars);
 
-  world::Polyline path_;
+  world::Polyline path_;      // what the bus drives: the plan, shifted while passing
+  world::Polyline basePath_;  // the plan along the lanes
+  std::vector<PlannedLane> plannedLanes_;
+  float passUntil_ = 0;  // along the plan, where any pass must be over
+  Pass pass_;
+  float passHold_s_ = 0;
+  float dropBack_ = std::numeric_limits<float>::infinity();  // m/s, giving a pass up
+  int passes_ = 0;
   PathProgress progress_;  // where the bus is along path_
   std::optional<Target> current_;
   float stopAlong_ = -1;  // distance along path_ of the stop point, -1 for none

@@ -25,13 +25,41 @@ glm::vec3 rightOfDir(const glm::vec3& d) {
   return glm::vec3(d.z, 0, -d.x);
 }
 
-// A footprint in the frame of the watched stretch of path: its extent along (s, absolute
-// distance along the whole path) and across (d, positive right of the travel direction).
-struct PathBox {
-  bool valid = false;
-  float sLo = 0, sHi = 0, dLo = 0, dHi = 0;
-  glm::vec3 tangent{0, 0, 1};
-};
+bool overlaps(float lo, float hi, float otherLo, float otherHi) {
+  return hi >= otherLo && lo <= otherHi;
+}
+
+}  // namespace
+
+PredictedPose predictCar(const TrafficCar& car, float t, float turnLimitDeg) {
+  const glm::vec3 v = flat(car.velocity);
+  const float speed = glm::length(v);
+  const glm::vec3 facing = unitOr(flat(car.forward), glm::vec3(0, 0, 1));
+  const glm::vec3 dir = speed > 0.5f ? v / speed : facing;
+  const float h0 = std::atan2(dir.x, dir.z);
+  const float w = car.yawRate;
+  const float turnFor =
+      std::fabs(w) > 1e-3f ? std::min(t, turnLimitDeg * kDeg2Rad / std::fabs(w)) : 0.0f;
+  glm::vec3 p = car.position;
+  float h1 = h0;
+  if (turnFor > 0 && speed > 0.05f) {
+    h1 = h0 + w * turnFor;
+    const float k = speed / w;
+    p += glm::vec3((std::cos(h0) - std::cos(h1)) * k, 0, (std::sin(h1) - std::sin(h0)) * k);
+  }
+  p += glm::vec3(std::sin(h1), 0, std::cos(h1)) * (speed * (t - turnFor));
+  const float turned = speed > 0.05f ? w * turnFor : 0.0f;
+  const float hf = std::atan2(facing.x, facing.z) + turned;
+  return {p, glm::vec3(std::sin(hf), 0, std::cos(hf))};
+}
+
+float busTravel(const BusMotion& bus, float wanted, float t) {
+  const float v0 = std::max(0.0f, bus.speed);
+  if (t <= 0 || wanted <= v0 || bus.accel <= 0) return v0 * t;
+  const float tUp = (wanted - v0) / bus.accel;
+  if (t <= tUp) return v0 * t + 0.5f * bus.accel * t * t;
+  return v0 * tUp + 0.5f * bus.accel * tUp * tUp + wanted * (t - tUp);
+}
 
 PathBox inPathFrame(const world::Polyline& stretch, float offset, const glm::vec3& position,
                     const glm::vec3& forward, float halfWidth, float halfLength) {
@@ -59,45 +87,6 @@ PathBox inPathFrame(const world::Polyline& stretch, float offset, const glm::vec
   box.dHi = d + extAcross;
   box.tangent = t;
   return box;
-}
-
-bool overlaps(float lo, float hi, float otherLo, float otherHi) {
-  return hi >= otherLo && lo <= otherHi;
-}
-
-// Metres the bus covers in t seconds if it drives on as it wants to: gathering pace up to the
-// wanted one, or holding its pace when that is already above it (it would brake, but the watch
-// must not count on it). Negative t looks back at where it was.
-float busTravel(const BusMotion& bus, float wanted, float t) {
-  const float v0 = std::max(0.0f, bus.speed);
-  if (t <= 0 || wanted <= v0 || bus.accel <= 0) return v0 * t;
-  const float tUp = (wanted - v0) / bus.accel;
-  if (t <= tUp) return v0 * t + 0.5f * bus.accel * t * t;
-  return v0 * tUp + 0.5f * bus.accel * tUp * tUp + wanted * (t - tUp);
-}
-
-}  // namespace
-
-PredictedPose predictCar(const TrafficCar& car, float t, float turnLimitDeg) {
-  const glm::vec3 v = flat(car.velocity);
-  const float speed = glm::length(v);
-  const glm::vec3 facing = unitOr(flat(car.forward), glm::vec3(0, 0, 1));
-  const glm::vec3 dir = speed > 0.5f ? v / speed : facing;
-  const float h0 = std::atan2(dir.x, dir.z);
-  const float w = car.yawRate;
-  const float turnFor =
-      std::fabs(w) > 1e-3f ? std::min(t, turnLimitDeg * kDeg2Rad / std::fabs(w)) : 0.0f;
-  glm::vec3 p = car.position;
-  float h1 = h0;
-  if (turnFor > 0 && speed > 0.05f) {
-    h1 = h0 + w * turnFor;
-    const float k = speed / w;
-    p += glm::vec3((std::cos(h0) - std::cos(h1)) * k, 0, (std::sin(h1) - std::sin(h0)) * k);
-  }
-  p += glm::vec3(std::sin(h1), 0, std::cos(h1)) * (speed * (t - turnFor));
-  const float turned = speed > 0.05f ? w * turnFor : 0.0f;
-  const float hf = std::atan2(facing.x, facing.z) + turned;
-  return {p, glm::vec3(std::sin(hf), 0, std::cos(hf))};
 }
 
 TrafficAnswer watchTraffic(const world::Polyline& path, const BusMotion& bus,

@@ -92,11 +92,27 @@ TrafficAnswer watchTraffic(const world::Polyline& path, const BusMotion& bus,
                            const std::vector<TrafficCar>& cars,
                            const TrafficWatchTuning& tuning = {});
 
+// Metres the bus covers in t seconds if it drives on as it wants to: gathering pace up to
+// `wanted`, or holding its pace when that is already above it (it would brake, but a watch must
+// not count on it). Negative t looks back at where it was.
+float busTravel(const BusMotion& bus, float wanted, float t);
+
 // The car's pose after t seconds of driving on at its speed and turn rate.
 struct PredictedPose {
   glm::vec3 position{0};
   glm::vec3 forward{0, 0, 1};
 };
 PredictedPose predictCar(const TrafficCar& car, float t, float turnLimitDeg);
+
+// A footprint in the frame of a stretch of path that starts `offset` metres down the whole
+// path: its extent along (absolute distance along the whole path) and across (positive right of
+// the travel direction). Not valid past either end of the stretch or far to its side.
+struct PathBox {
+  bool valid = false;
+  float sLo = 0, sHi = 0, dLo = 0, dHi = 0;
+  glm::vec3 tangent{0, 0, 1};
+};
+PathBox inPathFrame(const world::Polyline& stretch, float offset, const glm::vec3& position,
+                    const glm::vec3& forward, float halfWidth, float halfLength);
 
 }  // namespace autopilot

@@ -46,6 +46,17 @@ std::vector<int> RoadNetwork::opposingLanes(int lane) const {
   return l.forward ? seg.backwardLanes : seg.forwardLanes;
 }
 
+int RoadNetwork::laneBeside(int lane, bool towardKerb) const {
+  if (lane < 0 || lane >= static_cast<int>(lanes_.size())) return -1;
+  const Lane& l = lanes_[lane];
+  if (l.segment < 0 || l.kind == LaneKind::Connector) return -1;
+  const Segment& seg = segments_[l.segment];
+  const std::vector<int>& sameWay = l.forward ? seg.forwardLanes : seg.backwardLanes;
+  const int i = l.index + (towardKerb ? 1 : -1);
+  if (i < 0 || i >= static_cast<int>(sameWay.size())) return -1;
+  return sameWay[static_cast<size_t>(i)];
+}
+
 std::string RoadNetwork::describe() const {
   std::ostringstream s;
   int streetLanes = 0, highway = 0, mapEdges = 0;

@@ -201,6 +201,10 @@ class RoadNetwork {
   bool isOnRoad(const glm::vec3& p) const;
   // The street lanes of the same segment running the other way, by lane index.
   std::vector<int> opposingLanes(int lane) const;
+  // The street or highway lane of the same segment running the same way right next to this
+  // one: on its kerb side (towardKerb) or on its centre-line side. -1 when there is none
+  // (a one-lane street, the kerb lane's kerb side, a connector).
+  int laneBeside(int lane, bool towardKerb) const;
 
   // Shortest route by driving distance from a position and heading (the start is the
   // nearest lane point whose heading is within 90 degrees) to a lane point or a bay (ending

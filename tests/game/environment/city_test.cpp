@@ -394,5 +394,42 @@ TEST_F(City, BaysAreSpreadOverTheCity) {
   }
 }
 
+// The lane beside runs the same way one lane width over on the side asked for, and the two
+// answers undo each other; one-lane streets, connectors and bad ids have none.
+TEST_F(City, TheLaneBesideRunsTheSameWayOneLaneOver) {
+  const float width = net().style().laneWidth_m;
+  int pairs = 0;
+  for (const Lane& lane : net().lanes()) {
+    for (const bool kerb : {true, false}) {
+      const int other = net().laneBeside(lane.id, kerb);
+      if (lane.kind == LaneKind::Connector || lane.street < 0) {
+        EXPECT_EQ(other, -1) << lane.id;
+        continue;
+      }
+      const int lanesEachWay = net().streets()[static_cast<size_t>(lane.street)].lanesEachWay;
+      const bool exists = kerb ? lane.index + 1 < lanesEachWay : lane.index > 0;
+      if (!exists) {
+        EXPECT_EQ(other, -1) << lane.id << (kerb ? " toward the kerb" : " toward the centre");
+        continue;
+      }
+      ASSERT_GE(other, 0) << lane.id;
+      const Lane& o = net().lanes()[static_cast<size_t>(other)];
+      ++pairs;
+      EXPECT_EQ(o.segment, lane.segment);
+      EXPECT_EQ(o.forward, lane.forward);
+      EXPECT_EQ(o.index, lane.index + (kerb ? 1 : -1));
+      EXPECT_EQ(net().laneBeside(other, !kerb), lane.id);
+      // Beside it all along, on the side asked for.
+      for (float f : {0.1f, 0.5f, 0.9f}) {
+        const Projection p = lane.path.project(o.path.pointAt(f * o.length()));
+        EXPECT_NEAR(p.lateral, kerb ? width : -width, 0.05f) << lane.id << " at " << f;
+      }
+    }
+  }
+  EXPECT_GT(pairs, 0) << "no street of the city has two lanes each way";
+  EXPECT_EQ(net().laneBeside(-1, true), -1);
+  EXPECT_EQ(net().laneBeside(static_cast<int>(net().lanes().size()), false), -1);
+}
+
 }  // namespace
 }  // namespace world
