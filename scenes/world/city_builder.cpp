@@ -123,6 +123,13 @@ CityObjects buildCity(platform::Scene& scene, const ::world::RoadNetwork& net,
     g->transform().setPosition({(lo.x + hi.x) / 2, -0.03f, (lo.y + hi.y) / 2});
     g->addComponent<MeshRenderer>(platform::meshes::plane(size.x, size.y, 1, style.colors.farGrass),
                                   mats.ground);
+    // Solid too: a bus shoved or driven off the pavement at the map's edge rolls on the grass
+    // instead of dropping out of the world.
+    g->setLayer(layers::kGround);
+    g->setTag(layers::kGroundTag);
+    auto* grass = g->addComponent<platform::BoxCollider>();
+    grass->setSize({size.x, 1.0f, size.y});
+    grass->setCenter({0, -0.5f, 0});
   }
   GameObject* roads = scene.createObject("Roads", &env->transform());
   out.roads = roads->handle();

@@ -80,8 +80,9 @@ TEST_F(BuiltCity, EveryLaneSampleHasGroundBelowIt) {
 TEST_F(BuiltCity, LotCentresHoldOnlyBuildings) {
   for (const world::Lot& lot : cityNetwork().lots()) {
     const glm::vec3 c = lot.centre();
+    // Down to the lot's floor level, short of the grass below the whole map.
     const auto hits =
-        physics_->raycastAll(c + glm::vec3(0, 2, 0), {0, -1, 0}, 3.0f, platform::kAllLayers);
+        physics_->raycastAll(c + glm::vec3(0, 2, 0), {0, -1, 0}, 2.0f, platform::kAllLayers);
     for (const platform::RaycastHit& h : hits) {
       EXPECT_EQ(h.gameObject()->layer(), layers::kBuildings)
           << "lot " << lot.id << " centre hits " << h.gameObject()->name();
@@ -111,6 +112,19 @@ TEST_F(BuiltCity, GroundCollidersAreTaggedAndOnTheGroundLayer) {
   ASSERT_TRUE(physics_->raycast(mid + side * (seg.halfWidth_m + 1.5f) + glm::vec3(0, 2, 0),
                                 {0, -1, 0}, hit, 3.0f, layers::bit(layers::kGround)));
   EXPECT_GT(hit.point.y, 0.1f);
+}
+
+// Past the pavements at the map's edge the grass holds a vehicle up, just below the kerbs.
+TEST_F(BuiltCity, TheGrassBeyondTheMapsEdgeIsSolidGround) {
+  float northmost = -1e9f;
+  for (const world::Segment& seg : cityNetwork().segments()) {
+    for (const glm::vec3& p : seg.centre.points()) northmost = std::max(northmost, p.z);
+  }
+  platform::RaycastHit hit;
+  ASSERT_TRUE(physics_->raycast({100, 5, northmost + 25}, {0, -1, 0}, hit, 10.0f,
+                                layers::bit(layers::kGround)));
+  EXPECT_NEAR(hit.point.y, -0.03f, 0.02f);
+  EXPECT_EQ(hit.gameObject()->tag(), layers::kGroundTag);
 }
 
 TEST_F(BuiltCity, RootsAndNamedObjectsExist) {
