@@ -108,15 +108,9 @@ TEST_F(CareerFromStartup, RouteOneFinishedThenNextOpensRouteTwoAndMenuReturns) {
   const int coinsBefore = store.getInt("Coins");
   const std::string result = driveToTheEnd();
   ASSERT_NE(result, "running") << "route 1 unfinished after " << kRouteLimit_s << " s";
-  if (result == "failed") {
-    // The level ended before the last stop, through crashes into traffic or the clock even
-    // after the revives: the bus's driver, not the menu flow, is at fault, and the rest of the
-    // run needs a finished route.
-    GTEST_SKIP() << "the autopilot failed route 1: " << GamePlay::instance->CollisionAmountDone
-                 << " crashes, " << revives << " revives, " << engine->time().time()
-                 << " s of game time";
-  }
-  ASSERT_EQ(result, "complete");
+  ASSERT_EQ(result, "complete") << "route 1 failed: " << GamePlay::instance->CollisionAmountDone
+                                << " crashes, " << revives << " revives, " << engine->time().time()
+                                << " s of game time";
   RecordProperty("route_game_time_s", std::to_string(engine->time().time()));
   RecordProperty("revives", revives);
   EXPECT_GT(store.getInt("Coins"), coinsBefore);

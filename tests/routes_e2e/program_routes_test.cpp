@@ -25,7 +25,7 @@ struct RouteRun {
   std::string analytics;  // the whole analytics.jsonl
 };
 
-class ProgramRoute : public ::testing::Test {
+class ProgramRoute : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() /
@@ -38,12 +38,14 @@ class ProgramRoute : public ::testing::Test {
 
   RouteRun drive(int route, int seed) {
     RouteRun run;
-    run.data = dir_ / ("data" + std::to_string(route));
-    const fs::path report = dir_ / ("r" + std::to_string(route) + ".json");
-    run.exitCode =
-        apptest::runCitybus({"--headless", "--route", std::to_string(route), "--autopilot",
-                             "--until-result", "--seconds", "1200", "--seed", std::to_string(seed),
-                             "--report", report.string(), "--data-dir", run.data.string()});
+    // A fresh save for every run: a second run on the first one's save starts with its coins.
+    const std::string name = std::to_string(route) + "-" + std::to_string(++runs_);
+    run.data = dir_ / ("data" + name);
+    const fs::path report = dir_ / ("r" + name + ".json");
+    run.exitCode = apptest::runCitybus(
+        {"--headless", "--route", std::to_string(route), "--autopilot", "--until-result",
+         "--seconds", std::to_string(record(route).LevelTime + 60), "--seed", std::to_string(seed),
+         "--report", report.string(), "--data-dir", run.data.string()});
     if (std::ifstream in{report}) run.report = nlohmann::json::parse(in, nullptr, false);
     if (std::ifstream in{run.data / "analytics.jsonl"}) {
       run.analytics.assign(std::istreambuf_iterator<char>(in), {});
@@ -78,18 +80,15 @@ class ProgramRoute : public ::testing::Test {
   }
 
   fs::path dir_;
+  int runs_ = 0;
 };
 
 }  // namespace
 
-// The two runs below are disabled while the routes' times are set for empty streets: with the
-// default traffic the autopilot keeps behind the cars ahead (it does not overtake) and gives way
-// at the junctions, and the city's traffic still jams at some junctions where cars slide and
-// stall, so route 1 takes it 120 to 265 s of its 100 where it gets through (seeds 1 to 8; two
-// of them are held up for good in a jam), and route 15 can be held up for good too. Without
-// traffic every route but 12 finishes in time (every_route_test.cpp). Run them with
-// --gtest_also_run_disabled_tests.
-TEST_F(ProgramRoute, DISABLED_RouteOneFinishesInTimeAndUnlocksTheSecond) {
+// In the city's traffic (the game always has it), seed 1. The routes' times are set from the
+// autopilot's runs in traffic (scripts/route-times), so a route that no longer makes it here has
+// become slower to drive, or its run has found a new way to get stuck.
+TEST_F(ProgramRoute, RouteOneFinishesInTimeAndUnlocksTheSecond) {
   RouteRun run = drive(1, 1);
   expectCompletedAndPaid(run, 1);
   platform::Preferences prefs{run.data};
@@ -97,12 +96,22 @@ TEST_F(ProgramRoute, DISABLED_RouteOneFinishesInTimeAndUnlocksTheSecond) {
   EXPECT_EQ(prefs.getInt("routeUnlocked"), 2);
 }
 
-TEST_F(ProgramRoute, DISABLED_RouteFifteenFinishesInTimeAndUnlocksTheNightRoutes) {
+TEST_F(ProgramRoute, RouteFifteenFinishesInTimeAndUnlocksTheNightRoutes) {
   RouteRun run = drive(15, 1);
   expectCompletedAndPaid(run, 15);
   platform::Preferences prefs{run.data};
   EXPECT_EQ(prefs.getInt("NightWeather"), 1);
 }
+
+// The routes between, paid as they should be (the two above check the unlocks as well).
+class ProgramRouteInTraffic : public ProgramRoute {};
+
+TEST_P(ProgramRouteInTraffic, FinishesInTimeAndPays) {
+  expectCompletedAndPaid(drive(GetParam(), 1), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, ProgramRouteInTraffic, ::testing::Range(2, 15),
+                         [](const auto& info) { return "Route" + std::to_string(info.param); });
 
 TEST_F(ProgramRoute, TheSameSeedDrivesTheSameRun) {
   RouteRun a = drive(2, 5);

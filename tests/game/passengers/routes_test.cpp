@@ -171,8 +171,10 @@ TEST_F(ShippedRoutes, EveryStopNamesABayAndEveryRouteSetsEveryRiderDown) {
   }
 }
 
-// A careful driver (about 25 km/h along the planned way, 20 s at each stop) meets the time
-// limit only just; a hurried one (35 km/h) has time in hand.
+// The limits come from the autopilot's runs in the city's traffic (scripts/route-times), where
+// a careful driver averages well under the traffic's own 30 km/h: queues behind slow cars,
+// giving way at junctions, 20 s or so at each stop. They must stay within sense: a driver with
+// the streets to himself at 35 km/h has time in hand, and no route allows as slow as 8 km/h.
 TEST_F(ShippedRoutes, TimeLimitsSuitACarefulDriver) {
   for (const auto& r : routes_->routes) {
     glm::vec3 from = city_->depotStart().position;
@@ -189,7 +191,7 @@ TEST_F(ShippedRoutes, TimeLimitsSuitACarefulDriver) {
     }
     const float stops_s = 20.0f * static_cast<float>(r.stops.size());
     const float hurried = length / (35 / 3.6f) + stops_s;
-    const float careful = length / (25 / 3.6f) + stops_s;
+    const float careful = length / (8 / 3.6f) + stops_s;
     EXPECT_GE(static_cast<float>(r.LevelTime), hurried) << r.name << " " << length << " m";
     EXPECT_LE(static_cast<float>(r.LevelTime), careful) << r.name << " " << length << " m";
   }
