@@ -28,6 +28,7 @@ constexpr float kCruiseRefill_m = 120.0f;
 constexpr float kApproach_m = 34.0f;        // from the start of the swing into a bay to its centre
 constexpr float kSettle_m = 10.0f;          // straight on the bay's line before its centre
 constexpr float kRunOut_m = 14.0f;          // straight line beyond a stop, for the steer to look at
+constexpr float kOnStop_m = 2.5f;           // this near the stop, the bus is on it
 constexpr float kEdgeLookAhead_m = 1.5f;    // where a creep looks for ground beyond the nose
 constexpr float kCreepHeadway_m = 4.0f;     // what a creep must gain to be getting anywhere
 constexpr float kBackBeforeSwing_m = 6.0f;  // a pass is over this far before the swing into a bay
@@ -357,17 +358,14 @@ void Autopilot::update() {
 
   // Speed: the slowest of the lane's pace, the bends ahead, the stop and what is in front.
   float limit = cruiseKmh;
-  world::LanePoint here = network->nearestLanePoint(pos);
-  if (here.valid() &&
-      network->lanes()[static_cast<size_t>(here.lane)].kind == world::LaneKind::Highway) {
-    limit = highwayKmh;
-  }
+  const world::LanePoint here = network->nearestLanePoint(pos);
+  const world::Lane* hereLane =
+      here.valid() ? &network->lanes()[static_cast<size_t>(here.lane)] : nullptr;
+  if (hereLane && hereLane->kind == world::LaneKind::Highway) limit = highwayKmh;
   // Passing, the bus goes at the street's own limit (up to passKmh) to be by sooner.
   float passingPace = limit;
-  if (here.valid() &&
-      network->lanes()[static_cast<size_t>(here.lane)].kind == world::LaneKind::Street) {
-    passingPace = std::max(
-        limit, std::min(passKmh, network->lanes()[static_cast<size_t>(here.lane)].speed_kmh));
+  if (hereLane && hereLane->kind == world::LaneKind::Street) {
+    passingPace = std::max(limit, std::min(passKmh, hereLane->speed_kmh));
   }
   const float passingExtra = (passingPace - limit) / 3.6f;
   if (pass_.active && !pass_.givenUp) limit = passingPace;
@@ -400,6 +398,8 @@ void Autopilot::update() {
       if (toStop < 0.6f) limit = 0;
     }
   }
+  // On the stop, where the doors open and hold the bus: never a reason to back off.
+  const bool nearStop = std::isfinite(toStop) && toStop < kOnStop_m;
   float ahead = obstacleDistance();
   if (std::isfinite(ahead)) {
     limit = std::min(limit, std::sqrt(2 * brakeDecel * std::max(0.0f, ahead - gap_m)) * 3.6f);
@@ -467,7 +467,7 @@ void Autopilot::update() {
   if (blocked_s_ > unblockAfter_s) {
     if (groundAhead && !futile) {
       creep_s_ = creepHold_s;
-    } else if (!(std::isfinite(toStop) && toStop < 2.5f)) {
+    } else if (!nearStop) {
       blocked_s_ = 0;
       creep_s_ = 0;
       creepFor_s_ = 0;
@@ -493,7 +493,7 @@ void Autopilot::update() {
   }
   limit = std::min(limit, hardCap);
   targetSpeed_ = limit;
-  restingOnTarget_ = std::isfinite(toStop) && toStop < 2.5f && bus->CurrentSpeed < 1.0f;
+  restingOnTarget_ = nearStop && bus->CurrentSpeed < 1.0f;
 
   bool brake = limit < 0.5f || bus->CurrentSpeed > limit + (std::isfinite(hardCap) ? 0.3f : 4.0f);
   bool accelerate = !brake && bus->CurrentSpeed < limit - 1.0f;
