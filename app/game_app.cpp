@@ -1,14 +1,18 @@
 #include "app/game_app.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <exception>
 
 #include "app/desktop_opener.h"
 #include "app/game_report.h"
+#include "app/output_files.h"
 #include "app/pref_commands.h"
 #include "game/services/store_pages.h"
 #include "game/state/pref_keys.h"
+#include "game/state/settings.h"
+#include "game/vehicle/bus_catalogue.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/prefs/data_directory.h"
@@ -41,27 +45,61 @@ bool GameApp::openSaveFile() {
   return true;
 }
 
-bool GameApp::applySetPrefs() {
+int GameApp::applySetPrefs() {
+  if (options_.setPrefs.empty()) return 0;
   // Every assignment is tried on a scratch store first, so a refused one leaves the save file
   // untouched rather than half-changed.
   platform::Preferences scratch;
   for (auto& [key, value] : options_.setPrefs) {
     if (auto error = applyPrefAssignment(scratch, key + "=" + value)) {
-      std::fprintf(stderr, "citybus: --set-pref: %s\n", error->c_str());
-      return false;
+      std::fprintf(stderr, "citybus: --set-pref: %s; nothing was stored\n", error->c_str());
+      return 2;
     }
   }
-  for (auto& [key, value] : options_.setPrefs) {
-    if (auto error = applyPrefAssignment(*prefs_, key + "=" + value)) {
-      std::fprintf(stderr, "citybus: --set-pref: %s\n", error->c_str());
-      return false;
-    }
+  std::string keys;
+  for (auto& [key, value] : options_.setPrefs) keys += (keys.empty() ? "" : ", ") + key;
+  if (!prefs_->persistent()) {
+    std::fprintf(stderr,
+                 "citybus: --set-pref %s: the save file %s cannot be opened; nothing was stored\n",
+                 keys.c_str(), prefs_->filePath().string().c_str());
+    return 1;
   }
-  return true;
+  for (auto& [key, value] : options_.setPrefs) applyPrefAssignment(*prefs_, key + "=" + value);
+  // Committed now, not at the end of the run: a maintainer must hear at once when it failed.
+  if (!prefs_->save()) {
+    std::fprintf(stderr, "citybus: --set-pref %s: could not be written to %s\n", keys.c_str(),
+                 prefs_->filePath().string().c_str());
+    return 1;
+  }
+  return 0;
 }
 
 void GameApp::printPrefs() const {
-  std::fputs(listPreferences(*prefs_).c_str(), stdout);
+  // The listing shows every bus of the garage; without a readable catalogue, the first bus.
+  int busCount = 1;
+  try {
+    busCount =
+        static_cast<int>(loadBusCatalogue(Settings::assetDirectory() / "buses.json").buses.size());
+  } catch (const std::exception& e) {
+    platform::log::warning(std::string("--prefs: per-bus keys of bus 0 only: ") + e.what());
+  }
+  std::fputs(listPreferences(*prefs_, busCount).c_str(), stdout);
+}
+
+bool GameApp::checkOutputFiles() const {
+  bool ok = true;
+  auto check = [&](const char* option, const std::string& path) {
+    if (path.empty()) return;
+    if (auto why = whyNotWritable(path)) {
+      std::fprintf(stderr, "citybus: %s: cannot write %s: %s\n", option, path.c_str(),
+                   why->c_str());
+      ok = false;
+    }
+  };
+  check("--report", options_.reportPath);
+  check("--screenshot", options_.screenshotPath);
+  check("--dump-ui", options_.dumpUiPath);
+  return ok;
 }
 
 bool GameApp::buildEngine() {
@@ -91,7 +129,10 @@ bool GameApp::buildEngine() {
 }
 
 void GameApp::loop() {
+  using Clock = std::chrono::steady_clock;
   double nextProgress = 1.0;
+  Clock::time_point lastProgress = Clock::now();
+  long long lastProgressFrame = 0;
   while (!engine_->quitRequested()) {
     if (options_.frames && framesRun_ >= *options_.frames) break;
     if (options_.seconds && secondsRun_ >= *options_.seconds - 1e-9) break;
@@ -102,16 +143,24 @@ void GameApp::loop() {
     secondsRun_ += dt;
     if (options_.untilResult && levelShowsResult()) break;
     if (options_.progress && secondsRun_ >= nextProgress) {
-      printProgress();
+      // Frames drawn per second of the wall clock: offscreen and headless runs step a fixed
+      // 1/60 s, so this is how fast the machine keeps up, not the game's frame time.
+      Clock::time_point now = Clock::now();
+      double wall = std::chrono::duration<double>(now - lastProgress).count();
+      double fps = wall > 0 ? static_cast<double>(framesRun_ - lastProgressFrame) / wall : 0;
+      printProgress(fps);
+      lastProgress = now;
+      lastProgressFrame = framesRun_;
       nextProgress += 1.0;
     }
   }
 }
 
-void GameApp::printProgress() const {
+void GameApp::printProgress(double fps) const {
   // One line a second from the report's own fields, so the demo says what a report would.
   nlohmann::json j = report_.build();
   std::string line = "t=" + std::to_string(static_cast<int>(secondsRun_)) + "s";
+  line += " fps=" + std::to_string(static_cast<int>(std::lround(fps)));
   for (const char* key : {"scene", "result", "speed_kmh", "gear", "time_left", "stops_served",
                           "coins", "bus_position"}) {
     if (!j.contains(key)) continue;
@@ -136,21 +185,25 @@ void GameApp::printProgress() const {
   std::fflush(stdout);
 }
 
-void GameApp::finish() {
-  if (!options_.screenshotPath.empty()) display_->screenshot(options_.screenshotPath);
-  if (!options_.dumpUiPath.empty() && display_->ui()) display_->ui()->dumpUi(options_.dumpUiPath);
-  if (!options_.reportPath.empty()) report_.write(options_.reportPath);
+bool GameApp::finish() {
+  bool ok = true;
+  if (!options_.screenshotPath.empty()) ok = display_->screenshot(options_.screenshotPath) && ok;
+  if (!options_.dumpUiPath.empty() && display_->ui())
+    ok = display_->ui()->dumpUi(options_.dumpUiPath) && ok;
+  if (!options_.reportPath.empty()) ok = report_.write(options_.reportPath) && ok;
   engine_->shutdown();
   prefs_->save();
+  return ok;
 }
 
 int GameApp::run() {
   if (!openSaveFile()) return 1;
-  if (!applySetPrefs()) return 2;
+  if (int failed = applySetPrefs()) return failed;
   if (options_.printPrefs) {
     printPrefs();
     return 0;
   }
+  if (!checkOutputFiles()) return 1;
   if (!buildEngine()) return 1;
   // Scenes are built at the end of a frame, so a bad content file surfaces from inside the
   // loop; its message names the file, the entry and the fault. The save file is still
@@ -164,8 +217,8 @@ int GameApp::run() {
     prefs_->save();
     return 1;
   }
-  finish();
-  return 0;
+  // A file asked for and not written fails the run: a script must not read a stale report.
+  return finish() ? 0 : 1;
 }
 
 }  // namespace app

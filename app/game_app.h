@@ -27,12 +27,16 @@ class GameApp {
 
  private:
   bool openSaveFile();
-  bool applySetPrefs();
+  // 0 when every --set-pref was stored; else the exit code (2 refused, 1 not written).
+  int applySetPrefs();
   void printPrefs() const;
+  // False (each failure printed) when an output file of the run cannot be written.
+  bool checkOutputFiles() const;
   bool buildEngine();
   void loop();
-  void printProgress() const;
-  void finish();
+  void printProgress(double fps) const;
+  // Writes the output files and commits the save; false when a file could not be written.
+  bool finish();
 
   Options options_;
   std::filesystem::path dataDir_;

@@ -50,6 +50,8 @@ void addLevelReport(Report& report, platform::Engine& engine) {
       j["crashes"] = gp->CollisionAmountDone;
       j["result"] = gp->levelResult();
       j["time_left"] = gp->time;
+      // Only levels with a clock have a limit (career routes); free drive has none.
+      if (gp->LevelTime > 0) j["time_limit"] = gp->LevelTime;
     }
     if (TrafficPool* pool = TrafficPool::Instance) {
       int cars = static_cast<int>(pool->CarsInPool.size());

@@ -33,7 +33,7 @@ Display
   --offscreen           render with no display (SDL's offscreen driver)
   --fullscreen          start in fullscreen (F11 toggles)
   --no-vsync            do not wait for the display's refresh
-  --screenshot FILE     write the last frame as PNG on exit
+  --screenshot FILE     write the last frame as PNG on exit (needs a window or --offscreen)
 
 Running
   --frames N            stop after N frames
@@ -42,7 +42,9 @@ Running
   --data-dir DIR        where the save file lives (default $XDG_DATA_HOME/citybus,
                         falling back to ~/.local/share/citybus)
   --report FILE         write a JSON report on exit (fields: see README)
-  --progress            print progress lines while running
+  --progress            print a progress line every second: run time, frames drawn per
+                        second of the wall clock (fps), then report fields such as the
+                        speed and the level clock's time_left
 
 Starting a level directly
   --mode free           free drive on the highway
@@ -52,12 +54,23 @@ Starting a level directly
   --until-result        stop as soon as the level shows its completion or failure panel
 
 For maintainers and tests
-  --prefs               print every stored preference (key, type, value) and exit
-  --set-pref KEY=VALUE  store a value before the run starts (repeatable; typed by the key)
-  --input-script FILE   play a script of timed input lines (see README)
+  --prefs               print every key of the game's key table and exit: key, type, value,
+                        and "stored" or "default" (the first-run default where there is one)
+  --set-pref KEY=VALUE  store a value before the run starts (repeatable; typed by the key;
+                        an unknown key, a wrong value or a save that cannot be written
+                        stores nothing and fails)
+  --input-script FILE   play a script of timed input lines (see README); TIME is seconds of
+                        unscaled time since the first frame, so a script keeps running while
+                        the game is paused and can press Resume, Restart or MainMenu
   --dump-ui FILE        write the widget tree as JSON on exit
   --widget-demo         show the widget demo screen
   --help                this text
+
+The files of --report, --screenshot and --dump-ui are checked before the run starts: a
+file that cannot be written stops it at once, and a write that fails at the end fails the run.
+
+Exit status: 0 done; 1 the run failed or a file could not be written or stored; 2 a bad
+command line or a refused --set-pref.
 )";
 }
 
@@ -142,6 +155,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     }
   }
   if (!o.mode.empty() && o.route) return fail("--mode and --route cannot be combined");
+  if (!o.screenshotPath.empty() && o.display == DisplayMode::Headless)
+    return fail("--screenshot needs a window or --offscreen; a headless run draws nothing");
   return r;
 }
 

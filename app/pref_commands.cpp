@@ -1,18 +1,82 @@
 #include "app/pref_commands.h"
 
+#include <map>
+#include <set>
+
+#include "game/state/first_run_defaults.h"
+#include "game/state/pref_keys.h"
 #include "platform/prefs/preferences.h"
 
 namespace app {
 
-std::string listPreferences(const platform::Preferences& prefs) {
+namespace {
+
+using platform::PrefEntry;
+using platform::PrefType;
+using platform::PrefValue;
+
+PrefValue absentValue(PrefType type) {
+  switch (type) {
+    case PrefType::Int:
+      return 0;
+    case PrefType::Float:
+      return 0.0f;
+    case PrefType::String:
+      break;
+  }
+  return std::string();
+}
+
+// What the first-run defaults would write for each key they touch.
+std::map<std::string, PrefValue, std::less<>> firstRunValues() {
+  std::map<std::string, PrefValue, std::less<>> values;
+  for (const DefaultStep& step : firstRunDefaultSteps()) {
+    for (const DefaultWrite& w : step.writes) values.emplace(std::string(w.key), w.value);
+  }
+  return values;
+}
+
+void addLine(std::string& out, const PrefEntry& entry, std::string_view state) {
+  out += entry.key;
+  out += '\t';
+  out += platform::prefTypeName(entry.type);
+  out += '\t';
+  out += entry.valueText();
+  out += '\t';
+  out += state;
+  out += '\n';
+}
+
+}  // namespace
+
+std::string listPreferences(const platform::Preferences& prefs, int busCount) {
+  const auto defaults = firstRunValues();
+  std::map<std::string, PrefEntry, std::less<>> stored;
+  for (PrefEntry& e : prefs.entries()) stored.emplace(e.key, std::move(e));
+
   std::string out;
-  for (const auto& e : prefs.entries()) {
-    out += e.key;
-    out += '\t';
-    out += platform::prefTypeName(e.type);
-    out += '\t';
-    out += e.valueText();
-    out += '\n';
+  std::set<std::string, std::less<>> listed;
+  auto list = [&](const std::string& key, PrefType type) {
+    if (!listed.insert(key).second) return;
+    if (auto it = stored.find(key); it != stored.end()) {
+      addLine(out, it->second, "stored");
+      return;
+    }
+    auto d = defaults.find(key);
+    PrefValue value = d != defaults.end() ? d->second : absentValue(type);
+    addLine(out, PrefEntry{key, platform::prefTypeOf(value), value}, "default");
+  };
+
+  for (const PrefKey& k : prefKeys()) list(std::string(k.name), k.type);
+  for (const PrefKey& family : prefKeyFamilies()) {
+    for (int bus = 0; bus < busCount; ++bus) list(busKey(family.name, bus), family.type);
+    // A bus beyond the catalogue (a save from a larger garage) still shows what it holds.
+    for (const auto& [key, entry] : stored) {
+      if (key.starts_with(family.name) && prefKeyType(key) == family.type) list(key, family.type);
+    }
+  }
+  for (const auto& [key, entry] : stored) {
+    if (!listed.contains(key)) addLine(out, entry, "stored, not a game key");
   }
   return out;
 }

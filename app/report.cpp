@@ -19,7 +19,12 @@ bool Report::write(const std::string& path) const {
     return false;
   }
   out << build().dump(2) << "\n";
-  return static_cast<bool>(out);
+  out.close();
+  if (!out) {
+    platform::log::error("writing the report to " + path + " failed");
+    return false;
+  }
+  return true;
 }
 
 }  // namespace app

@@ -23,7 +23,7 @@ AudioSystem::AudioSystem(AudioDevice device) : self_(std::make_shared<AudioSyste
     if (backend_) {
       hasDevice_ = true;
     } else if (!reportedNoDevice.exchange(true)) {
-      log::info("audio: no output device opened, sound runs on the silent device");
+      log::warning("audio: no sound device, running silent");
     }
   }
   if (!backend_) backend_ = audio_detail::makeSilentBackend();

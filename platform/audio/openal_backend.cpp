@@ -8,7 +8,12 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#ifdef CITYBUS_HAVE_ALSA
+#include <alsa/asoundlib.h>
+#endif
+
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/audio/audio_backend.h"
@@ -144,10 +149,31 @@ class OpenAlBackend final : public AudioBackend {
   std::vector<ALuint> buffers_;
 };
 
+#ifdef CITYBUS_HAVE_ALSA
+void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// Opens the default device without the several stderr lines OpenAL Soft and ALSA print when a
+// machine has no sound card: AudioSystem reports a missing device in one line of its own.
+ALCdevice* openDeviceQuietly() {
+  // A player who set a log level to chase a sound problem keeps it.
+  setenv("ALSOFT_LOGLEVEL", "0", /*overwrite=*/0);
+#ifdef CITYBUS_HAVE_ALSA
+  // OpenAL Soft loads the same libasound, so its probing goes through this handler. Only the
+  // opening is quieted: errors of a device that plays still reach stderr.
+  snd_lib_error_set_handler(&ignoreAlsaMessage);
+#endif
+  ALCdevice* device = alcOpenDevice(nullptr);
+#ifdef CITYBUS_HAVE_ALSA
+  snd_lib_error_set_handler(nullptr);
+#endif
+  return device;
+}
+
 }  // namespace
 
 std::unique_ptr<AudioBackend> makeOpenAlBackend() {
-  ALCdevice* device = alcOpenDevice(nullptr);
+  ALCdevice* device = openDeviceQuietly();
   if (!device) return nullptr;
   ALCcontext* context = alcCreateContext(device, nullptr);
   if (!context) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <unordered_map>
 
 #include <backends/imgui_impl_opengl3.h>
@@ -549,7 +550,16 @@ bool Renderer::saveScreenshot(const std::string& path) {
     log::error("screenshot " + path + ": no frame has been drawn yet");
     return false;
   }
-  if (!stbi_write_png(path.c_str(), img.width, img.height, 4, img.rgba.data(), img.width * 4)) {
+  // Encoded through a stream we check: stbi_write_png ignores a failed fwrite (a full disk),
+  // and a screenshot that was not written must say so.
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  auto write = [](void* context, void* data, int size) {
+    static_cast<std::ofstream*>(context)->write(static_cast<const char*>(data), size);
+  };
+  bool encoded = out && stbi_write_png_to_func(write, &out, img.width, img.height, 4,
+                                               img.rgba.data(), img.width * 4) != 0;
+  out.close();
+  if (!encoded || !out) {
     log::error("screenshot " + path + ": could not write the file");
     return false;
   }

@@ -1,6 +1,7 @@
 #pragma once
-// Scripted input files: one command per line, "TIME COMMAND ARGS", TIME in seconds since the
-// first frame. Commands:
+// Scripted input files: one command per line, "TIME COMMAND ARGS", TIME in seconds of unscaled
+// time (the time scale ignored, so a paused game does not stop the script) since the first
+// frame. Commands:
 //   click NAME | hold NAME | release NAME     a widget by its object name
 //   key down KEY | key up KEY                 SDL key names ("Up", "Space", "A", ...)
 //   tilt X                                    sideways acceleration in g

@@ -7,12 +7,12 @@
 
 namespace platform {
 
-ScriptPlayer::ScriptPlayer(InputScript script, Clock clock)
-    : script_(std::move(script)), clock_(clock) {}
+ScriptPlayer::ScriptPlayer(InputScript script) : script_(std::move(script)) {}
 
 void ScriptPlayer::beginFrame(Engine& engine) {
   const Time& t = engine.time();
-  double now = clock_ == Clock::GameTime ? t.time() : t.unscaledTime();
+  // Unscaled: a time scale of 0 (the pause panel) must not freeze the hand that presses Resume.
+  double now = t.unscaledTime();
   if (!start_) start_ = now;
   double elapsed = now - *start_;
   bool any = false;

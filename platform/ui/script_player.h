@@ -1,7 +1,9 @@
 #pragma once
 // Plays an input script (input_script.h) into the running game: at the start of every frame
 // each command whose time has come goes to Input (keys, touches, tilt, text) or to the
-// UiSystem (click, hold and release by widget name). A widget that is missing, hidden or not
+// UiSystem (click, hold and release by widget name). Script time is unscaled time counted from
+// the first frame the player sees, so a script keeps running while the game is paused and can
+// press the pause panel's buttons. A widget that is missing, hidden or not
 // interactable at that moment is reported on the log with the script's line number and the
 // command is skipped.
 //
@@ -18,11 +20,7 @@ namespace platform {
 
 class ScriptPlayer : public EngineModule {
  public:
-  // Game time follows the time scale, so a paused game also pauses the script; RealTime keeps
-  // it running (scripts that must press a resume button).
-  enum class Clock { GameTime, RealTime };
-
-  explicit ScriptPlayer(InputScript script, Clock clock = Clock::GameTime);
+  explicit ScriptPlayer(InputScript script);
 
   void beginFrame(Engine& engine) override;
 
@@ -35,7 +33,6 @@ class ScriptPlayer : public EngineModule {
  private:
   void run(Engine& engine, const ScriptCommand& cmd);
   InputScript script_;
-  Clock clock_;
   size_t next_ = 0;
   std::optional<double> start_;
   std::vector<ScriptError> runErrors_;

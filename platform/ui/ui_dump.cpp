@@ -93,6 +93,7 @@ nlohmann::json UiSystem::dumpJson() {
 bool UiSystem::dumpUi(const std::string& path) {
   std::ofstream out(path, std::ios::trunc);
   if (out) out << dumpJson().dump(2) << '\n';
+  out.close();  // a write the disk refuses shows only once the buffer is flushed
   if (!out) {
     log::error("ui: cannot write the widget dump to " + path);
     return false;

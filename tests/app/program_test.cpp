@@ -6,35 +6,13 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/prefs/preferences.h"
+#include "program_fixture.h"
 #include "run_citybus.h"
 
 namespace fs = std::filesystem;
 using apptest::runCitybus;
 
-namespace {
-
-class Program : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("citybus-app-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  nlohmann::json readJson(const fs::path& p) {
-    std::ifstream in(p);
-    return nlohmann::json::parse(in);
-  }
-  std::string data() const { return (dir_ / "data").string(); }
-  std::string file(const char* name) const { return (dir_ / name).string(); }
-
-  fs::path dir_;
-};
-
-}  // namespace
+using apptest::Program;
 
 TEST_F(Program, HeadlessRunReportsFirstRunCoinsThenKeepsAChangedBalance) {
   ASSERT_EQ(runCitybus(

@@ -173,14 +173,17 @@ TEST_F(PlayerTest, ScriptedTouchesPressWidgetsLikeFingers) {
   EXPECT_EQ(clicks, 2);
 }
 
-TEST_F(PlayerTest, GameTimeScriptWaitsWhilePausedUnlessOnRealTime) {
-  engine.addModule(std::make_unique<ScriptPlayer>(parseInputScript("0.5 key down A\n"),
-                                                  ScriptPlayer::Clock::RealTime));
-  play("0.5 key down B\n");
+TEST_F(PlayerTest, ScriptRunsOnUnscaledTimeSoAPausedGameDoesNotStopIt) {
+  play(
+      "0.5 key down A\n"
+      "1.0 click Ok\n");
   engine.time().setTimeScale(0);
-  frames(60);
+  frames(40);  // 0.65 s unscaled, no game time at all
   EXPECT_TRUE(input->key("A"));
-  EXPECT_FALSE(input->key("B"));
+  EXPECT_EQ(clicks, 0);
+  frames(25);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(engine.time().time(), 0.0);
 }
 
 TEST_F(PlayerTest, LoadsFromAFile) {
