@@ -14,6 +14,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
@@ -140,7 +141,21 @@ bool BusContacts::BusStationStay(platform::GameObject& zone) {
 }
 
 void BusContacts::onCollisionEnter(const platform::Collision& collision) {
-  CrashWith(collision.tag);
+  if (collision.tag != zone_tags::AICar || !collision.gameObject) return;
+  crashContacts_.coolDown_s = crashCoolDown_s;
+  const bool hard = speedKmh() >= crashSpeed_kmh;
+  if (crashContacts_.touch(collision.gameObject->handle(), time().time(), hard)) {
+    CrashWith(collision.tag);
+  }
+}
+
+void BusContacts::onCollisionExit(const platform::Collision& collision) {
+  if (collision.gameObject) crashContacts_.release(collision.gameObject->handle());
+}
+
+void BusContacts::onDisable() {
+  // A hidden bus hears no more contact ends; what it touched is over.
+  crashContacts_.clear();
 }
 
 void BusContacts::CrashWith(const std::string& tag) {
