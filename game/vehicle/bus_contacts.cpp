@@ -93,6 +93,7 @@ void BusContacts::onTriggerEnter(platform::Collider& other) {
     Parking_FinishLevel();
   }
   if (zone.compareTag(zone_tags::FailCollider)) {
+    if (gp) gp->explainFailure(GamePlay::FailReason::FailZone);
     failLikeAFailZone();
   }
   if (zone.compareTag(zone_tags::SpawnPoint) && !(gp && gp->mode == kNoSpawnMode)) {
@@ -181,8 +182,10 @@ void BusContacts::CrashWith(const std::string& tag) {
   }
   if (gp->CollisionAmountDone == last && !shownSelf(gp->Fail_Panel) &&
       !shownSelf(gp->CompletePanel)) {
+    gp->explainFailure(GamePlay::FailReason::TooManyCrashes);
     if (gp->mode != kNoSpawnMode && gp->OnceSpawn < gp->ReviveChancetoSpawn) {
       show(gp->RevivePanel, true);
+      gp->holdPlay();
     } else {
       failLikeAFailZone();
     }
@@ -193,7 +196,10 @@ void BusContacts::failLikeAFailZone() {
   GamePlay* gp = GamePlay::instance;
   if (gp) show(gp->Fail_Panel, true);
   if (auto* c = car.get()) c->PauseAllSounds();
-  if (gp) show(gp->GamePlayCanvas, false);
+  if (gp) {
+    show(gp->GamePlayCanvas, false);
+    gp->holdPlay();
+  }
 }
 
 void BusContacts::FinishLevel() {
@@ -207,7 +213,7 @@ void BusContacts::FinishLevel() {
   if (gp) {
     if (n <= kLastCongratsFreeLevel) show(gp->CompletePanel, true);
     if (n > kLastCongratsFreeLevel) show(gp->CompleteCongratesPanel, true);
-    show(gp->env, false);
+    // The scenery is left drawn: the completion panel is a card over the stopped city.
   }
   if (MyPkgManager* ads = MyPkgManager::Instance) ads->RateUs();
 

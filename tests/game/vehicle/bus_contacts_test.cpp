@@ -369,7 +369,8 @@ TEST(BusContacts, TwoDifferentCarsTouchedAreTwoCrashes) {
   const platform::Vec3 side = cw.w.busObject->transform().right();
   standingCar(cw, "CarLeft", ahead - side * 1.0f);
   standingCar(cw, "CarRight", ahead + side * 1.0f);
-  ASSERT_TRUE(cruiseUntil(cw, 19, [&] { return gp->CollisionAmountDone >= 2; }, 300));
+  ASSERT_TRUE(cruiseUntil(
+      cw, 19, [&] { return gp->CollisionAmountDone >= 2; }, 300));
   gp->Accelerate = true;
   cw.w.run(2.0);
   EXPECT_EQ(gp->CollisionAmountDone, 2);
@@ -515,7 +516,7 @@ TEST(BusContacts, RouteFinishUnlocksTheNextLevelAndPaysFaresAndParking) {
     EXPECT_EQ(cw.completePanel->activeSelf(), !c.congrats);
     EXPECT_EQ(cw.congratsPanel->activeSelf(), c.congrats);
     EXPECT_FALSE(cw.canvas->activeSelf());
-    EXPECT_FALSE(cw.env->activeSelf());
+    EXPECT_TRUE(cw.env->activeSelf()) << "the city stays drawn behind the panel";
     EXPECT_EQ(cw.title->text, "LEVEL COMPLETE");
     EXPECT_FALSE(cw.challengeRow->activeSelf());
     EXPECT_TRUE(cw.tripRow->activeSelf());

@@ -29,7 +29,11 @@ struct Case {
 TEST(CrashContacts, CountsOncePerContactWithACoolDownPerVehicle) {
   const Case cases[] = {
       {"two colliders of one car touch, part and touch again while held: one crash",
-       {{0.00, 0, true}, {0.01, 0, true}, {0.05, 0, false}, {0.10, 0, true}, {1.50, 0, true},
+       {{0.00, 0, true},
+        {0.01, 0, true},
+        {0.05, 0, false},
+        {0.10, 0, true},
+        {1.50, 0, true},
         {1.90, 0, false}},
        {1, 0}},
       {"apart, touched again within the cool-down: still one",
@@ -53,9 +57,7 @@ TEST(CrashContacts, CountsOncePerContactWithACoolDownPerVehicle) {
       {"a slow contact that ends leaves no cool-down",
        {{0.0, 0, true, false}, {0.1, 0, false}, {0.2, 0, true}},
        {1, 0}},
-      {"an end never heard a start of is ignored",
-       {{0.0, 1, false}, {0.1, 1, true}},
-       {0, 1}},
+      {"an end never heard a start of is ignored", {{0.0, 1, false}, {0.1, 1, true}}, {0, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
