@@ -180,7 +180,6 @@ class GamePlay : public platform::Component {
   // "running", "complete", "failed" or "revive offered", from the panels shown.
   std::string levelResult() const;
   bool clockRunning() const { return clockSequence_ != 0; }
-  FailReason failReason() const { return failReason_; }
   // The control chooser, the revive offer, or a fail or completion panel is shown.
   bool panelAsksPlayer() const;
   bool engineStartPending() const;
@@ -218,5 +217,4 @@ class GamePlay : public platform::Component {
   int updatetimer = 0;
   int Control_Index = 0;
   platform::SequenceId clockSequence_ = 0;
-  FailReason failReason_ = FailReason::OutOfTime;
 };

@@ -103,7 +103,6 @@ void GamePlay::LevelTimeOut() {
 }
 
 void GamePlay::explainFailure(FailReason reason) {
-  failReason_ = reason;
   const FailureWording& w = wordingFor(reason);
   setText(ReviveTitle, w.title);
   setText(ReviveText, w.revive);
