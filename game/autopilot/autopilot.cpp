@@ -292,9 +292,10 @@ void Autopilot::answerControlChoice() {
 void Autopilot::update() {
   SimpleCarController* bus = SimpleCarController::Instance;
   GamePlay* gp = GamePlay::instance;
-  if (!bus || !gp || !network || time().timeScale() <= 0) return;
-
+  if (!bus || !gp || !network) return;
+  // The chooser holds play (time scale 0) until it is answered.
   answerControlChoice();
+  if (time().timeScale() <= 0) return;
 
   const platform::Transform& tr = bus->transform();
   glm::vec3 pos = tr.position();

@@ -43,6 +43,8 @@ void GamePlay::awake() {
     show(SelectControllerPanel, true);
   }
   engine().time().setTimeScale(1);
+  // The scheme is chosen before the first metre: the level waits behind the chooser.
+  if (shown(SelectControllerPanel)) holdPlay();
   // Until the first frame reads the stored switch, an absent one means silence.
   pauseAllAudio(engine(), prefs().getInt("SoundEnabled", 0) == 0);
   if (auto* s = slider.get()) s->setValue((150.0f - GlobalValues::sliderValue) / 100.0f);
@@ -63,6 +65,8 @@ void GamePlay::start() {
     LevelTime = record.LevelTime;
     CollisionAmountAllowed = record.CollisionChances;
     time = LevelTime;
+    // The whole limit shows until the first tick (which may wait behind the control chooser).
+    setText(TimeDisplay, clockText(time));
     LevelTimeDisplay();
   }
   if (level == 0) {

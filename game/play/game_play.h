@@ -9,7 +9,7 @@
 //   game_play_controls.cpp  pedals, direction, schemes, engine start, blinkers, settings
 //   game_play_clock.cpp     the level clock (a timed sequence, one tick per game second)
 //   game_play_camera.cpp    follow/orbit switch and the bus-stop view
-//   game_play_pause.cpp     pause and resume
+//   game_play_pause.cpp     pause and resume, and play held behind the panels that ask
 //   game_play_outcomes.cpp  time-out, revive, completion, rewards, next level, leaving
 //
 // One per scene, reached through GamePlay::instance (set when created, cleared when destroyed).
@@ -17,7 +17,10 @@
 // operations are safe to call from buttons in any state.
 //
 // Time: the level clock, the 2.5 s engine start and the 0.4 s gate call run in game time and
-// stop while the game is paused (time scale 0).
+// stop while the game is paused (time scale 0). Every panel that asks the player something —
+// the pause menu, the first level's control chooser, the revive offer, the fail and the
+// completion panels — pauses the same way, so behind them the clock stands still and the bus
+// takes no input; the panels are cards over the stopped city, which stays drawn.
 
 #include <memory>
 #include <string>
@@ -39,12 +42,14 @@ class GamePlay : public platform::Component {
  public:
   // The control scheme; the same numbers are stored under "Sett".
   enum class GameControl : int { Paddle = 0, Steering = 1, Tilt = 2 };
+  // What ends a level in failure: the clock, the crash allowance or a fail zone.
+  enum class FailReason { OutOfTime, TooManyCrashes, FailZone };
 
   static GamePlay* instance;
 
   // --- Level play: scene references --------------------------------------------------------
   RouteHandler* routeHandler = nullptr;         // the shared route asset; defaults to the run's one
-  platform::ObjectHandle env;                   // scenery root, hidden while paused
+  platform::ObjectHandle env;                   // scenery root: shown again on resume
   platform::Ref<platform::Slider> slider;       // steering sensitivity, 0..1
   platform::Ref<platform::Text> sliderPercent;  // its percentage
   platform::ObjectHandle GamePlayCanvas;        // the driving display
@@ -94,6 +99,8 @@ class GamePlay : public platform::Component {
   // Reward rows; the Text of each row's second child shows the amount.
   platform::ObjectHandle _ParkingReward, _TripReward, _challengeReward;
   platform::Ref<platform::Button> ReviveBtn, doubleBtn;
+  // Why the level is being lost, on the revive offer and on the fail panel (explainFailure).
+  platform::Ref<platform::Text> ReviveTitle, ReviveText, FailTitle, FailText;
   platform::ObjectHandle skiplvlBtn;
   // Store pages: the game's own (rate us) and other games of the publisher (cross-promotion).
   std::string OwnStorePage;
@@ -113,8 +120,10 @@ class GamePlay : public platform::Component {
   void ChangeDirection();
   void ChangeDirectionDummy();
   void ChangeControls(int val);  // 0 Paddle, 1 Steering, anything else Tilt; stores "Sett"
-  void CarStart();               // engine-start pressed: must be held 2.5 s
-  void keyUp();                  // engine-start released
+  // The first level's control chooser answered: the scheme, the panel closed, play released.
+  void ChooseControls(int val);
+  void CarStart();  // engine-start pressed: must be held 2.5 s
+  void keyUp();     // engine-start released
   void EngineStop();
   void nutralMode();
   void ToggleLeftIndicator();
@@ -140,6 +149,11 @@ class GamePlay : public platform::Component {
   void PauseEvent() {}
   void ShowRactangleBanner() {}
   void LevelTimeDisplay();  // (re)starts the level clock
+  // Writes the reason on the revive offer and the fail panel; called by whoever opens either.
+  void explainFailure(FailReason reason);
+  // A panel that asks the player something is up: time scale 0 and the input flags cleared,
+  // so the clock, the drive tick and traffic stand still and a held pedal does not carry over.
+  void holdPlay();
 
   // --- Level outcomes ------------------------------------------------------------------------
   void LevelTimeOut();  // the clock reached 0
@@ -166,6 +180,8 @@ class GamePlay : public platform::Component {
   // "running", "complete", "failed" or "revive offered", from the panels shown.
   std::string levelResult() const;
   bool clockRunning() const { return clockSequence_ != 0; }
+  // The control chooser, the revive offer, or a fail or completion panel is shown.
+  bool panelAsksPlayer() const;
   bool engineStartPending() const;
   bool leftIndicatorOn() const { return IsLeftIndicator; }
   bool rightIndicatorOn() const { return IsRightIndicator; }
@@ -192,6 +208,8 @@ class GamePlay : public platform::Component {
   // Engine sound and ambience off (leaving and ending a level).
   void engineAndAmbienceOff();
   void stopClock();
+  // Play goes on after a panel: time scale 1 and the input flags cleared.
+  void releasePlay();
 
   bool IsLeftIndicator = false, IsRightIndicator = false, IsDoubleIndicator = false;
   bool isHeadLights = false;

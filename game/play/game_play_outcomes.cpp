@@ -31,6 +31,31 @@ constexpr int kSnowBuildIndex = 2;
 constexpr const char* kMenuScene = "UI";
 constexpr const char* kCareerScene = "off";
 
+// What the revive offer and the fail panel say for each way of losing a level.
+struct FailureWording {
+  const char* title;
+  const char* revive;
+  const char* fail;
+};
+const FailureWording& wordingFor(GamePlay::FailReason reason) {
+  static const FailureWording outOfTime{"OUT OF TIME", "Watch a video to keep driving: +3 minutes",
+                                        "The clock ran out before the last stop. Try again?"};
+  static const FailureWording crashes{
+      "TOO MANY CRASHES", "Watch a video to keep driving: one crash forgiven, +3 minutes",
+      "One crash too many for this route. Try again?"};
+  static const FailureWording zone{"LEVEL FAILED", "Watch a video to keep driving: +3 minutes",
+                                   "The route is not finished. Try again?"};
+  switch (reason) {
+    case GamePlay::FailReason::TooManyCrashes:
+      return crashes;
+    case GamePlay::FailReason::FailZone:
+      return zone;
+    case GamePlay::FailReason::OutOfTime:
+      break;
+  }
+  return outOfTime;
+}
+
 // Return-screen codes of "CameFromScene".
 constexpr int kCameFromMainMenu = 0;
 constexpr int kCameFromCareerNext = 3;
@@ -68,16 +93,27 @@ void GamePlay::engineAndAmbienceOff() {
 
 void GamePlay::LevelTimeOut() {
   if (resultShown()) return;
+  explainFailure(FailReason::OutOfTime);
   if (OnceSpawn < ReviveChancetoSpawn) {
     show(RevivePanel, true);
+    holdPlay();
     return;
   }
   failLevel();
 }
 
+void GamePlay::explainFailure(FailReason reason) {
+  const FailureWording& w = wordingFor(reason);
+  setText(ReviveTitle, w.title);
+  setText(ReviveText, w.revive);
+  setText(FailTitle, w.title);
+  setText(FailText, w.fail);
+}
+
 void GamePlay::failLevel() {
   show(GamePlayCanvas, false);
   show(Fail_Panel, true);
+  holdPlay();
   int route = routeHandler ? routeHandler->CurrentRoute : 0;
   sendAnalyticsEvent("highway_level_fail" + std::to_string(route));
   if (auto* a = audio()) a->Engine(false);
@@ -89,6 +125,7 @@ void GamePlay::HideRevivefunction() {
   show(RevivePanel, false);
   show(GamePlayCanvas, false);
   show(Fail_Panel, true);
+  holdPlay();
   if (auto* a = audio()) a->Engine(false);
   pauseBusSounds(_currentCar.get());
 }
@@ -114,6 +151,7 @@ void GamePlay::TakeReward_Revive() {
   if (clockStopped) LevelTimeDisplay();
   CollisionAmountDone = std::max(0, CollisionAmountDone - 1);
   CrashOccur();
+  if (!panelAsksPlayer()) releasePlay();
 }
 
 void GamePlay::FinishLevel() {
@@ -125,7 +163,7 @@ void GamePlay::FinishLevel() {
   }
   if (auto* bus = _currentCar.get()) busFinishLevel(*bus);
   if (auto* a = audio()) a->Engine(false);
-  engine().time().setTimeScale(0);
+  holdPlay();
 }
 
 void GamePlay::WatchRewardedForDoubleCash() {

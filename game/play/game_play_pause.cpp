@@ -1,5 +1,6 @@
-// Pause and resume. The time scale is the only pause flag: everything that waits in game time
-// (the drive tick, the level clock, delayed calls) stops with it.
+// Pause and resume, and play held behind the panels that ask the player something. The time
+// scale is the only pause flag: everything that waits in game time (the drive tick, the level
+// clock, delayed calls, traffic) stops with it, while the city stays drawn behind the panel.
 
 #include "game/audio/audio_manager.h"
 #include "game/play/game_play.h"
@@ -11,7 +12,7 @@ using namespace play_detail;
 
 void GamePlay::Pause() {
   show(GamePlayCanvas, false);
-  show(env, false);
+  // The scenery stays drawn: the pause menu is a card over the stopped city.
   show(Pause_Panel, true);
   engine().time().setTimeScale(0);
   if (auto* bus = _currentCar.get()) bus->PauseAllSounds();
@@ -20,7 +21,8 @@ void GamePlay::Pause() {
 
 void GamePlay::Resume() {
   show(Pause_Panel, false);
-  engine().time().setTimeScale(1);
+  // Paused over the control chooser (from the keyboard): the chooser still holds play.
+  engine().time().setTimeScale(panelAsksPlayer() ? 0 : 1);
   show(env, true);
   // A finger held down before pausing must not keep the bus going.
   Accelerate = false;
@@ -30,4 +32,31 @@ void GamePlay::Resume() {
   show(GamePlayCanvas, true);
   ResumeEvent();
   if (auto* bus = _currentCar.get()) bus->ResumeAllSounds();
+}
+
+bool GamePlay::panelAsksPlayer() const {
+  return shown(SelectControllerPanel) || shown(RevivePanel) || shown(Fail_Panel) ||
+         shown(CompletePanel) || shown(CompleteCongratesPanel);
+}
+
+void GamePlay::holdPlay() {
+  engine().time().setTimeScale(0);
+  Accelerate = false;
+  Brake = false;
+  Left = false;
+  Right = false;
+}
+
+void GamePlay::releasePlay() {
+  engine().time().setTimeScale(1);
+  Accelerate = false;
+  Brake = false;
+  Left = false;
+  Right = false;
+}
+
+void GamePlay::ChooseControls(int val) {
+  ChangeControls(val);
+  show(SelectControllerPanel, false);
+  if (!panelAsksPlayer()) releasePlay();
 }

@@ -14,6 +14,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
@@ -92,6 +93,7 @@ void BusContacts::onTriggerEnter(platform::Collider& other) {
     Parking_FinishLevel();
   }
   if (zone.compareTag(zone_tags::FailCollider)) {
+    if (gp) gp->explainFailure(GamePlay::FailReason::FailZone);
     failLikeAFailZone();
   }
   if (zone.compareTag(zone_tags::SpawnPoint) && !(gp && gp->mode == kNoSpawnMode)) {
@@ -140,7 +142,21 @@ bool BusContacts::BusStationStay(platform::GameObject& zone) {
 }
 
 void BusContacts::onCollisionEnter(const platform::Collision& collision) {
-  CrashWith(collision.tag);
+  if (collision.tag != zone_tags::AICar || !collision.gameObject) return;
+  crashContacts_.coolDown_s = crashCoolDown_s;
+  const bool hard = speedKmh() >= crashSpeed_kmh;
+  if (crashContacts_.touch(collision.gameObject->handle(), time().time(), hard)) {
+    CrashWith(collision.tag);
+  }
+}
+
+void BusContacts::onCollisionExit(const platform::Collision& collision) {
+  if (collision.gameObject) crashContacts_.release(collision.gameObject->handle());
+}
+
+void BusContacts::onDisable() {
+  // A hidden bus hears no more contact ends; what it touched is over.
+  crashContacts_.clear();
 }
 
 void BusContacts::CrashWith(const std::string& tag) {
@@ -166,8 +182,10 @@ void BusContacts::CrashWith(const std::string& tag) {
   }
   if (gp->CollisionAmountDone == last && !shownSelf(gp->Fail_Panel) &&
       !shownSelf(gp->CompletePanel)) {
+    gp->explainFailure(GamePlay::FailReason::TooManyCrashes);
     if (gp->mode != kNoSpawnMode && gp->OnceSpawn < gp->ReviveChancetoSpawn) {
       show(gp->RevivePanel, true);
+      gp->holdPlay();
     } else {
       failLikeAFailZone();
     }
@@ -178,7 +196,10 @@ void BusContacts::failLikeAFailZone() {
   GamePlay* gp = GamePlay::instance;
   if (gp) show(gp->Fail_Panel, true);
   if (auto* c = car.get()) c->PauseAllSounds();
-  if (gp) show(gp->GamePlayCanvas, false);
+  if (gp) {
+    show(gp->GamePlayCanvas, false);
+    gp->holdPlay();
+  }
 }
 
 void BusContacts::FinishLevel() {
@@ -192,7 +213,7 @@ void BusContacts::FinishLevel() {
   if (gp) {
     if (n <= kLastCongratsFreeLevel) show(gp->CompletePanel, true);
     if (n > kLastCongratsFreeLevel) show(gp->CompleteCongratesPanel, true);
-    show(gp->env, false);
+    // The scenery is left drawn: the completion panel is a card over the stopped city.
   }
   if (MyPkgManager* ads = MyPkgManager::Instance) ads->RateUs();
 

@@ -16,7 +16,10 @@
 //   "BusStation"   every physics step inside, once below 10 km/h: the stop is graded, doors
 //                  open, the bus-stop view opens, the zone is removed (so it scores once)
 //   "AICar"        collision at 10 km/h or more: a counted crash (the last allowed one offers the
-//                  revive or fails the level); "Grounds" and anything else are ignored.
+//                  revive or fails the level); "Grounds" and anything else are ignored. One
+//                  collision is one crash: a car counts once per contact, however many of its
+//                  colliders touch, and not again within crashCoolDown_s of its last crash
+//                  (CrashContacts).
 // Handlers run after the physics step (never inside it), so they may remove zones freely.
 //
 // Preferences: "PD_CurrentLevel", "LevelsUnlocked_s", "NightWeather", "Coins",
@@ -25,6 +28,7 @@
 #include <functional>
 #include <vector>
 
+#include "game/vehicle/crash_contacts.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
@@ -51,6 +55,8 @@ class BusContacts : public platform::Component {
   float perfectStop_m = 0.5f, goodStop_m = 1.5f, averageStop_m = 2.5f;
   float stopSpeed_kmh = 10;   // below this the bus has come to rest in a bay
   float crashSpeed_kmh = 10;  // at or above this a traffic collision counts
+  // After a counted crash the same car counts again only on a new contact this much later.
+  float crashCoolDown_s = 1;
   float spawnInterval_s = 8;
   float finishDrag = 3;  // body linear drag once a level is over, 1/s
 
@@ -58,6 +64,8 @@ class BusContacts : public platform::Component {
   void onTriggerEnter(platform::Collider& other) override;
   void onTriggerStay(platform::Collider& other) override;
   void onCollisionEnter(const platform::Collision& collision) override;
+  void onCollisionExit(const platform::Collision& collision) override;
+  void onDisable() override;
 
   // Route level completed (called by GamePlay::FinishLevel).
   void FinishLevel();
@@ -69,7 +77,8 @@ class BusContacts : public platform::Component {
   // The bus-stop reaction (also reachable for tests and the autopilot): grades and opens the
   // doors when the bus is slow enough; answers whether it did.
   bool BusStationStay(platform::GameObject& zone);
-  // The crash reaction for an obstacle with this tag at the bus's current speed.
+  // The crash reaction for an obstacle with this tag at the bus's current speed, counted every
+  // time it is called (the once-per-contact rule is onCollisionEnter's).
   void CrashWith(const std::string& tag);
 
   int spawnCount() const { return spawncount; }
@@ -88,4 +97,5 @@ class BusContacts : public platform::Component {
 
   int spawncount = 0;
   platform::ObjectHandle currentobjectCollider;
+  CrashContacts crashContacts_;
 };

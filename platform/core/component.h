@@ -63,7 +63,11 @@ class Component {
   virtual void onTriggerEnter(Collider& /*other*/) {}
   virtual void onTriggerStay(Collider& /*other*/) {}
   virtual void onTriggerExit(Collider& /*other*/) {}
+  // A solid collider pair starts touching, and later stops touching (or one side leaves the
+  // world: hidden, disabled or destroyed). Each pair that started gets exactly one exit; the
+  // exit's Collision carries no contact points or velocities.
   virtual void onCollisionEnter(const Collision& /*collision*/) {}
+  virtual void onCollisionExit(const Collision& /*collision*/) {}
 
   // Delayed and repeating calls by name, in game time (real time when asked). A repeating call
   // whose interval is shorter than a frame runs as many times as are due in that frame.

@@ -22,8 +22,9 @@ struct ContactPoint {
   Collider* otherCollider = nullptr;
 };
 
-// Passed to Component::onCollisionEnter. Each side of a new contact gets its own copy, in which
-// "other" is the far side.
+// Passed to Component::onCollisionEnter and onCollisionExit. Each side of a contact gets its own
+// copy, in which "other" is the far side. A contact is one collider pair: two bodies touching
+// with several colliders each make several. An exit reports no contacts and no velocity.
 struct Collision {
   Collider* collider = nullptr;  // the other collider
   // The other side's object: its body's object when it has a body (as in the engine the game

@@ -1,7 +1,7 @@
-// Contact bookkeeping: which collider pairs touch after each step, the enter / stay / exit and
-// collision-start events that follow from the difference to the step before, and the exits owed
-// when a collider leaves the world. Everything is gathered from Bullet's manifolds first and
-// delivered afterwards, so handlers never run while Bullet is iterating.
+// Contact bookkeeping: which collider pairs touch after each step, the trigger enter / stay /
+// exit and collision enter / exit events that follow from the difference to the step before,
+// and the exits owed when a collider leaves the world. Everything is gathered from Bullet's
+// manifolds first and delivered afterwards, so handlers never run while Bullet is iterating.
 
 #include <algorithm>
 
@@ -72,10 +72,16 @@ struct TriggerEvent {
 };
 
 struct CollisionEvent {
+  std::uint64_t key;
   Collider* a;
   Collider* b;
   Collision forA;
   Collision forB;
+};
+
+struct CollisionExit {
+  Collider* a;
+  Collider* b;
 };
 
 Collision describe(Collider* self, Collider* other) {
@@ -86,6 +92,13 @@ Collision describe(Collider* self, Collider* other) {
   c.tag = c.gameObject->tag();
   c.thisCollider = self;
   return c;
+}
+
+void deliverCollisionExit(Collider& a, Collider& b) {
+  const Collision forA = describe(&a, &b);
+  forEachReceiver(a, [&](Component& c) { c.onCollisionExit(forA); });
+  const Collision forB = describe(&b, &a);
+  forEachReceiver(b, [&](Component& c) { c.onCollisionExit(forB); });
 }
 
 }  // namespace
@@ -113,14 +126,18 @@ void PhysicsWorldImpl::removeCollider(Collider* c) {
   pairs.erase(std::remove_if(pairs.begin(), pairs.end(),
                              [&](const PairRecord& p) {
                                if (p.a != c && p.b != c) return false;
-                               if (p.trigger && p.entered) owed.push_back(p);
+                               if (p.entered) owed.push_back(p);
                                return true;
                              }),
               pairs.end());
   if (shuttingDown) return;
   for (const PairRecord& p : owed) {
-    deliverTrigger(TriggerKind::Exit, *p.a, *p.b);
-    deliverTrigger(TriggerKind::Exit, *p.b, *p.a);
+    if (p.trigger) {
+      deliverTrigger(TriggerKind::Exit, *p.a, *p.b);
+      deliverTrigger(TriggerKind::Exit, *p.b, *p.a);
+    } else {
+      deliverCollisionExit(*p.a, *p.b);
+    }
   }
 }
 
@@ -158,11 +175,17 @@ void PhysicsWorldImpl::collectAndDeliverEvents() {
   std::vector<PairRecord> now;
   std::vector<TriggerEvent> triggerEvents;
   std::vector<CollisionEvent> collisionEvents;
+  std::vector<CollisionExit> collisionExits;
   std::size_t prev = 0;
   auto endPrevBefore = [&](std::uint64_t key) {
     for (; prev < pairs.size() && pairs[prev].key < key; ++prev) {
       const PairRecord& p = pairs[prev];
-      if (p.trigger && p.entered) triggerEvents.push_back({TriggerKind::Exit, p.key, p.a, p.b});
+      if (!p.entered) continue;
+      if (p.trigger) {
+        triggerEvents.push_back({TriggerKind::Exit, p.key, p.a, p.b});
+      } else {
+        collisionExits.push_back({p.a, p.b});
+      }
     }
   };
   for (std::size_t i = 0; i < seen.size();) {
@@ -180,7 +203,7 @@ void PhysicsWorldImpl::collectAndDeliverEvents() {
         triggerEvents.push_back(
             {existed ? TriggerKind::Stay : TriggerKind::Enter, o.key, o.a, o.b});
       } else if (!existed) {
-        CollisionEvent ev{o.a, o.b, describe(o.a, o.b), describe(o.b, o.a)};
+        CollisionEvent ev{o.key, o.a, o.b, describe(o.a, o.b), describe(o.b, o.a)};
         for (std::size_t k = i; k < end; ++k) {
           const btManifoldPoint& pt = seen[k].manifold->getContactPoint(seen[k].point);
           const bool f = seen[k].flipped;
@@ -220,12 +243,19 @@ void PhysicsWorldImpl::collectAndDeliverEvents() {
     deliverTrigger(ev.kind, *ev.a, *ev.b);
     deliverTrigger(ev.kind, *ev.b, *ev.a);
   }
+  // New contacts go out before ended ones: a body sliding from one collider of another body onto
+  // the next is never seen as apart from it in between.
   for (const CollisionEvent& ev : collisionEvents) {
-    if (!ev.a->inWorld_ || !ev.b->inWorld_) continue;
+    PairRecord* record = findPair(ev.key);
+    if (!record || !ev.a->inWorld_ || !ev.b->inWorld_) continue;
+    record->entered = true;
     forEachReceiver(*ev.a, [&](Component& c) { c.onCollisionEnter(ev.forA); });
     if (!ev.a->inWorld_ || !ev.b->inWorld_) continue;
     forEachReceiver(*ev.b, [&](Component& c) { c.onCollisionEnter(ev.forB); });
   }
+  // Owed even when a handler above has since taken one side out of the world: the pair is no
+  // longer listed, so removing a collider cannot send this exit any more.
+  for (const CollisionExit& ev : collisionExits) deliverCollisionExit(*ev.a, *ev.b);
 }
 
 }  // namespace platform

@@ -67,7 +67,7 @@ struct PairRecord {
   Collider* a = nullptr;
   Collider* b = nullptr;
   bool trigger = false;
-  bool entered = false;  // onTriggerEnter has gone out, so an exit is owed
+  bool entered = false;  // the enter event (trigger or collision) has gone out: an exit is owed
 };
 
 // A collider with a world object of its own, checked each step for having moved. Kept in one

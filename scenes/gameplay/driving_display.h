@@ -10,11 +10,13 @@
 //     "Timer" panel), "CrashValue", "FuelBar", badges "ForwardDummy" / "ReverseDummy",
 //     "NeutralIndicator"; the "CountDownTime" warning, "Arrows" and the "CrackImage" overlay.
 //
-//   GamePlayPanels (sort order 10)  what stays on screen when the driving display is hidden:
+//   GamePlayPanels (sort order 10)  what stays on screen when the driving display is hidden,
+//     each a card over a lightly tinted, stopped city, titled "<panel>Title":
 //     "PausePanel" ("Resume", "Restart", "MainMenu", "ControlButtons", "ControlWheel",
 //     "ControlTilt", slider "Sensitivity" with "SensitivityValue"); "RevivePanel" ("Revive",
-//     "NoThanks", countdown bar "ReviveCountdown" whose clip ends in HideRevive);
-//     "FailPanel" ("Restart", "MainMenu", "SkipLevel"); "CompletePanel" and
+//     "NoThanks", countdown bar "ReviveCountdown" (unscaled time) whose clip ends in
+//     HideRevive, the reason in "ReviveOffer"); "FailPanel" ("Restart", "MainMenu",
+//     "SkipLevel", the reason in "FailText"); "CompletePanel" and
 //     "CompleteCongratesPanel" ("Next", "MainMenu", "DoubleCoins", "RateUs", "MoreGames1".."4");
 //     "WeatherLevelsPanel" ("Continue"); "SelectControllerPanel" ("ChooseButtons",
 //     "ChooseWheel", "ChooseTilt"); the "Loading" and "NoTouchPanel" overlays.

@@ -21,10 +21,13 @@ namespace {
 constexpr float kTitle = 40;
 constexpr int kRateUsCoins = 100;  // coins for opening the store page from the rate-us offer
 
-// A hidden full-screen layer with a dimmed backdrop and a centred card; returns the card.
+// A hidden full-screen layer with a centred card; returns the card. The layer's backdrop only
+// tints the city behind (it stays drawn while a panel is up) and keeps touches off the driving
+// display.
 struct Frame {
   GameObject* root;
   GameObject* card;
+  platform::Text* title;
 };
 Frame frame(GameObject& canvas, const std::string& name, Vec2 cardSize, const std::string& title,
             Color titleColor = platform::theme::kText) {
@@ -33,13 +36,14 @@ Frame frame(GameObject& canvas, const std::string& name, Vec2 cardSize, const st
   auto* card = panel(*root, name + "Card", kCentre, {0, 0}, cardSize);
   card->outlineColor = Color(1, 1, 1, 0.12f);
   card->outlineThickness = 2;
-  text(card->gameObject(), name + "Title", title, kTitle, kTop, {0, 26}, {cardSize.x - 40, 50},
-       platform::TextAlign::Center, true, titleColor);
+  platform::Text* titleText =
+      text(card->gameObject(), name + "Title", title, kTitle, kTop, {0, 26}, {cardSize.x - 40, 50},
+           platform::TextAlign::Center, true, titleColor);
   // An accent rule under the title.
   platform::Image* rule = platform::makeImage(card->gameObject(), name + "Rule", kAmber);
   platform::layoutOf(*rule).place(kTop, {0, 84}, {120, 4});
   root->setActive(false);
-  return {root, &card->gameObject()};
+  return {root, &card->gameObject(), titleText};
 }
 
 Button* panelButton(GameObject& card, GamePlayRef gp, const std::string& name,
@@ -119,8 +123,9 @@ void revivePanel(GameObject& canvas, GamePlay& gp) {
   GamePlayRef ref(&gp);
   Frame f = frame(canvas, "RevivePanel", {560, 420}, "OUT OF TIME", kAmber);
   GameObject& c = *f.card;
-  text(c, "ReviveOffer", "Watch a video to keep driving: +3 minutes", 22, kTop, {0, 112}, {500, 60},
-       platform::TextAlign::Center);
+  gp.ReviveTitle = f.title;
+  gp.ReviveText = text(c, "ReviveOffer", "Watch a video to keep driving: +3 minutes", 22, kTop,
+                       {0, 112}, {500, 60}, platform::TextAlign::Center);
 
   // The countdown: a bar that empties; its clip's end declines the offer.
   auto* track =
@@ -135,6 +140,8 @@ void revivePanel(GameObject& canvas, GamePlay& gp) {
   countdown.scale = {{0, {1, 1}}, {6, {0, 1}}};
   clip->addClip(countdown);
   clip->playOnEnable = "ReviveCountdown";
+  // Play is held behind the offer (time scale 0); the offer itself still runs out.
+  clip->unscaledTime = true;
   auto* hide = bar->gameObject().addComponent<HideRevive>();
   clip->onClipEnd.addListener([h = platform::Ref<HideRevive>(hide)](const std::string&) {
     if (HideRevive* r = h.get()) r->HideRevivePanel();
@@ -153,7 +160,9 @@ void failPanel(GameObject& canvas, GamePlay& gp) {
   GamePlayRef ref(&gp);
   Frame f = frame(canvas, "FailPanel", {560, 420}, "LEVEL FAILED", kStop);
   GameObject& c = *f.card;
-  text(c, "FailText", "The route is not finished. Try again?", 22, kTop, {0, 120}, {500, 40});
+  gp.FailTitle = f.title;
+  gp.FailText =
+      text(c, "FailText", "The route is not finished. Try again?", 22, kTop, {0, 120}, {500, 40});
   Button* skip = panelButton(c, ref, "SkipLevel", "SKIP LEVEL  (video)", kAmber.withAlpha(0.95f),
                              {0, -120}, {320, 60});
   onClick(skip, afterRewardedAdvert(ref, &GamePlay::TakeReward_SkipLevel));
@@ -246,10 +255,7 @@ void controlChooser(GameObject& canvas, GamePlay& gp) {
     Button* b = button(*f.card, names[i], labels[i], platform::theme::kButton, kTop, {x, 130},
                        {190, 110}, 24);
     clicks(b, ref);
-    onClick(b, call(ref, &GamePlay::ChangeControls, i));
-    onClick(b, [panelHandle] {
-      if (GameObject* p = panelHandle.get()) p->setActive(false);
-    });
+    onClick(b, call(ref, &GamePlay::ChooseControls, i));
     text(*f.card, std::string(names[i]) + "Hint", hints[i], 17, kTop, {x, 256}, {190, 26},
          platform::TextAlign::Center, false, kTextDim);
   }

@@ -24,7 +24,8 @@ inline constexpr Color kStop = platform::theme::kButtonDanger;
 inline constexpr Color kControl = Color::rgba8(30, 38, 54, 215);  // round control buttons
 inline constexpr Color kControlLight = Color::rgba8(58, 70, 92, 225);
 inline constexpr Color kAmber = platform::theme::kAccent;
-inline constexpr Color kBackdrop = Color::rgba8(6, 10, 18, 170);
+// Behind a panel's card: a light tint, so the stopped city stays in view.
+inline constexpr Color kBackdrop = Color::rgba8(6, 10, 18, 60);
 inline constexpr Color kTextDim = platform::theme::kTextDim;
 
 // Anchors kTopLeft .. kBottomRight of the reference screen (y grows downwards).

@@ -2,7 +2,7 @@
 // Builds the city of a road network into a scene: ground and roads, buildings, street
 // furniture and the light. What it makes:
 //
-//   "env"                      root of the city (hidden by the level controller while paused)
+//   "env"                      root of the city (the level controller's scenery root)
 //     "Ground"                 grass to the horizon (render only)
 //     "Roads"
 //       "Asphalt"              streets, junctions, bays: MeshCollider, layer Ground, tag Grounds

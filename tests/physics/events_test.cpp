@@ -324,3 +324,57 @@ TEST(Collisions, OtherSideIsTheBodyObjectWhenItHasOne) {
     EXPECT_EQ(c.rigidbody, car->getComponent<RigidBody>());
   }
 }
+
+TEST(Collisions, EachContactEndsOnceWhenTheBodiesPart) {
+  World w;
+  w.floor();
+  GameObject* a = w.dynamicBox("a", Vec3(0, 0.5f, 0), Vec3(1), 10);
+  GameObject* b = w.dynamicBox("b", Vec3(3, 0.5f, 0), Vec3(1), 10);
+  auto* logA = a->addComponent<EventLog>();
+  auto* logB = b->addComponent<EventLog>();
+  w.steps(30);
+  logA->clear();
+  logB->clear();
+  for (int hitNo = 1; hitNo <= 3; ++hitNo) {
+    a->transform().setPosition(Vec3(0, 0.5f, 0));
+    a->transform().setRotation(Quat(1, 0, 0, 0));
+    b->transform().setPosition(Vec3(3, 0.5f, 0));
+    b->transform().setRotation(Quat(1, 0, 0, 0));
+    a->getComponent<RigidBody>()->setVelocity(Vec3(6, 0, 0));
+    b->getComponent<RigidBody>()->setVelocity(Vec3(0, 0, 0));
+    w.steps(40);  // a stops dead, b slides away
+    EXPECT_EQ(logA->count("collide:b"), hitNo);
+    EXPECT_EQ(logA->count("part:b"), hitNo) << "one end for each start";
+    EXPECT_EQ(logB->count("part:a"), hitNo);
+  }
+  EXPECT_EQ(logA->count("part:floor"), 0) << "resting on the floor never ends";
+}
+
+TEST(Collisions, HidingOrDestroyingABodyEndsItsContactsAtOnce) {
+  World w;
+  w.floor();
+  GameObject* bottom = w.dynamicBox("bottom", Vec3(0, 0.5f, 0), Vec3(2), 50);
+  GameObject* top = w.dynamicBox("top", Vec3(0, 1.6f, 0), Vec3(1), 5);
+  auto* topLog = top->addComponent<EventLog>();
+  auto* bottomLog = bottom->addComponent<EventLog>();
+  w.steps(40);
+  ASSERT_EQ(topLog->count("collide:bottom"), 1);
+  ASSERT_EQ(topLog->count("part:bottom"), 0) << "resting on it";
+
+  bottom->setActive(false);
+  EXPECT_EQ(topLog->count("part:bottom"), 1) << "at once";
+  EXPECT_EQ(bottomLog->count("part:top"), 0) << "the hidden side hears nothing";
+  w.steps(10);
+  EXPECT_EQ(topLog->count("part:bottom"), 1);
+
+  // Destroyed while touching: the end still goes out once, never twice.
+  // A kinematic lid laid onto the box, now resting on the floor.
+  GameObject* block = w.dynamicBox("block", top->transform().position() + Vec3(0, 0.74f, 0),
+                                   Vec3(2, 0.5f, 2), 1000);
+  block->getComponent<RigidBody>()->setIsKinematic(true);
+  w.steps(20);
+  ASSERT_EQ(topLog->count("collide:block"), 1);
+  w.scene().destroy(block);
+  w.steps(5);
+  EXPECT_EQ(topLog->count("part:block"), 1);
+}

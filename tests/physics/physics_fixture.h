@@ -54,7 +54,8 @@ struct World {
   }
 };
 
-// Writes "<kind>:<other object's name>" for every physics event.
+// Writes "<kind>:<other object's name>" for every physics event ("collide" / "part" for a
+// collision's start and end).
 class EventLog : public platform::Component {
  public:
   std::vector<std::string> events;
@@ -65,6 +66,9 @@ class EventLog : public platform::Component {
   void onCollisionEnter(const platform::Collision& c) override {
     events.push_back("collide:" + c.gameObject->name());
     collisions.push_back(c);
+  }
+  void onCollisionExit(const platform::Collision& c) override {
+    events.push_back("part:" + c.gameObject->name());
   }
   int count(const std::string& event) const {
     int n = 0;

@@ -23,7 +23,7 @@ struct ClockTest : ::testing::Test {
 };
 
 TEST_F(ClockTest, ReadOutsFollowTheSecondsLeft) {
-  EXPECT_EQ(w.clock(), "");  // nothing before the first tick
+  EXPECT_EQ(w.clock(), "01:30") << "the whole limit before the first tick";
   ticks(1);
   EXPECT_EQ(w.clock(), "01:29");
   ticks(29);
@@ -156,7 +156,7 @@ TEST_F(ClockTest, PauseStopsTheClockAndResumeReleasesAHeldBrake) {
   EXPECT_EQ(w.engine.time().timeScale(), 0);
   EXPECT_TRUE(w.shown(w.gp->Pause_Panel));
   EXPECT_FALSE(w.shown(w.gp->GamePlayCanvas));
-  EXPECT_FALSE(w.shown(w.gp->env));
+  EXPECT_TRUE(w.shown(w.gp->env)) << "the city stays drawn behind the panel";
   ticks(20);
   EXPECT_EQ(w.gp->time, 80) << "the clock waits in game time";
   w.gp->PauseOn[1]->setActive(false);
@@ -218,3 +218,33 @@ TEST(CareerStart, RecordFromTheProviderAndFuelAndFogByLevel) {
 }
 
 }  // namespace
+
+TEST(ControlChooser, HoldsTheClockUntilAnsweredEvenAcrossAPause) {
+  play_test::PlayOptions o;
+  o.build = false;
+  PlayWorld w(o);
+  w.store.deleteKey("FirstTime");  // the first level ever
+  w.buildGamePlay();
+  w.frames(1);
+  ASSERT_TRUE(w.shown(w.gp->SelectControllerPanel));
+  EXPECT_EQ(w.engine.time().timeScale(), 0);
+  w.seconds(5);
+  EXPECT_EQ(w.gp->time, 90) << "no tick before the scheme is chosen";
+
+  // Paused and resumed from the keyboard over the chooser: it still holds play.
+  w.gp->Pause();
+  w.gp->Resume();
+  EXPECT_EQ(w.engine.time().timeScale(), 0);
+  w.seconds(2);
+  EXPECT_EQ(w.gp->time, 90);
+
+  w.gp->ToogleAccelerate(true);
+  w.gp->ChooseControls(1);
+  EXPECT_FALSE(w.shown(w.gp->SelectControllerPanel));
+  EXPECT_EQ(w.gp->AssignedControl, GamePlay::GameControl::Steering);
+  EXPECT_EQ(w.prefInt("Sett"), 1);
+  EXPECT_EQ(w.engine.time().timeScale(), 1);
+  EXPECT_FALSE(w.gp->Accelerate) << "a pedal pressed behind the chooser does not carry over";
+  w.seconds(1);
+  EXPECT_EQ(w.gp->time, 89);
+}

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -277,6 +279,146 @@ TEST(BusContacts, DrivingIntoATrafficCarCountsACrash) {
   EXPECT_EQ(cw.crashText->text, "1/5");
 }
 
+// ---- one collision, one crash -------------------------------------------------------------------
+
+namespace {
+
+// Counts the collision starts the bus hears from each object: the raw events the crash rule
+// turns into crashes.
+class ContactProbe : public platform::Component {
+ public:
+  std::map<const platform::GameObject*, int> starts;
+  void onCollisionEnter(const platform::Collision& c) override { ++starts[c.gameObject]; }
+};
+
+// A standing traffic car built like the game's: a body with a shell collider on the root
+// (tagged "AICar") and a sensed body of the same size on a child, so it touches the bus with two
+// collider pairs at once.
+platform::GameObject* standingCar(ContactWorld& cw, const std::string& name,
+                                  const platform::Vec3& at) {
+  platform::Scene& s = cw.w.engine.activeScene();
+  auto* car = s.createObject(name);
+  car->setTag("AICar");
+  car->transform().setPosition(at);
+  car->transform().setRotation(cw.w.busObject->transform().rotation());
+  auto* body = car->addComponent<platform::RigidBody>();
+  body->setMass(1200);
+  const platform::Vec3 size{1.8f, 1.4f, 4.4f}, centre{0, 0.9f, 0};
+  auto* shell = car->addComponent<platform::BoxCollider>();
+  shell->setSize(size);
+  shell->setCenter(centre);
+  auto* sensed = s.createObject("Body", &car->transform());
+  sensed->setTag("TrafficVehicle");
+  auto* sensedBox = sensed->addComponent<platform::BoxCollider>();
+  sensedBox->setSize(size);
+  sensedBox->setCenter(centre);
+  return car;
+}
+
+// Holds the bus near a speed with the pedal until `done` says stop; false if it never did.
+template <class Done>
+bool cruiseUntil(ContactWorld& cw, float kmh, Done done, int maxFrames = 1200) {
+  for (int i = 0; i < maxFrames; ++i) {
+    if (done()) return true;
+    cw.w.gamePlay->Accelerate = cw.w.bus->CurrentSpeed < kmh;
+    cw.w.engine.frame(bus_test::kFrame);
+  }
+  return done();
+}
+
+}  // namespace
+
+TEST(BusContacts, DrivenIntoAStandingCarAndHeldAgainstItIsOneCrash) {
+  ContactWorld cw;
+  cw.w.settle();
+  GamePlay* gp = cw.w.gamePlay;
+  gp->CollisionAmountAllowed = 5;
+  auto* probe = cw.w.busObject->addComponent<ContactProbe>();
+  ASSERT_TRUE(cruiseUntil(cw, 19, [&] { return cw.w.bus->CurrentSpeed >= 18.5f; }));
+  // Just ahead of the bus's nose (its shell reaches 5.75 m forward of its centre).
+  const platform::Vec3 bus = cw.w.busObject->transform().position();
+  platform::GameObject* car =
+      standingCar(cw, "TrafficCar", bus + cw.w.busForward() * 12.0f + platform::Vec3(0, -bus.y, 0));
+  float speedAtContact = -1, lastSpeed = 0;
+  ASSERT_TRUE(cruiseUntil(cw, 19, [&] {
+    if (probe->starts[car] > 0 && speedAtContact < 0) speedAtContact = lastSpeed;
+    lastSpeed = cw.w.bus->CurrentSpeed;
+    return speedAtContact >= 0;
+  }));
+  EXPECT_NEAR(speedAtContact, 19, 1.5f);
+
+  // Pedal held down against the car for 2 s.
+  gp->Accelerate = true;
+  cw.w.run(2.0);
+  gp->Accelerate = false;
+  EXPECT_GE(probe->starts[car], 2) << "a car touches with more than one collider pair";
+  EXPECT_EQ(gp->CollisionAmountDone, 1);
+  EXPECT_EQ(cw.crashText->text, "1/5");
+  EXPECT_FALSE(cw.revivePanel->activeSelf());
+}
+
+TEST(BusContacts, TwoDifferentCarsTouchedAreTwoCrashes) {
+  ContactWorld cw;
+  cw.w.settle();
+  GamePlay* gp = cw.w.gamePlay;
+  gp->CollisionAmountAllowed = 5;
+  ASSERT_TRUE(cruiseUntil(cw, 19, [&] { return cw.w.bus->CurrentSpeed >= 18.5f; }));
+  // Side by side across the bus's path: the nose meets both at once.
+  const platform::Vec3 bus = cw.w.busObject->transform().position();
+  const platform::Vec3 ahead = bus + cw.w.busForward() * 12.0f + platform::Vec3(0, -bus.y, 0);
+  const platform::Vec3 side = cw.w.busObject->transform().right();
+  standingCar(cw, "CarLeft", ahead - side * 1.0f);
+  standingCar(cw, "CarRight", ahead + side * 1.0f);
+  ASSERT_TRUE(cruiseUntil(
+      cw, 19, [&] { return gp->CollisionAmountDone >= 2; }, 300));
+  gp->Accelerate = true;
+  cw.w.run(2.0);
+  EXPECT_EQ(gp->CollisionAmountDone, 2);
+  EXPECT_EQ(cw.crashText->text, "2/5");
+}
+
+TEST(BusContacts, TheSameCarCountsAgainOnlyAfterTheCoolDown) {
+  // A kinematic car put against the side of a standing bus, taken away and put back after a
+  // gap; the bus's speed read-out is held at 25 km/h so that every touch is hard enough.
+  struct Case {
+    double gap_s;  // from the first touch to the second
+    int crashes;
+  } cases[] = {{0.5, 1}, {0.9, 1}, {1.3, 2}, {2.0, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("touched again after " + std::to_string(c.gap_s) + " s");
+    ContactWorld cw;
+    cw.w.settle();
+    GamePlay* gp = cw.w.gamePlay;
+    gp->CollisionAmountAllowed = 5;
+    const platform::Vec3 side = cw.w.busObject->transform().right();
+    // Against the bus's side wherever a touch has shoved it to, or well clear of it.
+    auto put = [&](platform::GameObject* car, bool touching) {
+      const platform::Vec3 bus = cw.w.busObject->transform().position();
+      car->transform().setPosition(bus + side * (touching ? 2.1f : 5.0f) +
+                                   platform::Vec3(0, -bus.y, 0));
+    };
+    platform::GameObject* car = standingCar(cw, "TrafficCar", {0, 0, 0});
+    car->getComponent<platform::RigidBody>()->setIsKinematic(true);
+    put(car, false);
+    cw.w.run(0.2);
+    auto runAt25 = [&](double seconds) {
+      const int n = static_cast<int>(std::ceil(seconds / bus_test::kFrame - 1e-6));
+      for (int i = 0; i < n; ++i) {
+        cw.w.bus->CurrentSpeed = 25;  // the drive tick rewrites it after the physics step
+        cw.w.engine.frame(bus_test::kFrame);
+      }
+    };
+    put(car, true);
+    runAt25(0.2);
+    ASSERT_EQ(gp->CollisionAmountDone, 1) << "the first touch";
+    put(car, false);
+    runAt25(c.gap_s - 0.2);
+    put(car, true);
+    runAt25(0.5);
+    EXPECT_EQ(gp->CollisionAmountDone, c.crashes);
+  }
+}
+
 // ---- zones --------------------------------------------------------------------------------------
 
 TEST(BusContacts, EachSpawnZoneEntryGivesOneBurst) {
@@ -374,7 +516,7 @@ TEST(BusContacts, RouteFinishUnlocksTheNextLevelAndPaysFaresAndParking) {
     EXPECT_EQ(cw.completePanel->activeSelf(), !c.congrats);
     EXPECT_EQ(cw.congratsPanel->activeSelf(), c.congrats);
     EXPECT_FALSE(cw.canvas->activeSelf());
-    EXPECT_FALSE(cw.env->activeSelf());
+    EXPECT_TRUE(cw.env->activeSelf()) << "the city stays drawn behind the panel";
     EXPECT_EQ(cw.title->text, "LEVEL COMPLETE");
     EXPECT_FALSE(cw.challengeRow->activeSelf());
     EXPECT_TRUE(cw.tripRow->activeSelf());

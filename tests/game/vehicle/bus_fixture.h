@@ -4,6 +4,7 @@
 // few sources the bus drives, all running through a real Engine with physics, input and a
 // silent sound device.
 
+#include <cmath>
 #include <memory>
 
 #include "game/audio/audio_manager.h"
@@ -147,10 +148,10 @@ class BusWorld {
   void frames(int n, double dt = kFrame) {
     for (int i = 0; i < n; ++i) engine.frame(dt);
   }
-  // Runs frames until the game clock has moved on by seconds.
+  // Runs frames for that many seconds of real time (game time too, unless play is held at time
+  // scale 0 behind a panel: then the world stands still and the call still returns).
   void run(double seconds, double dt = kFrame) {
-    const double end = engine.time().time() + seconds;
-    while (engine.time().time() < end - 1e-9) engine.frame(dt);
+    frames(static_cast<int>(std::ceil(seconds / dt - 1e-6)), dt);
   }
   // Lets the bus settle on its springs with no input.
   void settle() { run(1.0); }

@@ -130,7 +130,7 @@ TEST(GameplayDrive, PauseStopsTheClockAndTheDriveTickAndResumeReleasesAHeldBrake
   w.frames(1);
   EXPECT_TRUE(w.shown("PausePanel"));
   EXPECT_FALSE(w.shown("GamePlayCanvas"));
-  EXPECT_FALSE(w.shown("env"));
+  EXPECT_TRUE(w.shown("env")) << "the city stays drawn behind the panel";
   EXPECT_EQ(w.engine.time().timeScale(), 0.0f);
 
   // While paused: the clock stands still and the drive tick does not steer.
