@@ -197,7 +197,7 @@ void completePanels(GameObject& canvas, GamePlay& gp) {
   GamePlayRef ref(&gp);
   Frame f = frame(canvas, "CompletePanel", {620, 600}, "ROUTE COMPLETE", kGo);
   GameObject& c = *f.card;
-  gp.CompletePaneLTitle = c.getComponentInChildren<platform::Text>();
+  gp.CompletePaneLTitle = c.getComponentInChildren<platform::Text>(true);
   gp._TripReward = rewardRow(c, "TripReward", "Fares", 112)->handle();
   gp._ParkingReward = rewardRow(c, "ParkingReward", "Stop accuracy", 166)->handle();
   gp._challengeReward = rewardRow(c, "ChallengeReward", "Challenge reward", 220)->handle();
