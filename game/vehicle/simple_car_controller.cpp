@@ -94,6 +94,11 @@ void SimpleCarController::awake() {
   steeringSensitivity = platform::Preferences::instance().getFloat("Steer", 0.0f);
 
   SetBusControleSetting();
+  {
+    auto* driven = WheelColl_BL.get();
+    revs_.configure(engineRevs, CurrentBusControleSetting.Gears, static_cast<float>(MaxSpeed),
+                    driven ? driven->radius : 0.5f);
+  }
 
   if (auto* doors = DoorAnimator.get()) {
     doors->setBool("isOpen", false);
@@ -273,7 +278,8 @@ void SimpleCarController::CalculateSpeed() {
   }
 
   bus_links::writeReadouts(std::to_string(static_cast<long long>(std::ceil(CurrentSpeed))),
-                           std::to_string(table[gearNumber].gearNo));
+                           gearReadout());
+  stepEngineRevs(in);
 
   if (!GlobalValues::engineStart) return;
 
@@ -323,6 +329,33 @@ void SimpleCarController::CalculateSpeed() {
     if (idle) idle->stop();
     running->play();
   }
+}
+
+std::string SimpleCarController::gearReadout() const {
+  const bus_links::LevelInputs in = bus_links::readLevelInputs();
+  if (in.neutral) return "N";
+  if (in.direction == -1) return "R";
+  const std::vector<::Gears>& table = CurrentBusControleSetting.Gears;
+  if (table.empty()) return "1";
+  return std::to_string(
+      table[std::clamp(gearNumber, 0, static_cast<int>(table.size()) - 1)].gearNo);
+}
+
+void SimpleCarController::stepEngineRevs(const bus_links::LevelInputs& in) {
+  float wheelRpm = 0;
+  int driven = 0;
+  for (auto* w : {WheelColl_BR.get(), WheelColl_BL.get()}) {
+    if (!w) continue;
+    wheelRpm += std::fabs(w->rpm());
+    ++driven;
+  }
+  EngineRevs::Inputs e;
+  e.running = GlobalValues::engineStart;
+  e.neutral = in.neutral;
+  e.accelerating = accelerateHeld();
+  e.wheelRpm = driven > 0 ? wheelRpm / static_cast<float>(driven) : 0;
+  e.gear = gearNumber;
+  revs_.step(static_cast<float>(kDriveTick_s), e);
 }
 
 void SimpleCarController::GearChangeDelay() {
