@@ -98,7 +98,8 @@ void GamePlay::lateUpdate() {
 
 std::string GamePlay::revsText(float rpm) {
   // To the nearest 10 rpm, as a digital tachometer shows it: the last digit would only flicker.
-  const long rounded = std::lround(std::max(0.0f, rpm) / 10.0f) * 10;
+  if (!std::isfinite(rpm) || rpm <= 0) return "0";
+  const long rounded = std::lround(rpm / 10.0f) * 10;
   return std::to_string(rounded);
 }
 

@@ -174,6 +174,7 @@ class GamePlay : public platform::Component {
   bool rightIndicatorOn() const { return IsRightIndicator; }
   bool hazardOn() const { return IsDoubleIndicator; }
   bool headLightsOn() const { return isHeadLights; }
+  bool neutralOn() const { return nutralCheck; }
   // The bus's lamps as lit this moment (they blink), and its doors.
   bool leftLampLit() const;
   bool rightLampLit() const;

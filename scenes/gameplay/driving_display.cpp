@@ -155,6 +155,7 @@ void pedals(GameObject& canvas, GamePlay& gp) {
   Button* neutral =
       button(canvas, "Neutral", "N", kControlLight, kBottomRight, {-184, -216}, {132, 50}, 24);
   onClick(neutral, call(ref, &GamePlay::nutralMode));
+  litWhile(*neutral, ref, &GamePlay::neutralOn);
 
   // Engine start over engine stop: once the engine runs the start control hides and the stop
   // control beneath it can be pressed.
@@ -196,8 +197,10 @@ void dashboard(GameObject& canvas, GamePlay& gp) {
   gp.gearval = text(d, "GearValue", "1", 46, kTopLeft, {262, 30}, {70, 56},
                     platform::TextAlign::Left, true, kAmber);
 
-  auto* neutral = panel(d, "NeutralIndicator", kTopLeft, {300, 40}, {44, 40}, kAmber, 10);
-  text(neutral->gameObject(), "NeutralText", "N", 24, kCentre, {0, 0}, {44, 40},
+  // The gear read-out itself says N in neutral; the badge beside the drive badge repeats it
+  // where the selectors' state is shown.
+  auto* neutral = panel(d, "NeutralIndicator", kTopLeft, {302, 88}, {36, 24}, kAmber, 8);
+  text(neutral->gameObject(), "NeutralText", "N", 14, kCentre, {0, 0}, {36, 24},
        platform::TextAlign::Center, true, Color(0.1f, 0.1f, 0.1f));
   neutral->gameObject().setActive(false);
   gp.geardummy = neutral->gameObject().handle();
@@ -218,7 +221,8 @@ void dashboard(GameObject& canvas, GamePlay& gp) {
 // Open doors hold the bus still; a press of the accelerator then says why nothing happens.
 void doorsNotice(GameObject& canvas, GamePlay& gp) {
   GamePlayRef ref(&gp);
-  auto* notice = panel(canvas, "DoorsNotice", kCentre, {0, -170}, {440, 60}, kBackdrop, 16);
+  auto* notice =
+      panel(canvas, "DoorsNotice", kTop, {0, 216}, {440, 60}, platform::theme::kPanel, 16);
   notice->outlineColor = kAmber;
   notice->outlineThickness = 2;
   notice->raycastTarget = false;

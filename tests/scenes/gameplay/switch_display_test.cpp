@@ -32,6 +32,7 @@ TEST(SwitchDisplay, EachSwitchIsLitOnlyWhileOn) {
   const Case cases[] = {
       {"HeadLights", [](GameplayWorld& w) { return w.gamePlay()->headLightsOn(); }, false},
       {"Doors", [](GameplayWorld& w) { return w.bus()->doorsOpen(); }, false},
+      {"Neutral", [](GameplayWorld& w) { return w.gamePlay()->nutralCheck; }, false},
       {"Hazard", [](GameplayWorld& w) { return w.gamePlay()->hazardOn(); }, true},
       {"IndicatorLeft", [](GameplayWorld& w) { return w.gamePlay()->leftIndicatorOn(); }, true},
       {"IndicatorRight", [](GameplayWorld& w) { return w.gamePlay()->rightIndicatorOn(); }, true},
