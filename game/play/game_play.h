@@ -111,7 +111,7 @@ class GamePlay : public platform::Component {
   void Toogleft(bool flag);
   void ToogleRight(bool flag);
   void ChangeDirection();
-  void ChangeDirectionDummy();
+  void ChangeDirectionDummy();   // the dash's D / R badge: the same switch as ChangeDirection
   void ChangeControls(int val);  // 0 Paddle, 1 Steering, anything else Tilt; stores "Sett"
   void CarStart();               // engine-start pressed: must be held 2.5 s
   void keyUp();                  // engine-start released

@@ -46,6 +46,10 @@ void GamePlay::ToogleRight(bool flag) {
 void GamePlay::setDirectionButtons(bool forward) {
   showRef(Forward_button, forward);
   showRef(Backward_button, !forward);
+  // Both pairs of selectors show the one direction: a dash reading D while the bus reverses
+  // would tell the player the opposite of what the pedal will do.
+  showRef(forwardDummy, forward);
+  showRef(reverseDummy, !forward);
   if (auto* a = audio()) {
     a->ToggleReverseSound(!forward);
     a->isReverseSoundOn = !forward;
@@ -60,10 +64,7 @@ void GamePlay::ChangeDirection() {
 }
 
 void GamePlay::ChangeDirectionDummy() {
-  Direction = -direction_temp;
-  direction_temp = Direction;
-  showRef(forwardDummy, Direction == 1);
-  showRef(reverseDummy, Direction != 1);
+  ChangeDirection();
 }
 
 void GamePlay::ChangeControls(int val) {

@@ -195,5 +195,28 @@ TEST(SwitchDisplay, DashReadsTheGearAsRAndNAndTheEngineInRpm) {
   EXPECT_EQ(w.textOf("GearValue"), "1");
 }
 
+TEST(SwitchDisplay, EveryDirectionSelectorShowsTheOneDirection) {
+  struct Case {
+    const char* pressed;
+    bool forwardAfter;
+  };
+  // Pressed in turn on one level: the big selector, then the dash badge, then each once more.
+  const Case cases[] = {
+      {"Forward", false}, {"ReverseDummy", true}, {"ForwardDummy", false}, {"Reverse", true}};
+  GameplayWorld w;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pressed);
+    ASSERT_TRUE(w.press(c.pressed));
+    w.frames(2);
+    EXPECT_EQ(w.gamePlay()->Direction, c.forwardAfter ? 1 : -1);
+    EXPECT_EQ(w.shown("Forward"), c.forwardAfter);
+    EXPECT_EQ(w.shown("Reverse"), !c.forwardAfter);
+    EXPECT_EQ(w.shown("ForwardDummy"), c.forwardAfter);
+    EXPECT_EQ(w.shown("ReverseDummy"), !c.forwardAfter);
+    EXPECT_EQ(w.bus()->ReverseLights->activeSelf(), !c.forwardAfter);
+    EXPECT_EQ(w.textOf("GearValue"), c.forwardAfter ? "1" : "R");
+  }
+}
+
 }  // namespace
 }  // namespace gameplay_test
