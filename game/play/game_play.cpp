@@ -1,6 +1,5 @@
 #include "game/play/game_play.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "game/audio/audio_manager.h"

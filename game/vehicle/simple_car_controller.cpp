@@ -54,6 +54,8 @@ constexpr float kWhineSpeed_kmh = 20;
 constexpr float kWindSpeed_kmh = 30;
 constexpr float kIdleSpeed_kmh = 3;
 constexpr float kHissStopSpeed_kmh = 5;
+// Only for a bus with no back-left wheel wired (a scene fault): the shipped buses' size.
+constexpr float kFallbackWheelRadius_m = 0.5f;
 
 }  // namespace
 
@@ -94,11 +96,10 @@ void SimpleCarController::awake() {
   steeringSensitivity = platform::Preferences::instance().getFloat("Steer", 0.0f);
 
   SetBusControleSetting();
-  {
-    auto* driven = WheelColl_BL.get();
-    revs_.configure(engineRevs, CurrentBusControleSetting.Gears, static_cast<float>(MaxSpeed),
-                    driven ? driven->radius : 0.5f);
-  }
+  // The rev read-out's ratios follow this bus's gear table and its cap after upgrades.
+  const platform::WheelCollider* driven = WheelColl_BL.get();
+  revs_.configure(engineRevs, CurrentBusControleSetting.Gears, static_cast<float>(MaxSpeed),
+                  driven ? driven->radius : kFallbackWheelRadius_m);
 
   if (auto* doors = DoorAnimator.get()) {
     doors->setBool("isOpen", false);
