@@ -184,10 +184,10 @@ void completionButtons(GameObject& c, GamePlay& gp, bool primary) {
                                           : &GamePlay::Challange_TakeReward_DoubleCash)();
   });
   gp.doubleBtn = doubleCoins;
-  // Other games of the publisher.
+  // Other games of the publisher: a strip just below the card, clear of its edge.
   for (int i = 0; i < 4; ++i) {
     Button* more = button(c, "MoreGames" + std::to_string(i + 1), "GAME " + std::to_string(i + 1),
-                          kControlLight, kBottom, {(i - 1.5f) * 104, 36}, {96, 40}, 14, 10);
+                          kControlLight, kBottom, {(i - 1.5f) * 104, 52}, {96, 40}, 14, 10);
     clicks(more, ref);
     onClick(more, call(ref, &GamePlay::OpenOtherGame, i));
   }

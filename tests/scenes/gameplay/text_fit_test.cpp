@@ -1,7 +1,7 @@
 // Every text of the driving display and of the gameplay panels fits the box it is laid out in,
 // measured with the interface's own fonts: one line (or the lines it wraps into, where it
-// wraps) no wider and no taller than its rect. Each panel is checked with its hidden parts
-// shown and its changing read-outs at their longest.
+// wraps) no wider and no taller than its rect, and the rect on screen. Each panel is checked
+// with its hidden parts shown and its changing read-outs at their longest.
 
 #include <string>
 #include <utility>
@@ -85,6 +85,11 @@ TEST(TextFit, EveryTextFitsItsBox) {
           << where << " is " << size.x << " wide in a box of " << lw.rect.width;
       EXPECT_LE(size.y, lw.rect.height + kSlack)
           << where << " is " << size.y << " tall in a box of " << lw.rect.height;
+      // And the box itself is on the 1280 x 800 reference screen.
+      EXPECT_GE(lw.rect.x, -kSlack) << where;
+      EXPECT_GE(lw.rect.y, -kSlack) << where;
+      EXPECT_LE(lw.rect.x + lw.rect.width, 1280 + kSlack) << where;
+      EXPECT_LE(lw.rect.y + lw.rect.height, 800 + kSlack) << where;
     }
     EXPECT_GT(checked, 0) << "the panel has texts to check";
 
