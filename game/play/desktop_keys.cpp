@@ -39,7 +39,7 @@ void DesktopKeys::update() {
             gp->ToggleHeadLights();
             break;
           case DesktopAction::Doors:
-            gp->OpenDoors();
+            gp->ToggleDoors();
             break;
           case DesktopAction::Direction:
             gp->ChangeDirection();

@@ -38,7 +38,7 @@ inline constexpr std::array<DesktopKey, 14> kDesktopKeys{{
     {"E", DesktopAction::RightIndicator, "right indicator"},
     {"W", DesktopAction::Hazards, "hazard lights"},
     {"L", DesktopAction::HeadLights, "head lights"},
-    {"O", DesktopAction::Doors, "doors"},
+    {"O", DesktopAction::Doors, "doors open / close"},
     {"R", DesktopAction::Direction, "forward / reverse"},
     {"C", DesktopAction::Camera, "camera view"},
     {"Escape", DesktopAction::PauseResume, "pause / resume"},

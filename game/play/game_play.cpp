@@ -92,13 +92,18 @@ void GamePlay::start() {
 void GamePlay::lateUpdate() {
   if (++updatetimer >= kSpeedReadoutFrames) {
     updatetimer = 0;
-    if (auto* bus = _currentCar.get()) {
-      setText(Speed_txt, std::to_string(static_cast<int>(std::floor(bus->CurrentSpeed * 2))));
-    }
+    if (auto* bus = _currentCar.get()) setText(Speed_txt, revsText(bus->engineRpm()));
   }
   if (routeHandler && prefs().getInt("RouteData", 0) != routeHandler->CurrentRoute) {
     prefs().setInt("RouteData", routeHandler->CurrentRoute);
   }
+}
+
+std::string GamePlay::revsText(float rpm) {
+  // To the nearest 10 rpm, as a digital tachometer shows it: the last digit would only flicker.
+  if (!std::isfinite(rpm) || rpm <= 0) return "0";
+  const long rounded = std::lround(rpm / 10.0f) * 10;
+  return std::to_string(rounded);
 }
 
 void GamePlay::onDestroy() {

@@ -109,7 +109,7 @@ class GamePlay : public platform::Component {
   // --- Callbacks -----------------------------------------------------------------------------
   void awake() override;
   void start() override;
-  void lateUpdate() override;  // speed read-out every 30th frame, "RouteData" mirror
+  void lateUpdate() override;  // rev read-out every 30th frame, "RouteData" mirror
   void onDestroy() override;
 
   // --- Controls (bound to on-screen controls) ------------------------------------------------
@@ -118,7 +118,7 @@ class GamePlay : public platform::Component {
   void Toogleft(bool flag);
   void ToogleRight(bool flag);
   void ChangeDirection();
-  void ChangeDirectionDummy();
+  void ChangeDirectionDummy();   // the dash's D / R badge: the same switch as ChangeDirection
   void ChangeControls(int val);  // 0 Paddle, 1 Steering, anything else Tilt; stores "Sett"
   // The first level's control chooser answered: the scheme, the panel closed, play released.
   void ChooseControls(int val);
@@ -131,6 +131,9 @@ class GamePlay : public platform::Component {
   void ToggleDoubleIndicator();
   void ToggleHeadLights();
   void OpenDoors();
+  // The doors button: opens the doors, or closes them again while the driving display is up
+  // (at a stop the passengers close them; the display is hidden then).
+  void ToggleDoors();
   void ToggleHorn(bool flag);
   void ButtonSoundClick();
   void touchscreen(bool count);
@@ -187,10 +190,19 @@ class GamePlay : public platform::Component {
   bool rightIndicatorOn() const { return IsRightIndicator; }
   bool hazardOn() const { return IsDoubleIndicator; }
   bool headLightsOn() const { return isHeadLights; }
+  bool neutralOn() const { return nutralCheck; }
+  // The bus's lamps as lit this moment (they blink), and its doors.
+  bool leftLampLit() const;
+  bool rightLampLit() const;
+  bool doorsOpen() const;
+  // The accelerator (pedal or Up key) is pressed while the open doors hold the bus.
+  bool driveBlockedByDoors() const;
   int controlIndex() const { return Control_Index; }
 
   // The level clock text for r seconds left: "0" + minutes, ":" or ":0", seconds.
   static std::string clockText(int secondsLeft);
+  // The rev read-out for an engine speed: whole rpm to the nearest 10, "0" when stopped.
+  static std::string revsText(float rpm);
 
   // Names of the delayed calls.
   static constexpr const char* kEngineStartCall = "CarStartDelayed";

@@ -11,6 +11,8 @@
 #include "game/state/global_values.h"
 #include "game/vehicle/simple_car_controller.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/engine.h"
+#include "platform/input/input.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/ui/button.h"
 #include "platform/ui/slider.h"
@@ -44,6 +46,10 @@ void GamePlay::ToogleRight(bool flag) {
 void GamePlay::setDirectionButtons(bool forward) {
   showRef(Forward_button, forward);
   showRef(Backward_button, !forward);
+  // Both pairs of selectors show the one direction: a dash reading D while the bus reverses
+  // would tell the player the opposite of what the pedal will do.
+  showRef(forwardDummy, forward);
+  showRef(reverseDummy, !forward);
   if (auto* a = audio()) {
     a->ToggleReverseSound(!forward);
     a->isReverseSoundOn = !forward;
@@ -58,10 +64,7 @@ void GamePlay::ChangeDirection() {
 }
 
 void GamePlay::ChangeDirectionDummy() {
-  Direction = -direction_temp;
-  direction_temp = Direction;
-  showRef(forwardDummy, Direction == 1);
-  showRef(reverseDummy, Direction != 1);
+  ChangeDirection();
 }
 
 void GamePlay::ChangeControls(int val) {
@@ -165,6 +168,41 @@ void GamePlay::ToggleHeadLights() {
 
 void GamePlay::OpenDoors() {
   if (auto* bus = _currentCar.get()) bus->OpenDoors();
+}
+
+void GamePlay::ToggleDoors() {
+  auto* bus = _currentCar.get();
+  if (!bus) return;
+  if (!bus->doorsOpen()) {
+    OpenDoors();
+    return;
+  }
+  // Open doors hold the bus still; without a way to shut them a press away from a stop would
+  // leave the bus stuck for the rest of the level.
+  if (shown(GamePlayCanvas)) bus->CloseDoors();
+}
+
+bool GamePlay::doorsOpen() const {
+  const auto* bus = _currentCar.get();
+  return bus && bus->doorsOpen();
+}
+
+bool GamePlay::leftLampLit() const {
+  const auto* bus = _currentCar.get();
+  const auto* lamp = bus ? bus->LeftLights.get() : nullptr;
+  return lamp && lamp->activeSelf();
+}
+
+bool GamePlay::rightLampLit() const {
+  const auto* bus = _currentCar.get();
+  const auto* lamp = bus ? bus->RightLights.get() : nullptr;
+  return lamp && lamp->activeSelf();
+}
+
+bool GamePlay::driveBlockedByDoors() const {
+  if (!doorsOpen()) return false;
+  const auto* input = engine().module<platform::Input>();
+  return Accelerate || (input && input->key("Up"));
 }
 
 void GamePlay::ToggleHorn(bool flag) {

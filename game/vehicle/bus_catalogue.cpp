@@ -202,6 +202,31 @@ BusPhysicsTuning parsePhysics(const Entry& e) {
   return t;
 }
 
+EngineRevsTuning parseEngine(const Entry& e) {
+  e.allowOnly({"idle_rpm", "launch_rpm", "shift_rpm", "governed_rpm", "redline_rpm", "response_s"});
+  EngineRevsTuning t;
+  t.idleRpm = e.number("idle_rpm", 0, 20000, t.idleRpm, true);
+  t.launchRpm = e.number("launch_rpm", 0, 20000, t.launchRpm, true);
+  t.shiftRpm = e.number("shift_rpm", 0, 20000, t.shiftRpm, true);
+  t.governedRpm = e.number("governed_rpm", 0, 20000, t.governedRpm, true);
+  t.redLineRpm = e.number("redline_rpm", 0, 20000, t.redLineRpm, true);
+  t.response_s = e.number("response_s", 0, 10, t.response_s);
+  const std::pair<const char*, float> order[] = {{"launch_rpm", t.launchRpm},
+                                                 {"shift_rpm", t.shiftRpm},
+                                                 {"governed_rpm", t.governedRpm},
+                                                 {"redline_rpm", t.redLineRpm}};
+  float below = t.idleRpm;
+  for (const auto& [key, value] : order) {
+    if (value < below) {
+      std::ostringstream s;
+      s << "must not be below the speed before it (" << below << ")";
+      e.failKey(key, s.str());
+    }
+    below = value;
+  }
+  return t;
+}
+
 }  // namespace
 
 BusCatalogue parseBusCatalogue(std::string_view text, const std::string& fileName) {
@@ -212,7 +237,7 @@ BusCatalogue parseBusCatalogue(std::string_view text, const std::string& fileNam
     throw world::ContentError(fileName + ": (file): not valid JSON: " + err.what());
   }
   Entry top(fileName, "(file)", root);
-  top.allowOnly({"buses", "controller", "physics"});
+  top.allowOnly({"buses", "controller", "physics", "engine"});
 
   BusCatalogue out;
   if (!top.has("buses")) top.fail("missing entry \"buses\"");
@@ -228,6 +253,8 @@ BusCatalogue parseBusCatalogue(std::string_view text, const std::string& fileNam
     out.controller = parseController(Entry(fileName, "controller", top.raw("controller")));
   if (top.has("physics"))
     out.physics = parsePhysics(Entry(fileName, "physics", top.raw("physics")));
+  if (top.has("engine"))
+    out.controller.engine = parseEngine(Entry(fileName, "engine", top.raw("engine")));
   return out;
 }
 
@@ -249,4 +276,5 @@ void applyControllerTuning(SimpleCarController& bus, const BusControllerTuning& 
   bus.bodyTiltValue = t.bodyTiltValue;
   bus.xValueTilt = t.xValueTilt;
   bus.tilttime = t.tilttime;
+  bus.engineRevs = t.engine;
 }

@@ -12,10 +12,12 @@
 //                  "BackToNormalTurnForce": 0, "UpgradedMaxSpeed": 0, "MaxSteerAngle": 35,
 //                  "Gears": [ { "gearNo": 1, "speed": 0, "gearTorque": 4000 }, ... ] }, ... ],
 //     "controller": { "MotorForce": 1500, ... },
-//     "physics": { "mass_kg": 12000, ... } }
+//     "physics": { "mass_kg": 12000, ... },
+//     "engine": { "idle_rpm": 750, ... } }
 // Rules: BusNo equals the entry's position (buses are indexed by number); at least one gear;
 // gearNo 1 to 4; the first gear starts at speed 0 and speeds rise strictly; torques, brake
-// force and physics sizes are zero or more (sizes, mass and spring above zero).
+// force and physics sizes are zero or more (sizes, mass and spring above zero); engine speeds
+// rise from idle through launch and shift to governed and red line.
 
 #include <filesystem>
 #include <string>
@@ -24,6 +26,7 @@
 
 #include "game/vehicle/bus_physics.h"
 #include "game/vehicle/bus_settings.h"
+#include "game/vehicle/engine_revs.h"
 
 class SimpleCarController;
 
@@ -38,6 +41,7 @@ struct BusControllerTuning {
   float bodyTiltValue = 2;          // degrees of roll
   int xValueTilt = 3;               // pitch per roll direction, before / 3
   float tilttime = 0.05f;           // roll blend factor per frame (x bodyTiltValue)
+  EngineRevsTuning engine;          // the rev read-out (the file's "engine" section)
 };
 
 struct BusCatalogue {

@@ -54,6 +54,8 @@ constexpr float kWhineSpeed_kmh = 20;
 constexpr float kWindSpeed_kmh = 30;
 constexpr float kIdleSpeed_kmh = 3;
 constexpr float kHissStopSpeed_kmh = 5;
+// Only for a bus with no back-left wheel wired (a scene fault): the shipped buses' size.
+constexpr float kFallbackWheelRadius_m = 0.5f;
 
 }  // namespace
 
@@ -94,6 +96,10 @@ void SimpleCarController::awake() {
   steeringSensitivity = platform::Preferences::instance().getFloat("Steer", 0.0f);
 
   SetBusControleSetting();
+  // The rev read-out's ratios follow this bus's gear table and its cap after upgrades.
+  const platform::WheelCollider* driven = WheelColl_BL.get();
+  revs_.configure(engineRevs, CurrentBusControleSetting.Gears, static_cast<float>(MaxSpeed),
+                  driven ? driven->radius : kFallbackWheelRadius_m);
 
   if (auto* doors = DoorAnimator.get()) {
     doors->setBool("isOpen", false);
@@ -273,7 +279,8 @@ void SimpleCarController::CalculateSpeed() {
   }
 
   bus_links::writeReadouts(std::to_string(static_cast<long long>(std::ceil(CurrentSpeed))),
-                           std::to_string(table[gearNumber].gearNo));
+                           gearReadout());
+  stepEngineRevs(in);
 
   if (!GlobalValues::engineStart) return;
 
@@ -323,6 +330,33 @@ void SimpleCarController::CalculateSpeed() {
     if (idle) idle->stop();
     running->play();
   }
+}
+
+std::string SimpleCarController::gearReadout() const {
+  const bus_links::LevelInputs in = bus_links::readLevelInputs();
+  if (in.neutral) return "N";
+  if (in.direction == -1) return "R";
+  const std::vector<::Gears>& table = CurrentBusControleSetting.Gears;
+  if (table.empty()) return "1";
+  return std::to_string(
+      table[std::clamp(gearNumber, 0, static_cast<int>(table.size()) - 1)].gearNo);
+}
+
+void SimpleCarController::stepEngineRevs(const bus_links::LevelInputs& in) {
+  float wheelRpm = 0;
+  int driven = 0;
+  for (auto* w : {WheelColl_BR.get(), WheelColl_BL.get()}) {
+    if (!w) continue;
+    wheelRpm += std::fabs(w->rpm());
+    ++driven;
+  }
+  EngineRevs::Inputs e;
+  e.running = GlobalValues::engineStart;
+  e.neutral = in.neutral;
+  e.accelerating = accelerateHeld();
+  e.wheelRpm = driven > 0 ? wheelRpm / static_cast<float>(driven) : 0;
+  e.gear = gearNumber;
+  revs_.step(static_cast<float>(kDriveTick_s), e);
 }
 
 void SimpleCarController::GearChangeDelay() {

@@ -17,14 +17,20 @@
 // Every reference is null-checked: a missing one skips its step.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/vehicle/bus_door_animator.h"
 #include "game/vehicle/bus_settings.h"
+#include "game/vehicle/engine_revs.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/wheel_collider.h"
+
+namespace bus_links {
+struct LevelInputs;
+}  // namespace bus_links
 
 namespace platform {
 class Material;
@@ -54,6 +60,7 @@ class SimpleCarController : public platform::Component {
   float m_horizontalInput = 0;       // steering input, -1 (left) .. 1 (right)
   ::Buses CurrentBusControleSetting;
   float steeringSensitivity = 0;  // the "Steer" preference; no steering formula reads it
+  EngineRevsTuning engineRevs;    // the rev read-out's engine (see engine_revs.h)
 
   // --- Equipment -----------------------------------------------------------------------------
   platform::ObjectHandle Steering;  // the steering-wheel model in the cab
@@ -127,6 +134,12 @@ class SimpleCarController : public platform::Component {
   int carIndex() const { return CarIndex; }
   int rollDirection() const { return zRot; }
   bool blinkPhase() const { return lightcheck; }
+  // Engine speed for the rev read-out, rpm: 0 with the engine off, idle and up once started.
+  float engineRpm() const { return revs_.rpm(); }
+  const EngineRevs& revs() const { return revs_; }
+  // The gear read-out: "N" in neutral, "R" in reverse, else the gear table's gearNo.
+  std::string gearReadout() const;
+  bool doorsOpen() const;
 
   // Names of the repeating and delayed calls.
   static constexpr const char* kDriveTick = "AAUpdate";
@@ -146,6 +159,7 @@ class SimpleCarController : public platform::Component {
   void setBodyDrag(float drag);
   void rollTowards(int candidate);
   void turnCabWheel(float input);
+  void stepEngineRevs(const bus_links::LevelInputs& in);
   void LeftBlink();
   void RightBlink();
   void DoubleBlink();
@@ -171,4 +185,5 @@ class SimpleCarController : public platform::Component {
   int zRot = 0;
   int direction = 1;
   bool lightcheck = false;
+  EngineRevs revs_;
 };

@@ -194,6 +194,11 @@ void SimpleCarController::CloseDoors() {
   if (auto* body = r_body.get()) body->setIsKinematic(false);
 }
 
+bool SimpleCarController::doorsOpen() const {
+  const BusDoorAnimator* doors = DoorAnimator.get();
+  return doors && doors->getBool("isOpen");
+}
+
 void SimpleCarController::TogglePickCam(bool flag) {
   if (PickCams.empty()) return;
   if (flag) {

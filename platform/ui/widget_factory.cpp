@@ -117,7 +117,7 @@ Button* button(GameObject& parent, std::string name, std::string label, Color co
     img->outlineColor = Color(1, 1, 1, look.outlineAlpha);
     img->outlineThickness = 1.5f;
   }
-  if (auto* t = b->gameObject().getComponentInChildren<Text>()) {
+  if (auto* t = b->gameObject().getComponentInChildren<Text>(true)) {
     t->fontSize = look.fontSize;
     t->bold = true;
   }

@@ -4,6 +4,7 @@
 // selectors / dashboard / overlays / the two canvases.
 
 #include "game/play/game_play.h"
+#include "platform/ui/timed_notice.h"
 #include "scenes/gameplay/ui_kit.h"
 
 namespace scenes::gameplay {
@@ -13,6 +14,8 @@ using platform::Button;
 using platform::Text;
 
 namespace {
+
+constexpr float kDoorsNotice_s = 2;  // the notice stays this long after the pedal is let go
 
 // A small caption above a read-out.
 void caption(GameObject& parent, const std::string& name, const std::string& value, Vec2 pos,
@@ -78,13 +81,17 @@ void topBar(GameObject& canvas, GamePlay& gp, DrivingDisplay& out) {
       button(canvas, "HeadLights", "LIGHTS", kControl, kTopRight, {-124, 20}, size, 16);
   onClick(lights, call(ref, &GamePlay::ToggleHeadLights));
   Button* hazard = button(canvas, "Hazard", "HAZARD", kControl, kTopRight, {-224, 20}, size, 16);
-  if (auto* img = hazard->gameObject().getComponent<platform::Image>()) {
-    img->outlineColor = kStop;
-    img->outlineThickness = 3;
-  }
   onClick(hazard, call(ref, &GamePlay::ToggleDoubleIndicator));
   Button* doors = button(canvas, "Doors", "DOORS", kControl, kTopRight, {-324, 20}, size, 16);
-  onClick(doors, call(ref, &GamePlay::OpenDoors));
+  onClick(doors, call(ref, &GamePlay::ToggleDoors));
+
+  // Each switch shows its state: lit while on; the blinkers flash with the lamps and keep a lit
+  // outline between flashes.
+  litWhile(*left, ref, &GamePlay::leftIndicatorOn, &GamePlay::leftLampLit);
+  litWhile(*right, ref, &GamePlay::rightIndicatorOn, &GamePlay::rightLampLit);
+  litWhile(*hazard, ref, &GamePlay::hazardOn, &GamePlay::leftLampLit);
+  litWhile(*lights, ref, &GamePlay::headLightsOn);
+  litWhile(*doors, ref, &GamePlay::doorsOpen);
 }
 
 // ---- steering panels -------------------------------------------------------------------------
@@ -148,6 +155,7 @@ void pedals(GameObject& canvas, GamePlay& gp) {
   Button* neutral =
       button(canvas, "Neutral", "N", kControlLight, kBottomRight, {-184, -216}, {132, 50}, 24);
   onClick(neutral, call(ref, &GamePlay::nutralMode));
+  litWhile(*neutral, ref, &GamePlay::neutralOn);
 
   // Engine start over engine stop: once the engine runs the start control hides and the stop
   // control beneath it can be pressed.
@@ -182,15 +190,17 @@ void dashboard(GameObject& canvas, GamePlay& gp) {
        kTextDim);
   gp.Speed_txt = text(d, "Revs", "0", 16, kTopLeft, {24, 86}, {150, 22}, platform::TextAlign::Right,
                       false, kTextDim);
-  text(d, "RevsUnit", "rev", 14, kTopLeft, {180, 88}, {60, 20}, platform::TextAlign::Left, false,
+  text(d, "RevsUnit", "rpm", 14, kTopLeft, {180, 88}, {60, 20}, platform::TextAlign::Left, false,
        kTextDim);
 
   caption(d, "GearCaption", "GEAR", {262, 12}, {80, 18});
   gp.gearval = text(d, "GearValue", "1", 46, kTopLeft, {262, 30}, {70, 56},
                     platform::TextAlign::Left, true, kAmber);
 
-  auto* neutral = panel(d, "NeutralIndicator", kTopLeft, {300, 40}, {44, 40}, kAmber, 10);
-  text(neutral->gameObject(), "NeutralText", "N", 24, kCentre, {0, 0}, {44, 40},
+  // The gear read-out itself says N in neutral; the badge beside the drive badge repeats it
+  // where the selectors' state is shown.
+  auto* neutral = panel(d, "NeutralIndicator", kTopLeft, {302, 88}, {36, 24}, kAmber, 8);
+  text(neutral->gameObject(), "NeutralText", "N", 14, kCentre, {0, 0}, {36, 24},
        platform::TextAlign::Center, true, Color(0.1f, 0.1f, 0.1f));
   neutral->gameObject().setActive(false);
   gp.geardummy = neutral->gameObject().handle();
@@ -207,6 +217,27 @@ void dashboard(GameObject& canvas, GamePlay& gp) {
 }
 
 // ---- overlays --------------------------------------------------------------------------------
+
+// Open doors hold the bus still; a press of the accelerator then says why nothing happens.
+void doorsNotice(GameObject& canvas, GamePlay& gp) {
+  GamePlayRef ref(&gp);
+  auto* notice =
+      panel(canvas, "DoorsNotice", kTop, {0, 216}, {440, 60}, platform::theme::kPanel, 16);
+  notice->outlineColor = kAmber;
+  notice->outlineThickness = 2;
+  notice->raycastTarget = false;
+  text(notice->gameObject(), "DoorsNoticeText", "Close the doors to drive", 24, kCentre, {0, 0},
+       {420, 60}, platform::TextAlign::Center, true);
+  notice->gameObject().setActive(false);
+
+  auto* show = canvas.addComponent<platform::TimedNotice>();
+  show->target = notice->gameObject().handle();
+  show->holdSeconds = kDoorsNotice_s;
+  show->condition = [ref] {
+    const GamePlay* g = ref.get();
+    return g && g->driveBlockedByDoors();
+  };
+}
 
 void crackOverlay(GameObject& canvas, GamePlay& gp) {
   platform::Image* crack = cover(canvas, "CrackImage", Color(1, 1, 1, 0.06f));
@@ -236,6 +267,7 @@ void buildDrivingControls(GameObject& canvas, GamePlay& gamePlay, DrivingDisplay
   pedals(canvas, gamePlay);
   dashboard(canvas, gamePlay);
   topBar(canvas, gamePlay, out);
+  doorsNotice(canvas, gamePlay);
   crackOverlay(canvas, gamePlay);
 }
 

@@ -8,7 +8,10 @@
 //     "Camera", "Horn" (held), "IndicatorLeft", "IndicatorRight", "Hazard", "HeadLights",
 //     "Doors", "Pause"; read-outs "SpeedValue", "GearValue", "Revs", "TimeDisplay" (in the
 //     "Timer" panel), "CrashValue", "FuelBar", badges "ForwardDummy" / "ReverseDummy",
-//     "NeutralIndicator"; the "CountDownTime" warning, "Arrows" and the "CrackImage" overlay.
+//     "NeutralIndicator"; the "CountDownTime" warning, "Arrows", the "DoorsNotice" (shown
+//     while the accelerator is pressed with the doors open, and 2 s after) and the
+//     "CrackImage" overlay. The blinker, "Hazard", "HeadLights", "Doors" and "Neutral"
+//     buttons carry a StateLight: lit only while on.
 //
 //   GamePlayPanels (sort order 10)  what stays on screen when the driving display is hidden,
 //     each a card over a lightly tinted, stopped city, titled "<panel>Title":

@@ -193,10 +193,10 @@ void completionButtons(GameObject& c, GamePlay& gp, bool primary) {
                                           : &GamePlay::Challange_TakeReward_DoubleCash)();
   });
   gp.doubleBtn = doubleCoins;
-  // Other games of the publisher.
+  // Other games of the publisher: a strip just below the card, clear of its edge.
   for (int i = 0; i < 4; ++i) {
     Button* more = button(c, "MoreGames" + std::to_string(i + 1), "GAME " + std::to_string(i + 1),
-                          kControlLight, kBottom, {(i - 1.5f) * 104, 36}, {96, 40}, 14, 10);
+                          kControlLight, kBottom, {(i - 1.5f) * 104, 52}, {96, 40}, 14, 10);
     clicks(more, ref);
     onClick(more, call(ref, &GamePlay::OpenOtherGame, i));
   }
@@ -206,7 +206,7 @@ void completePanels(GameObject& canvas, GamePlay& gp) {
   GamePlayRef ref(&gp);
   Frame f = frame(canvas, "CompletePanel", {620, 600}, "ROUTE COMPLETE", kGo);
   GameObject& c = *f.card;
-  gp.CompletePaneLTitle = c.getComponentInChildren<platform::Text>();
+  gp.CompletePaneLTitle = c.getComponentInChildren<platform::Text>(true);
   gp._TripReward = rewardRow(c, "TripReward", "Fares", 112)->handle();
   gp._ParkingReward = rewardRow(c, "ParkingReward", "Stop accuracy", 166)->handle();
   gp._challengeReward = rewardRow(c, "ChallengeReward", "Challenge reward", 220)->handle();

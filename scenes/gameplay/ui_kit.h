@@ -9,6 +9,7 @@
 #include "game/play/game_play.h"
 #include "platform/core/game_object.h"
 #include "platform/core/handle.h"
+#include "platform/ui/state_light.h"
 #include "platform/ui/widget_factory.h"
 
 namespace scenes::gameplay::ui {
@@ -74,6 +75,25 @@ inline void clicks(platform::Button* b, GamePlayRef gp) {
 inline void blocksOrbit(platform::Button* b, GamePlayRef gp) {
   b->onPress.addListener(call(gp, &GamePlay::touchscreen, true));
   b->onRelease.addListener(call(gp, &GamePlay::touchscreen, false));
+}
+
+// A switch button lit while the controller reports it on; with bright given, fully lit only
+// while that also holds (a blinker between flashes keeps just the lit outline).
+inline platform::StateLight* litWhile(platform::Button& b, GamePlayRef gp,
+                                      bool (GamePlay::*on)() const,
+                                      bool (GamePlay::*bright)() const = nullptr) {
+  auto* light = b.gameObject().addComponent<platform::StateLight>();
+  light->isOn = [gp, on] {
+    const GamePlay* g = gp.get();
+    return g && (g->*on)();
+  };
+  if (bright) {
+    light->isBright = [gp, bright] {
+      const GamePlay* g = gp.get();
+      return g && (g->*bright)();
+    };
+  }
+  return light;
 }
 
 }  // namespace scenes::gameplay::ui

@@ -87,6 +87,19 @@ TEST_F(UiTest, PlacedButtonWearsItsLookAndKeepsItsLabelInside) {
   EXPECT_EQ(clicks, 1);
 }
 
+// Panels are built hidden and filled in afterwards: a button made under a hidden parent must
+// still get its label's size and weight.
+TEST_F(UiTest, PlacedButtonUnderAHiddenParentStillWearsItsLabelLook) {
+  GameObject* hidden = makeGroup(root, "HiddenPanel");
+  hidden->setActive(false);
+  Button* b = placed::button(*hidden, "More", "GAME 1", theme::kButton, anchor::kCentre, {},
+                             {96, 40}, {.fontSize = 14});
+  auto* label = b->gameObject().getComponentInChildren<Text>(true);
+  ASSERT_NE(label, nullptr);
+  EXPECT_FLOAT_EQ(label->fontSize, 14);
+  EXPECT_TRUE(label->bold);
+}
+
 TEST_F(UiTest, PlacedTextIsOneLineInItsOwnColour) {
   Text* t =
       placed::text(root, "Score", "a long line that would wrap in a narrow box", 30,

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <utility>
+
 #include "game/play/desktop_keys.h"
 #if __has_include("game/camera/auto_cam.h")
 #include "game/camera/auto_cam.h"
@@ -232,9 +236,10 @@ TEST_F(ControlsTest, BusStopViewAndBackToDriving) {
   EXPECT_FALSE(bus->p1) << "no figure named p1 in the scene";
 }
 
-TEST_F(ControlsTest, SpeedReadOutEveryThirtiethFrame) {
-  bus->cancelInvoke(SimpleCarController::kDriveTick);  // keep the speed where the test puts it
-  bus->CurrentSpeed = 21.7f;
+// The rev read-out shows the engine's rpm, refreshed on every 30th frame.
+TEST_F(ControlsTest, RevReadOutEveryThirtiethFrameInRpm) {
+  GlobalValues::engineStart = true;
+  w.frames(120);  // the engine settles at idle
   w.gp->Speed_txt->text = "";
   int n = 0;
   while (w.gp->Speed_txt->text.empty() && n < 40) {
@@ -242,12 +247,20 @@ TEST_F(ControlsTest, SpeedReadOutEveryThirtiethFrame) {
     ++n;
   }
   ASSERT_LE(n, 30);
-  EXPECT_EQ(w.gp->Speed_txt->text, "43") << "twice the speed, rounded down";
-  bus->CurrentSpeed = 10;
+  EXPECT_EQ(w.gp->Speed_txt->text, "750") << "idle";
+  GlobalValues::engineStart = false;  // the engine winds down from here
   w.frames(29);
-  EXPECT_EQ(w.gp->Speed_txt->text, "43");
+  EXPECT_EQ(w.gp->Speed_txt->text, "750") << "not refreshed between the 30th frames";
   w.frames(1);
-  EXPECT_EQ(w.gp->Speed_txt->text, "20");
+  EXPECT_LT(std::stoi(w.gp->Speed_txt->text), 750);
+  GlobalValues::engineStart = false;
+}
+
+TEST(RevsText, WholeRpmToTheNearestTen) {
+  const std::pair<float, const char*> cases[] = {
+      {0, "0"}, {754.9f, "750"}, {755, "760"}, {2599, "2600"}, {-5, "0"}, {std::nanf(""), "0"},
+  };
+  for (const auto& [rpm, text] : cases) EXPECT_EQ(GamePlay::revsText(rpm), text) << rpm;
 }
 
 TEST_F(ControlsTest, DesktopKeysDriveTheDisplay) {

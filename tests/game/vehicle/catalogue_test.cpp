@@ -45,6 +45,7 @@ TEST(BusCatalogueFile, MissingOptionalSectionsUseTheDefaults) {
   EXPECT_EQ(c.buses[0].TurnForce, 0.0f);
   EXPECT_EQ(c.controller.MaxSpeed, BusControllerTuning{}.MaxSpeed);
   EXPECT_EQ(c.physics.mass_kg, BusPhysicsTuning{}.mass_kg);
+  EXPECT_EQ(c.controller.engine.idleRpm, EngineRevsTuning{}.idleRpm);
 }
 
 struct BadCase {
@@ -125,7 +126,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"BadBodySize", withSection(R"("physics": { "bodySize_m": [1, 2] })"),
                 "physics.bodySize_m", "three numbers"},
         BadCase{"MaxSpeedZero", withSection(R"("controller": { "MaxSpeed": 0 })"),
-                "controller.MaxSpeed", "1 to 1000"}),
+                "controller.MaxSpeed", "1 to 1000"},
+        BadCase{"EngineUnknownKey", withSection(R"("engine": { "idle": 700 })"), "engine.idle",
+                "unknown"},
+        BadCase{"RedLineBelowShift",
+                withSection(R"("engine": { "shift_rpm": 2100, "redline_rpm": 2000 })"),
+                "engine.redline_rpm", "not be below"},
+        BadCase{"IdleZero", withSection(R"("engine": { "idle_rpm": 0 })"), "engine.idle_rpm",
+                "above 0"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BusCatalogueFile, AMissingFileIsNamed) {
