@@ -6,7 +6,9 @@
 #include "game/guidance/route_guide.h"
 #include "game/vehicle/simple_car_controller.h"
 #include "platform/core/game_object.h"
+#include "platform/core/scene.h"
 #include "platform/core/transform.h"
+#include "platform/physics/collider.h"
 #include "platform/prefs/preferences.h"
 #include "platform/ui/shapes.h"
 
@@ -46,6 +48,7 @@ void Minimap::lateUpdate() {
   if (!s) return;
   s->clear();
   route_.clear();
+  cars_.clear();
   stop_.reset();
   stopOnMap_ = false;
   const SimpleCarController* car = SimpleCarController::Instance;
@@ -58,6 +61,7 @@ void Minimap::lateUpdate() {
 
   drawStreets(*s);
   drawRoute(*s);
+  drawCars(*s);
   drawStop(*s);
   drawBus(*s);
 }
@@ -79,8 +83,7 @@ void Minimap::drawStreets(platform::Shapes& s) const {
     std::vector<platform::Vec2> line;
     line.reserve(pts.size());
     for (const glm::vec3& p : pts) line.push_back(toMap(p));
-    const bool highway =
-        seg.street >= 0 && streets[static_cast<std::size_t>(seg.street)].highway;
+    const bool highway = seg.street >= 0 && streets[static_cast<std::size_t>(seg.street)].highway;
     s.addPolyline(std::move(line), highway ? highwayColor : streetColor,
                   2 * seg.halfWidth_m * unitsPerMetre);
   }
@@ -145,6 +148,28 @@ void Minimap::drawStop(platform::Shapes& s) {
   stop_ = p;
   s.addCircle(p, stopRadius, stopColor);
   s.addCircle(p, stopRadius, outlineColor, 2);
+}
+
+void Minimap::drawCars(platform::Shapes& s) {
+  for (platform::GameObject* car : scene().findObjectsWithTag(trafficTag)) {
+    if (!car->activeInHierarchy()) continue;
+    const platform::Transform& t = car->transform();
+    glm::vec3 centre = t.position();
+    glm::vec2 half(0.95f, 2.2f);  // metres, a small car
+    if (const auto* shell = car->getComponent<platform::BoxCollider>()) {
+      centre = t.transformPoint(shell->center());
+      half = glm::vec2(shell->size().x, shell->size().z) * 0.5f;
+    }
+    half *= carScale;
+    if (!inside(toMap(centre))) continue;
+    const glm::vec3 f = world::headingVector(world::headingOf(t.forward()));
+    const glm::vec3 r = world::rightOf(f);
+    std::vector<platform::Vec2> outline = {
+        toMap(centre + f * half.y - r * half.x), toMap(centre + f * half.y + r * half.x),
+        toMap(centre - f * half.y + r * half.x), toMap(centre - f * half.y - r * half.x)};
+    s.addPolygon(outline, carColor);
+    cars_.push_back(std::move(outline));
+  }
 }
 
 void Minimap::drawBus(platform::Shapes& s) const {

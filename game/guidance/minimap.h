@@ -1,7 +1,9 @@
 #pragma once
 // The minimap: a corner map of the streets around the bus that turns with it (the bus's arrow
-// stays put, pointing up), with the route to the next stop drawn from the bus onwards and the
-// stop marked (at the map's edge while it is farther away). Drawn into the platform::Shapes of
+// stays put, pointing up), with the route to the next stop drawn from the bus onwards, the
+// stop marked (at the map's edge while it is farther away) and the traffic around the bus (the
+// objects tagged trafficTag) as small outlines, since the chase camera hides what is right in
+// front of the bus. Drawn into the platform::Shapes of
 // its own widget object each late update, after the route guide has followed the bus.
 //
 // Map coordinates are the widget's reference units, (0, 0) at its top left, y down. The
@@ -12,6 +14,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "game/environment/road_network.h"
@@ -40,6 +43,8 @@ class Minimap : public platform::Component {
   float routeWidth = 6;
   float routeSample_m = 3;  // spacing of the route line's points
   float stopRadius = 8;
+  std::string trafficTag = "AICar";
+  float carScale = 1.3f;  // cars are drawn this much larger than they are, to be seen
 
   // Colours.
   platform::Color streetColor = platform::Color::rgba8(96, 104, 118);
@@ -48,6 +53,7 @@ class Minimap : public platform::Component {
   platform::Color stopColor = platform::Color::rgba8(72, 220, 110);
   platform::Color busColor = platform::Color::rgba8(255, 196, 40);
   platform::Color outlineColor = platform::Color(1, 1, 1, 0.9f);
+  platform::Color carColor = platform::Color::rgba8(236, 92, 80);
 
   void awake() override;
   void start() override;
@@ -64,6 +70,8 @@ class Minimap : public platform::Component {
   std::optional<platform::Vec2> drawnStop() const { return stop_; }
   // True when the stop's mark sits on the stop itself (it is within the map).
   bool stopOnMap() const { return stopOnMap_; }
+  // The traffic cars on the map: each a four-corner outline (front left first, clockwise).
+  const std::vector<std::vector<platform::Vec2>>& drawnCars() const { return cars_; }
   // A world position on the map as it was last drawn.
   platform::Vec2 toMap(const glm::vec3& world) const;
 
@@ -72,6 +80,7 @@ class Minimap : public platform::Component {
   void drawStreets(platform::Shapes& s) const;
   void drawRoute(platform::Shapes& s);
   void drawStop(platform::Shapes& s);
+  void drawCars(platform::Shapes& s);
   void drawBus(platform::Shapes& s) const;
 
   glm::vec3 centre_{0};
@@ -79,5 +88,6 @@ class Minimap : public platform::Component {
   glm::vec3 right_{1, 0, 0};
   std::vector<platform::Vec2> route_;
   std::optional<platform::Vec2> stop_;
+  std::vector<std::vector<platform::Vec2>> cars_;
   bool stopOnMap_ = false;
 };

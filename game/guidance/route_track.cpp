@@ -85,8 +85,7 @@ std::string stopCueText(float distance_m, float step_m) {
 }
 
 std::string stopDistanceText(float distance_m, float coarseFrom_m, float coarseStep_m) {
-  const int d =
-      roundedDistance(distance_m, distance_m >= coarseFrom_m ? coarseStep_m : 1.0f);
+  const int d = roundedDistance(distance_m, distance_m >= coarseFrom_m ? coarseStep_m : 1.0f);
   return "STOP " + std::to_string(d) + " m";
 }
 

@@ -50,12 +50,11 @@ void minimap(GameObject& canvas, const std::shared_ptr<const ::world::RoadNetwor
 }
 
 void readouts(GameObject& canvas, RouteGuide& guide) {
-  auto* distance =
-      panel(canvas, "StopDistance", kTopLeft, {kMapAt.x, kMapAt.y + kMapSize.y + 8}, {240, 44},
-            kControl, 14);
+  auto* distance = panel(canvas, "StopDistance", kTopLeft, {kMapAt.x, kMapAt.y + kMapSize.y + 8},
+                         {240, 44}, kControl, 14);
   distance->raycastTarget = false;
-  guide.stopDistanceText = text(distance->gameObject(), "StopDistanceText", "", 24, kCentre,
-                                {0, 0}, {240, 44}, platform::TextAlign::Center, true, kGo);
+  guide.stopDistanceText = text(distance->gameObject(), "StopDistanceText", "", 24, kCentre, {0, 0},
+                                {240, 44}, platform::TextAlign::Center, true, kGo);
   guide.stopDistancePanel = distance->gameObject().handle();
   distance->gameObject().setActive(false);
 
@@ -113,8 +112,7 @@ void addBayHighlight(platform::Scene& scene, platform::GameObject& stop, const :
   platform::GameObject* fill =
       part(scene, *root, "Fill", meshes::plane(w, l), kBayGlow, 0.3f, {0, kBayLift_m, 0});
   const platform::Vec3 sideSize{kBayEdge_m, 0.04f, l}, endSize{w, 0.04f, kBayEdge_m};
-  part(scene, *root, "EdgeLeft", meshes::box(sideSize), kBayGlow, 0.9f,
-       {-w / 2, kBayLift_m, 0});
+  part(scene, *root, "EdgeLeft", meshes::box(sideSize), kBayGlow, 0.9f, {-w / 2, kBayLift_m, 0});
   part(scene, *root, "EdgeRight", meshes::box(sideSize), kBayGlow, 0.9f, {w / 2, kBayLift_m, 0});
   part(scene, *root, "EdgeFront", meshes::box(endSize), kBayGlow, 0.9f, {0, kBayLift_m, l / 2});
   part(scene, *root, "EdgeBack", meshes::box(endSize), kBayGlow, 0.9f, {0, kBayLift_m, -l / 2});
