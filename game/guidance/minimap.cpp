@@ -76,6 +76,17 @@ void Minimap::drawStreets(platform::Shapes& s) const {
     }
     return false;
   };
+  // The blocks between the streets, a shade lighter than the ground around the city.
+  for (const world::Lot& lot : network->lots()) {
+    const std::vector<glm::vec3> corners = {{lot.min.x, 0, lot.min.y},
+                                            {lot.max.x, 0, lot.min.y},
+                                            {lot.max.x, 0, lot.max.y},
+                                            {lot.min.x, 0, lot.max.y}};
+    if (!near(corners, 0)) continue;
+    std::vector<platform::Vec2> poly;
+    for (const glm::vec3& c : corners) poly.push_back(toMap(c));
+    s.addPolygon(std::move(poly), lotColor);
+  }
   const auto& streets = network->streets();
   for (const world::Segment& seg : network->segments()) {
     const auto& pts = seg.centre.points();
@@ -122,6 +133,7 @@ void Minimap::drawRoute(platform::Shapes& s) {
     if (a >= end) break;
   }
   if (route_.size() >= 2) {
+    s.addPolyline(route_, casingColor, routeWidth + 3);
     s.addPolyline(route_, routeColor, routeWidth);
   } else {
     route_.clear();
@@ -168,6 +180,7 @@ void Minimap::drawCars(platform::Shapes& s) {
         toMap(centre + f * half.y - r * half.x), toMap(centre + f * half.y + r * half.x),
         toMap(centre - f * half.y + r * half.x), toMap(centre - f * half.y - r * half.x)};
     s.addPolygon(outline, carColor);
+    s.addPolyline(outline, outlineColor.withAlpha(0.6f), 1, true);
     cars_.push_back(std::move(outline));
   }
 }

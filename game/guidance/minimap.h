@@ -47,9 +47,11 @@ class Minimap : public platform::Component {
   float carScale = 1.3f;  // cars are drawn this much larger than they are, to be seen
 
   // Colours.
-  platform::Color streetColor = platform::Color::rgba8(96, 104, 118);
+  platform::Color lotColor = platform::Color::rgba8(46, 62, 54);
+  platform::Color streetColor = platform::Color::rgba8(118, 126, 140);
   platform::Color highwayColor = platform::Color::rgba8(120, 112, 96);
   platform::Color routeColor = platform::Color::rgba8(64, 196, 255);
+  platform::Color casingColor = platform::Color(0.05f, 0.1f, 0.2f, 0.8f);  // under the route
   platform::Color stopColor = platform::Color::rgba8(72, 220, 110);
   platform::Color busColor = platform::Color::rgba8(255, 196, 40);
   platform::Color outlineColor = platform::Color(1, 1, 1, 0.9f);

@@ -22,10 +22,10 @@ namespace {
 // clear of the pedals and the steering controls.
 constexpr Vec2 kMapAt{24, 104};
 constexpr Vec2 kMapSize{240, 240};
-constexpr float kMapRadius = 18;
+constexpr float kMapRadius = 6;
 constexpr float kMapMetresAcross = 300;  // 150 m to either side of the bus
 constexpr Vec2 kBusOnMap{120, 150};
-constexpr Color kMapGround = Color::rgba8(28, 40, 34, 225);
+constexpr Color kMapGround = Color::rgba8(30, 44, 38, 245);
 
 // Bay highlight (metres): the glow's colour and its parts.
 constexpr platform::Vec4 kBayGlow{0.25f, 1.0f, 0.45f, 1};

@@ -291,8 +291,8 @@ void buildSettings(MenuBuild& m) {
     settings->contoleSelectionBtns.push_back(b->handle());
   }
   // The driving display's minimap (read by the level when it starts).
-  platform::Toggle* minimap = platform::makeToggle(
-      s, "MinimapToggle", "Show the minimap while driving", prefs.getInt("Minimap", 1) != 0);
+  platform::Toggle* minimap =
+      platform::makeToggle(s, "MinimapToggle", "Show the minimap", prefs.getInt("Minimap", 1) != 0);
   platform::layoutOf(*minimap).place(kTopLeft, {40, 522}, {40, 40});
   minimap->onValueChanged.addListener(
       [](bool on) { platform::Preferences::instance().setInt("Minimap", on ? 1 : 0); });
