@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -109,10 +110,13 @@ TEST_F(ScreenDriver, FinishesRouteOneInTrafficWithTimeToSpare) {
   };
   double t = 0;
   int lastSecond = -1;
+  std::set<std::string> cuesSeen;  // the cue kinds the driver read on its way
   while (!over() && t < kFairLimit_s + 30) {
     player.step(static_cast<float>(kFrame));
     engine.frame(kFrame);
     t += kFrame;
+    const std::string& cue = player.lastScreen().turnCue;
+    if (!cue.empty()) cuesSeen.insert(cue.substr(0, cue.find(" in ")));
     // What the driver saw, every ten seconds, for the log of a run that goes wrong.
     if (static_cast<int>(t) % 10 == 0 && static_cast<int>(t) != lastSecond) {
       lastSecond = static_cast<int>(t);
@@ -134,6 +138,11 @@ TEST_F(ScreenDriver, FinishesRouteOneInTrafficWithTimeToSpare) {
               static_cast<int>(stops->currentStops().size()), gp->time, gp->LevelTime,
               gp->CollisionAmountDone);
   ASSERT_EQ(gp->levelResult(), "complete");
+  // Route 1 turns right twice and left once: the driver had the cues for both, and for the
+  // stops.
+  EXPECT_TRUE(cuesSeen.count("turn right")) << "no right-turn cue seen";
+  EXPECT_TRUE(cuesSeen.count("turn left")) << "no left-turn cue seen";
+  EXPECT_TRUE(cuesSeen.count("bus stop")) << "no stop cue seen";
   EXPECT_EQ(stops->stopCompleted(), 2);
   ASSERT_NE(PassengerTicketSystem::instance, nullptr);
   const PassengerTicketSystem& grades = *PassengerTicketSystem::instance;

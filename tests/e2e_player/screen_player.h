@@ -41,7 +41,6 @@ struct PlayerTuning {
   float mapUnitsPerMetre = 0.8f;  // the minimap shows 300 m across its 240 units
   float cruiseKmh = 28;
   float turnKmh = 17;      // through a junction's turn
-  float bendAccel = 1.6f;  // m/s^2 sideways that feels comfortable in a bend
   float planDecel = 1.3f;  // m/s^2, the braking a careful driver plans with
   float stopDecel = 1.1f;  // the same towards a stop
   float lookAheadMin_m = 7;
