@@ -9,6 +9,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
+#include "platform/ui/shapes.h"
 #include "platform/ui/text.h"
 
 RouteGuide* RouteGuide::Instance = nullptr;
@@ -112,13 +113,17 @@ std::optional<float> RouteGuide::nextStopDistance_m() const {
 
 void RouteGuide::updateReadouts() {
   cue_.clear();
+  cueTurn_ = world::Turn::None;
   std::string distance;
   if (!track_.empty()) {
     const float along = track_.along();
     const float remaining = track_.remaining_m();
     if (const guidance::RouteTurn* turn = track_.nextTurn()) {
       const float to = turn->startAlong_m - along;
-      if (to <= turnCueRange_m) cue_ = guidance::turnCueText(turn->turn, to, cueStep_m);
+      if (to <= turnCueRange_m) {
+        cue_ = guidance::turnCueText(turn->turn, to, cueStep_m);
+        cueTurn_ = turn->turn;
+      }
     } else if (remaining <= stopCueRange_m) {
       cue_ = guidance::stopCueText(remaining, cueStep_m);
     }
@@ -127,5 +132,36 @@ void RouteGuide::updateReadouts() {
   if (platform::Text* t = turnCueText.get()) t->text = cue_;
   if (platform::Text* t = stopDistanceText.get()) t->text = distance;
   show(turnCuePanel, !cue_.empty());
+  drawIcon();
   show(stopDistancePanel, !distance.empty());
+}
+
+void RouteGuide::drawIcon() {
+  platform::Shapes* icon = turnCueIcon.get();
+  if (!icon) return;
+  const std::string kind = cue_.empty()                     ? ""
+                           : cueTurn_ == world::Turn::Left  ? "left"
+                           : cueTurn_ == world::Turn::Right ? "right"
+                                                            : "stop";
+  if (kind == iconFor_) return;
+  iconFor_ = kind;
+  icon->clear();
+  const float u = iconSize;
+  const platform::Color ink(1, 0.78f, 0.2f, 1);
+  if (kind == "stop") {
+    icon->addCircle({u / 2, u / 2}, u * 0.32f, platform::Color::rgba8(72, 220, 110));
+    icon->addCircle({u / 2, u / 2}, u * 0.32f, platform::Color(1, 1, 1, 0.9f), u * 0.06f);
+    return;
+  }
+  if (kind.empty()) return;
+  // A stem up from the bottom that bends over to one side, ending in a head pointing that way.
+  const float side = kind == "right" ? 1.0f : -1.0f;
+  const float cx = u / 2 - side * u * 0.14f;
+  const float bendY = u * 0.36f, tipX = u / 2 + side * u * 0.30f;
+  icon->addPolyline({{cx, u * 0.92f}, {cx, bendY}, {tipX - side * u * 0.16f, bendY}}, ink,
+                    u * 0.13f);
+  icon->addPolygon({{tipX + side * u * 0.08f, bendY},
+                    {tipX - side * u * 0.16f, bendY - u * 0.2f},
+                    {tipX - side * u * 0.16f, bendY + u * 0.2f}},
+                   ink);
 }

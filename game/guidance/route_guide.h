@@ -19,8 +19,9 @@
 #include "platform/core/handle.h"
 
 namespace platform {
+class Shapes;
 class Text;
-}
+}  // namespace platform
 
 class RouteGuide : public platform::Component {
  public:
@@ -31,6 +32,10 @@ class RouteGuide : public platform::Component {
   // unset).
   platform::Ref<platform::Text> turnCueText;
   platform::ObjectHandle turnCuePanel;
+  // Beside the cue: a bent arrow for a turn, a stop's round mark near the stop; drawn in a
+  // square of iconSize units.
+  platform::Ref<platform::Shapes> turnCueIcon;
+  float iconSize = 44;
   platform::Ref<platform::Text> stopDistanceText;
   platform::ObjectHandle stopDistancePanel;
 
@@ -64,6 +69,7 @@ class RouteGuide : public platform::Component {
   void plan(const glm::vec3& bus, float headingDeg);
   void updateReadouts();
   void clearRoute();
+  void drawIcon();
 
   guidance::RouteTrack track_;
   std::string stopKey_;  // which stop the route leads to
@@ -73,4 +79,6 @@ class RouteGuide : public platform::Component {
   float retryIn_s_ = 0;
   int replans_ = 0;
   std::string cue_;
+  world::Turn cueTurn_ = world::Turn::None;  // None with a stop cue or none
+  std::string iconFor_;                      // the cue kind the icon shows
 };

@@ -63,6 +63,10 @@ void readouts(GameObject& canvas, RouteGuide& guide) {
   guide.turnCueText = text(cue->gameObject(), "TurnCueText", "", 30, kCentre, {0, 0}, {420, 56},
                            platform::TextAlign::Center, true, kAmber);
   guide.turnCuePanel = cue->gameObject().handle();
+  GameObject* icon = platform::makeGroup(cue->gameObject(), "TurnCueIcon");
+  platform::layoutOf(*icon).place(kLeft, {14, 0}, {44, 44});
+  guide.turnCueIcon = icon->addComponent<platform::Shapes>();
+  guide.iconSize = 44;
   cue->gameObject().setActive(false);
 }
 
