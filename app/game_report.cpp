@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/report.h"
+#include "game/guidance/route_guide.h"
 #include "game/passengers/my_passenger_system.h"
 #include "game/passengers/passenger_ticket_system.h"
 #include "game/play/game_play.h"
@@ -63,6 +64,16 @@ void addLevelReport(Report& report, platform::Engine& engine) {
       if (MyPassengerSystem* ps = MyPassengerSystem::Instance) {
         j["stops_served"] = ps->stopCompleted();
         j["stops_total"] = static_cast<int>(ps->currentStops().size());
+      }
+      // What the driving display's guidance says: metres along the route to the next stop
+      // (null with no route to it) and the cue shown ("" for none).
+      if (RouteGuide* g = RouteGuide::Instance) {
+        if (auto d = g->nextStopDistance_m()) {
+          j["next_stop_distance_m"] = *d;
+        } else {
+          j["next_stop_distance_m"] = nullptr;
+        }
+        j["turn_cue"] = g->turnCue();
       }
       if (PassengerTicketSystem* t = PassengerTicketSystem::instance) {
         j["perfect"] = t->PerfectCount;

@@ -41,6 +41,7 @@ constexpr PrefKey kKeys[] = {
     {"Sett", I},
     {"Steer", F},
     {"Traffic", I},
+    {"Minimap", I},
     {"SoundEnabled", I},
     {"MusicVol", F},
     {"AmbientVol", F},

@@ -15,6 +15,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/shapes.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/steering_wheel.h"
 #include "platform/ui/text.h"
@@ -401,6 +402,44 @@ void drawSteeringWheel(ImDrawList* dl, const SteeringWheel& s, const LaidOutWidg
               R * 0.1f);
 }
 
+void drawShapes(ImDrawList* dl, const Shapes& shapes, const LaidOutWidget& w) {
+  const Rect& px = w.pixelRect;
+  if (px.width <= 0 || px.height <= 0) return;
+  const float ppu = w.pixelsPerUnit;
+  auto at = [&](Vec2 p) { return ImVec2(px.x + p.x * ppu, px.y + p.y * ppu); };
+  if (shapes.clipToRect) {
+    dl->PushClipRect(ImVec2(px.x, px.y), ImVec2(px.x + px.width, px.y + px.height), true);
+  }
+  std::vector<ImVec2> pts;
+  for (const Shape& s : shapes.shapes()) {
+    const ImU32 c = col(s.color, w.alpha);
+    pts.clear();
+    for (Vec2 p : s.points) pts.push_back(at(p));
+    switch (s.kind) {
+      case Shape::Kind::Polyline:
+        if (pts.size() >= 2) {
+          dl->AddPolyline(pts.data(), static_cast<int>(pts.size()), c,
+                          s.closed ? ImDrawFlags_Closed : ImDrawFlags_None,
+                          std::max(1.0f, s.thickness * ppu));
+        }
+        break;
+      case Shape::Kind::Polygon:
+        if (pts.size() >= 3) dl->AddConvexPolyFilled(pts.data(), static_cast<int>(pts.size()), c);
+        break;
+      case Shape::Kind::Circle:
+        if (!pts.empty()) {
+          if (s.thickness > 0) {
+            dl->AddCircle(pts[0], s.radius * ppu, c, 0, s.thickness * ppu);
+          } else {
+            dl->AddCircleFilled(pts[0], s.radius * ppu, c);
+          }
+        }
+        break;
+    }
+  }
+  if (shapes.clipToRect) dl->PopClipRect();
+}
+
 }  // namespace
 
 // --- The draw pass -----------------------------------------------------------------------------
@@ -434,6 +473,8 @@ void UiSystem::draw() {
         drawInputField(dl, *fonts_, *f, w, now);
       } else if (auto* sw = dynamic_cast<SteeringWheel*>(c)) {
         drawSteeringWheel(dl, *sw, w);
+      } else if (auto* sh = dynamic_cast<Shapes*>(c)) {
+        drawShapes(dl, *sh, w);
       }
     }
   }

@@ -8,6 +8,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/shapes.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/steering_wheel.h"
 #include "platform/ui/text.h"
@@ -26,6 +27,7 @@ std::string kindOf(const GameObject& o) {
   if (o.getComponent<Toggle>()) return "Toggle";
   if (o.getComponent<InputField>()) return "InputField";
   if (o.getComponent<SteeringWheel>()) return "SteeringWheel";
+  if (o.getComponent<Shapes>()) return "Shapes";
   if (o.getComponent<Text>()) return "Text";
   if (o.getComponent<Panel>()) return "Panel";
   if (o.getComponent<Image>()) return "Image";

@@ -13,6 +13,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/physics/collider.h"
+#include "scenes/gameplay/guidance_parts.h"
 #include "scenes/world/layers.h"
 
 namespace scenes::gameplay {
@@ -59,6 +60,7 @@ GameObject* stopObject(platform::Scene& scene, const ::world::Bay& bay,
   box->setIsTrigger(true);
   box->setSize({bay.width_m, 3.0f, bay.length_m});
 
+  addBayHighlight(scene, *o, bay);
   o->setActive(false);
   return o;
 }

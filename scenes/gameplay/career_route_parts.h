@@ -4,7 +4,7 @@
 //   "Levels" / "Level <n>" / "Stop <k> <bay>"   one hidden object per stop, in driving order, at
 //       the bay centre facing its direction of travel: BusStop (from assets/routes.json),
 //       "Spot <j>" waiting spots on the pavement facing the road, and "Zone", the stop's
-//       "BusStation" trigger (layer Zones) covering the bay
+//       "BusStation" trigger (layer Zones) covering the bay, and "BayHighlight" (guidance_parts.h)
 //   "Passengers" / "Board <i>", "Alight <i>"    the figures, all hidden
 //   "PassengerSystem"   MyPassengerSystem, one record per route
 //   "TicketSystem"      PassengerTicketSystem with the stop-accuracy bonuses

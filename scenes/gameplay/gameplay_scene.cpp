@@ -21,6 +21,7 @@
 #include "scenes/gameplay/bus_models.h"
 #include "scenes/gameplay/career_route_parts.h"
 #include "scenes/gameplay/driving_display.h"
+#include "scenes/gameplay/guidance_parts.h"
 #include "scenes/gameplay/scene_parts.h"
 #include "scenes/gameplay/traffic_parts.h"
 #include "scenes/world/city_builder.h"
@@ -126,6 +127,7 @@ void buildGameplayScene(platform::SceneBuild& build, const GameplaySceneOptions&
 
   auto levels = levelObjects(scene, std::max(options.levelObjects, kCareerStarts));
   buildCareerRoutes(scene, *net, loadCareerRoutes(assets / "routes.json"), levels, *gamePlay);
+  buildRouteGuidance(scene, net, display);
   GameObject* startsRoot = scene.createObject("LevelStarts");
   std::vector<platform::ObjectHandle> starts;
   for (int i = 0; i < kCareerStarts; ++i) {

@@ -290,6 +290,13 @@ void buildSettings(MenuBuild& m) {
     }));
     settings->contoleSelectionBtns.push_back(b->handle());
   }
+  // The driving display's minimap (read by the level when it starts).
+  platform::Toggle* minimap =
+      platform::makeToggle(s, "MinimapToggle", "Show the minimap", prefs.getInt("Minimap", 1) != 0);
+  platform::layoutOf(*minimap).place(kTopLeft, {40, 522}, {40, 40});
+  minimap->onValueChanged.addListener(
+      [](bool on) { platform::Preferences::instance().setInt("Minimap", on ? 1 : 0); });
+
   button(s, "SettingsBack", "DONE", kGo, kBottomRight, {-36, -26}, {180, 60},
          m.click([](UI_Manager& u) { u.InitializeBack("Setting"); }), 24);
   layer->setActive(false);

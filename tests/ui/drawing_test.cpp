@@ -1,6 +1,7 @@
 // The ImGui side: drawing every widget kind, text measurement, immediate-mode labels.
 #include <imgui.h>
 
+#include "platform/ui/shapes.h"
 #include "platform/ui/widget_demo.h"
 #include "ui_fixture.h"
 
@@ -98,4 +99,51 @@ TEST(UiDrawing, MissingFontFallsBackToTheBuiltInOne) {
   uitest::LogCatcher log;
   EXPECT_GT(ui.measureText("Hello", 13).x, 0);
   EXPECT_TRUE(log.saw("/nonexistent/font.ttf"));
+}
+
+// A shapes widget draws in its own units, scaled to the window and kept inside its rect.
+TEST(UiDrawing, ShapesAreScaledIntoTheirWidgetAndClippedToIt) {
+  Engine engine;
+  engine.addModule(std::make_unique<Input>());
+  UiSystem* ui = engine.addModule(std::make_unique<UiSystem>(engine, UiConfig{}));
+  ui->setWindowSize(2560, 1600);  // two pixels per reference unit
+  Canvas* canvas = makeCanvas(engine.activeScene(), "Canvas");
+  GameObject* o = engine.activeScene().createObject("Map", &canvas->gameObject().transform());
+  layoutOf(*o).place(anchor::kTopLeft, {100, 50}, {200, 120});
+  auto* shapes = o->addComponent<Shapes>();
+  shapes->addCircle({50, 40}, 10, Color(1, 0, 0));
+  // A line running far out of the widget, and input too short to draw (left out).
+  shapes->addPolyline({{20, 20}, {900, 900}}, Color(0, 1, 0), 4);
+  shapes->addPolyline({{1, 1}}, Color(0, 1, 0), 4);
+  shapes->addPolygon({{0, 0}, {1, 1}}, Color(0, 1, 0));
+  EXPECT_EQ(shapes->shapes().size(), 2u);
+  engine.frame(1.0 / 60);
+
+  ImGui::SetCurrentContext(ui->imguiContext());
+  ImDrawData* data = ImGui::GetDrawData();
+  ASSERT_NE(data, nullptr);
+  ASSERT_GE(data->CmdListsCount, 1);
+  bool clipped = false;
+  ImVec2 lo(1e9f, 1e9f), hi(-1e9f, -1e9f);
+  for (int l = 0; l < data->CmdListsCount; ++l) {
+    const ImDrawList* list = data->CmdLists[l];
+    for (const ImDrawCmd& cmd : list->CmdBuffer) {
+      if (cmd.ElemCount == 0) continue;
+      if (cmd.ClipRect.x == 200 && cmd.ClipRect.y == 100 && cmd.ClipRect.z == 600 &&
+          cmd.ClipRect.w == 340) {
+        clipped = true;
+      }
+    }
+    for (const ImDrawVert& v : list->VtxBuffer) {
+      if ((v.col & 0x00FFFFFFu) != (Color(1, 0, 0).packed() & 0x00FFFFFFu)) continue;  // the circle
+      lo = ImVec2(std::min(lo.x, v.pos.x), std::min(lo.y, v.pos.y));
+      hi = ImVec2(std::max(hi.x, v.pos.x), std::max(hi.y, v.pos.y));
+    }
+  }
+  EXPECT_TRUE(clipped) << "drawn under the widget's own clip rect, in window pixels";
+  // The circle's edges: (100 + 50 -+ 10) * 2 across and (50 + 40 -+ 10) * 2 down.
+  EXPECT_NEAR(lo.x, 280, 2);
+  EXPECT_NEAR(lo.y, 160, 2);
+  EXPECT_NEAR(hi.x, 320, 2);
+  EXPECT_NEAR(hi.y, 200, 2);
 }

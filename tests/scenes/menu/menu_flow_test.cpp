@@ -10,6 +10,7 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
 
 namespace menu_scene_test {
 namespace {
@@ -277,6 +278,10 @@ TEST_F(MenuSceneTest, SettingsAreStoredAndReadBackAfterARestart) {
   EXPECT_EQ(store->getInt("Traffic"), 2);
   ASSERT_TRUE(press("ControlTilt"));
   EXPECT_EQ(store->getInt("Sett"), 2);
+  // The minimap is on until switched off.
+  ASSERT_TRUE(component<platform::Toggle>("MinimapToggle")->isOn());
+  ASSERT_TRUE(press("MinimapToggle"));
+  EXPECT_EQ(store->getInt("Minimap", 1), 0);
   ASSERT_TRUE(press("SettingsBack"));
   EXPECT_FALSE(shown("SettingUIPanel"));
 
@@ -296,6 +301,7 @@ TEST_F(MenuSceneTest, SettingsAreStoredAndReadBackAfterARestart) {
     EXPECT_FLOAT_EQ(fill(bar), store->getFloat(key)) << bar;
   }
   EXPECT_FLOAT_EQ(fill("TrafficBar"), 1.0f);
+  EXPECT_FALSE(component<platform::Toggle>("MinimapToggle")->isOn());
   auto* tilt = object("ControlTilt");
   EXPECT_TRUE(tilt->transform().children().front()->gameObject().activeSelf());
   EXPECT_FALSE(object("ControlWheel")->transform().children().front()->gameObject().activeSelf());

@@ -1,0 +1,42 @@
+#pragma once
+// A widget that draws vector shapes inside its rect: polylines, filled convex polygons and
+// circles, given in the widget's own reference units with (0, 0) at the rect's top left and y
+// growing downwards (a 240 x 240 widget spans 0..240 on both axes). The owner refills the list
+// whenever what it shows changes; the interface draws it as it stands, clipped to the rect, in
+// list order (later shapes on top), after the widget's Image if it has one.
+//
+// The shapes are plain data, so a test can read exactly what is drawn without a window.
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/ui/color.h"
+
+namespace platform {
+
+struct Shape {
+  enum class Kind { Polyline, Polygon, Circle };
+  Kind kind = Kind::Polyline;
+  std::vector<Vec2> points;  // Circle: one point, the centre
+  Color color{1, 1, 1, 1};
+  float thickness = 1;  // reference units: a polyline's width, a circle's outline (0 fills)
+  float radius = 0;     // Circle only
+  bool closed = false;  // Polyline only: joins the last point back to the first
+};
+
+class Shapes : public Component {
+ public:
+  bool clipToRect = true;
+
+  void clear() { shapes_.clear(); }
+  void addPolyline(std::vector<Vec2> points, Color color, float thickness, bool closed = false);
+  // Convex, in either winding; concave outlines draw wrongly.
+  void addPolygon(std::vector<Vec2> points, Color color);
+  void addCircle(Vec2 centre, float radius, Color color, float outlineThickness = 0);
+  const std::vector<Shape>& shapes() const { return shapes_; }
+
+ private:
+  std::vector<Shape> shapes_;
+};
+
+}  // namespace platform
