@@ -496,7 +496,8 @@ void Autopilot::update() {
   targetSpeed_ = limit;
   restingOnTarget_ = nearStop && bus->CurrentSpeed < 1.0f;
 
-  bool brake = limit < 0.5f || bus->CurrentSpeed > limit + (std::isfinite(hardCap) ? 0.3f : 4.0f);
+  bool brake =
+      limit < 0.5f || bus->CurrentSpeed > limit + (std::isfinite(hardCap) ? 0.3f : brakeAboveKmh);
   bool accelerate = !brake && bus->CurrentSpeed < limit - 1.0f;
   gp->ToogleBrake(brake);
   gp->ToogleAccelerate(accelerate);

@@ -49,6 +49,9 @@ class Autopilot : public platform::Component {
   float lateralAccel = 3.2f;  // comfort limit in bends
   float brakeDecel = 3.0f;    // planned deceleration towards a stop
   float stopSpeedKmh = 6;     // below this, near the end of a cruise, brake to rest
+  // Above the wanted pace by more than this, brake; below it, coast. A lifted pedal barely
+  // slows the bus (a few tenths of a m/s^2), so coasting alone would carry it into a bend.
+  float brakeAboveKmh = 2.0f;
   // Stopping on a target with a pass pace: passMarginKmh above it from bayApproach_m out, then
   // the brake timed by bayBrake. Within stopBrake_m of a stop the bus never creeps on.
   float bayApproach_m = 20;

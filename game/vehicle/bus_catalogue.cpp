@@ -106,7 +106,7 @@ Gears parseGear(const Entry& e) {
 Buses parseBus(const std::string& file, const std::string& name, const json& value, int index) {
   Entry e(file, name, value);
   e.allowOnly({"BusNo", "DefaultBrakeForce", "Gears", "MaxSteerAngle", "TurnForce",
-               "BackToNormalTurnForce", "UpgradedMaxSpeed"});
+               "BackToNormalTurnForce", "UpgradedMaxSpeed", "MaxSpeed"});
   Buses bus;
   bus.BusNo = e.integer("BusNo", 0, kBig);
   if (bus.BusNo != index) {
@@ -118,6 +118,7 @@ Buses parseBus(const std::string& file, const std::string& name, const json& val
   bus.TurnForce = e.number("TurnForce", -100, 100, 0);
   bus.BackToNormalTurnForce = e.number("BackToNormalTurnForce", -100, 100, 0);
   bus.UpgradedMaxSpeed = e.integer("UpgradedMaxSpeed", 0, 1000, 0);
+  bus.MaxSpeed = e.integer("MaxSpeed", 1, 1000, 0);
 
   if (!e.has("Gears")) e.failKey("Gears", "missing");
   const json& gears = e.raw("Gears");
@@ -137,11 +138,12 @@ Buses parseBus(const std::string& file, const std::string& name, const json& val
 }
 
 BusControllerTuning parseController(const Entry& e) {
-  e.allowOnly({"MotorForce", "Drag", "TurnForce", "BackToNormalTurnForce", "MaxSteerAngle",
-               "MaxSpeed", "bodyTiltValue", "xValueTilt", "tilttime"});
+  e.allowOnly({"MotorForce", "Drag", "AppliedDrag", "TurnForce", "BackToNormalTurnForce",
+               "MaxSteerAngle", "MaxSpeed", "bodyTiltValue", "xValueTilt", "tilttime"});
   BusControllerTuning t;
   t.MotorForce = e.number("MotorForce", 0, kBig, t.MotorForce);
   t.Drag = e.number("Drag", 0, 100, t.Drag);
+  t.AppliedDrag = e.number("AppliedDrag", 0, 100, t.AppliedDrag);
   t.TurnForce = e.number("TurnForce", 0, 1000, t.TurnForce);
   t.BackToNormalTurnForce = e.number("BackToNormalTurnForce", 0, 1000, t.BackToNormalTurnForce);
   t.MaxSteerAngle = e.number("MaxSteerAngle", 0, 90, t.MaxSteerAngle);
@@ -269,6 +271,7 @@ BusCatalogue loadBusCatalogue(const std::filesystem::path& file) {
 void applyControllerTuning(SimpleCarController& bus, const BusControllerTuning& t) {
   bus.MotorForce = t.MotorForce;
   bus.Drag = t.Drag;
+  bus.AppliedDrag = t.AppliedDrag;
   bus.TurnForce = t.TurnForce;
   bus.BackToNormalTurnForce = t.BackToNormalTurnForce;
   bus.MaxSteerAngle = t.MaxSteerAngle;
@@ -277,4 +280,13 @@ void applyControllerTuning(SimpleCarController& bus, const BusControllerTuning& 
   bus.xValueTilt = t.xValueTilt;
   bus.tilttime = t.tilttime;
   bus.engineRevs = t.engine;
+}
+
+BusControllerTuning controllerTuningFor(const BusCatalogue& catalogue, int busNo) {
+  BusControllerTuning t = catalogue.controller;
+  if (busNo < 0 || busNo >= static_cast<int>(catalogue.buses.size())) return t;
+  const Buses& bus = catalogue.buses[static_cast<std::size_t>(busNo)];
+  if (bus.MaxSteerAngle > 0) t.MaxSteerAngle = bus.MaxSteerAngle;
+  if (bus.MaxSpeed > 0) t.MaxSpeed = bus.MaxSpeed;
+  return t;
 }

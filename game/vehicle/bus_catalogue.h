@@ -10,6 +10,7 @@
 // BusPhysicsTuning; unknown keys are refused so a typo cannot pass silently):
 //   { "buses": [ { "BusNo": 0, "DefaultBrakeForce": 9000, "TurnForce": 0,
 //                  "BackToNormalTurnForce": 0, "UpgradedMaxSpeed": 0, "MaxSteerAngle": 35,
+//                  "MaxSpeed": 60,
 //                  "Gears": [ { "gearNo": 1, "speed": 0, "gearTorque": 4000 }, ... ] }, ... ],
 //     "controller": { "MotorForce": 1500, ... },
 //     "physics": { "mass_kg": 12000, ... },
@@ -34,6 +35,7 @@ class SimpleCarController;
 struct BusControllerTuning {
   float MotorForce = 1500;          // N m per rear wheel; reverse pushes with twice this
   float Drag = 0.3f;                // 1/s, body drag while braking
+  float AppliedDrag = 0.01f;        // 1/s, body drag while coasting (no pedal)
   float TurnForce = 3;              // paddle steering rate per tick (before / sensitivity)
   float BackToNormalTurnForce = 4;  // return to centre, hundredths of input per tick
   float MaxSteerAngle = 35;         // degrees at full input
@@ -57,3 +59,8 @@ BusCatalogue loadBusCatalogue(const std::filesystem::path& file);
 
 // Copies the tuning into a bus component's scene fields. Call before the component wakes.
 void applyControllerTuning(SimpleCarController& bus, const BusControllerTuning& tuning);
+
+// The bus component's tuning for bus busNo: the shared "controller" values with the bus's own
+// MaxSteerAngle and MaxSpeed in their place where the bus sets them (above 0). A bus number
+// with no entry gets the shared values.
+BusControllerTuning controllerTuningFor(const BusCatalogue& catalogue, int busNo);

@@ -26,6 +26,9 @@ struct Buses {
   float TurnForce = 0;              // added to the bus component's steering rate
   float BackToNormalTurnForce = 0;  // added to its return-to-centre rate
   int UpgradedMaxSpeed = 0;         // km/h added to the speed cap
+  // Data only: the bus component's scene MaxSpeed when this bus is the one built (km/h, before
+  // the upgrade bonus); 0 keeps the component's shared value. See controllerTuningFor.
+  int MaxSpeed = 0;
 };
 
 // Scene component holding the settings of every garage bus, indexed by bus number.

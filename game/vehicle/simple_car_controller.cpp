@@ -82,7 +82,6 @@ void SimpleCarController::awake() {
   }
 
   CarIndex = platform::Preferences::instance().getInt("SelectedVehicle", 0);
-  AppliedDrag = 0.1f;
 
   if (auto* body = r_body.get()) {
     body->configureVehicleSubsteps(kSubstepThreshold_mps, kSubstepsBelow, kSubstepsAbove);

@@ -51,7 +51,11 @@ class SimpleCarController : public platform::Component {
   float MotorForce = 1500;  // N m per rear wheel; the scene value is the reverse base
   float BrakeForce = 0;     // N m per rear wheel; replaced by the bus's DefaultBrakeForce
   float Drag = 0.3f;        // body linear drag while braking, 1/s
-  float TurnForce = 25;     // paddle steering rate (per tick, before the sensitivity divisor)
+  // Body linear drag while coasting, 1/s. Linear drag slows in proportion to speed (0.1 would
+  // take 1.1 m/s^2 off at 40 km/h, a brake rather than a roll), so the scene keeps it small and
+  // the wheels' rolling resistance does most of the coasting slow-down.
+  float AppliedDrag = 0.01f;
+  float TurnForce = 25;  // paddle steering rate (per tick, before the sensitivity divisor)
   float BackToNormalTurnForce = 10;  // return-to-centre rate, hundredths of input per tick
   float MaxSteerAngle = 35;          // front-wheel steer angle at input 1, degrees
   int MaxSpeed = 70;                 // km/h; the bus's UpgradedMaxSpeed is added when created
@@ -165,7 +169,6 @@ class SimpleCarController : public platform::Component {
   void DoubleBlink();
 
   float MaxMotorForce = 0;
-  float AppliedDrag = 0.1f;
   float MaxTurnForce = 0;
   float m_verticalInput = 0;
   float m_steeringAngle = 0;

@@ -595,12 +595,7 @@ platform::Template makeBusTemplate(const BusLook& look, const BusCatalogue& cata
   auto shared = std::make_shared<SharedLook>();
   shared->look = look;
   shared->physics = physicsFor(look, catalogue.physics);
-  shared->controller = catalogue.controller;
-  if (busNo >= 0 && busNo < static_cast<int>(catalogue.buses.size())) {
-    shared->controller.MaxSteerAngle = catalogue.buses[busNo].MaxSteerAngle > 0
-                                           ? catalogue.buses[busNo].MaxSteerAngle
-                                           : catalogue.controller.MaxSteerAngle;
-  }
+  shared->controller = controllerTuningFor(catalogue, busNo);
   shared->meshes = buildMeshes(look, shared->physics);
   shared->paint = platform::Material::make(Vec4(1), "BusPaint");
   shared->interior = platform::Material::make(Vec4(1), "BusInterior");

@@ -117,7 +117,7 @@ class BusWorld {
     parts = buildBusPhysics(*busObject, {wheels[0], wheels[1], wheels[2], wheels[3]},
                             options.catalogue.physics);
     bus = busObject->addComponent<SimpleCarController>();
-    applyControllerTuning(*bus, options.catalogue.controller);
+    applyControllerTuning(*bus, controllerTuningFor(options.catalogue, options.selectedVehicle));
     bus->COM = parts.com->handle();
     bus->WheelColl_FR = parts.frontRight;
     bus->WheelColl_FL = parts.frontLeft;

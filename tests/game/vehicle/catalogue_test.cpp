@@ -31,8 +31,14 @@ TEST(BusCatalogueFile, ShipsThreeDifferentBusesWithGearsOneToFour) {
   }
   EXPECT_EQ(firstTorques.size(), c.buses.size()) << "each bus pulls differently";
   EXPECT_GT(gearCounts.size(), 1u) << "and the gear tables differ";
-  EXPECT_GE(c.controller.MaxSpeed + 10, 60);
-  EXPECT_LE(c.controller.MaxSpeed + 10, 90);
+  for (std::size_t i = 0; i < c.buses.size(); ++i) {
+    // The cap in play is the bus's MaxSpeed and the upgrade bonus of 10 km/h.
+    const int cap = controllerTuningFor(c, static_cast<int>(i)).MaxSpeed + 10;
+    EXPECT_GE(cap, 60) << "bus " << i;
+    EXPECT_LE(cap, 90) << "bus " << i;
+    // The speed upgrade at 5 moves the top gear's start up by 25 km/h: still under the cap.
+    EXPECT_LT(c.buses[i].Gears.back().speed + 25, cap - 2) << "bus " << i;
+  }
   EXPECT_NEAR(c.physics.mass_kg, 12000, 1000);
 }
 
@@ -133,7 +139,13 @@ INSTANTIATE_TEST_SUITE_P(
                 withSection(R"("engine": { "shift_rpm": 2100, "redline_rpm": 2000 })"),
                 "engine.redline_rpm", "not be below"},
         BadCase{"IdleZero", withSection(R"("engine": { "idle_rpm": 0 })"), "engine.idle_rpm",
-                "above 0"}),
+                "above 0"},
+        BadCase{"BusMaxSpeedZero",
+                bus(R"({ "BusNo": 0, "DefaultBrakeForce": 1, "MaxSpeed": 0, "Gears": [ )" + kGear +
+                    " ] }"),
+                "buses[0].MaxSpeed", "1 to 1000"},
+        BadCase{"NegativeCoastingDrag", withSection(R"("controller": { "AppliedDrag": -1 })"),
+                "controller.AppliedDrag", "0 to 100"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BusCatalogueFile, AMissingFileIsNamed) {

@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "bus_fixture.h"
+#include "game/state/pref_keys.h"
 
 using bus_test::BusWorld;
 using bus_test::BusWorldOptions;
@@ -14,6 +18,14 @@ using bus_test::BusWorldOptions;
 namespace {
 
 class EveryShippedBus : public ::testing::TestWithParam<int> {};
+
+std::vector<int> shippedBusNumbers() {
+  std::vector<int> out;
+  for (std::size_t i = 0; i < bus_test::shippedCatalogue().buses.size(); ++i) {
+    out.push_back(static_cast<int>(i));
+  }
+  return out;
+}
 
 TEST_P(EveryShippedBus, HoldingAccelerateFifteenSecondsPassesFortyThroughUpshifts) {
   BusWorldOptions options;
@@ -81,7 +93,83 @@ TEST_P(EveryShippedBus, BrakingFromSpeedStopsWithinEightSeconds) {
   EXPECT_LT(w.bus->CurrentSpeed, 0.5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Buses, EveryShippedBus, ::testing::Values(0, 1, 2));
+INSTANTIATE_TEST_SUITE_P(Buses, EveryShippedBus, ::testing::ValuesIn(shippedBusNumbers()));
+
+// Every shipped bus, with the speed upgrade untouched and at its highest level (which moves
+// every shift point up): held flat out on the flat, it climbs into its top gear and runs at its
+// cap, and lifting off the pedal then rolls on rather than brakes.
+struct PaceCase {
+  int bus;
+  int speedLevel;
+};
+
+void PrintTo(const PaceCase& c, std::ostream* os) {
+  *os << "bus" << c.bus << "_speed" << c.speedLevel;
+}
+
+class EveryBusPace : public ::testing::TestWithParam<PaceCase> {};
+
+std::vector<PaceCase> paceCases() {
+  std::vector<PaceCase> out;
+  for (int bus : shippedBusNumbers()) {
+    for (int level : {0, 5}) out.push_back({bus, level});
+  }
+  return out;
+}
+
+TEST_P(EveryBusPace, ReachesTheTopGearAndRunsAtItsCap) {
+  const PaceCase c = GetParam();
+  BusWorldOptions options;
+  options.selectedVehicle = c.bus;
+  BusWorld w(options);
+  w.prefs_.setInt(busKey("Speed", c.bus), c.speedLevel);
+  w.settle();
+  const int cap = w.bus->MaxSpeed;
+  EXPECT_GE(cap, 60);
+  EXPECT_LE(cap, 90);
+  const int topGear = static_cast<int>(w.bus->CurrentBusControleSetting.Gears.size()) - 1;
+
+  w.gamePlay->Accelerate = true;
+  float top = 0;
+  double topGearAt = -1;
+  const double start = w.engine.time().time();
+  // Until the floor's far end is near (500 m out), at most 40 s: a city street's worth of run-up.
+  while (w.engine.time().time() < start + 40.0 && w.busObject->transform().position().z < 440) {
+    w.frames(1);
+    top = std::max(top, w.bus->CurrentSpeed);
+    if (topGearAt < 0 && w.bus->gearNumber == topGear) topGearAt = w.engine.time().time() - start;
+  }
+  ASSERT_GE(topGearAt, 0) << "never reached gear " << topGear + 1 << "; top " << top;
+  EXPECT_EQ(w.bus->gearNumber, topGear) << "and stays in it at the cap";
+  EXPECT_GT(top, static_cast<float>(cap) - 3) << "runs up to its cap of " << cap;
+  EXPECT_LT(top, static_cast<float>(cap) + 3) << "and no further";
+  EXPECT_NEAR(w.bus->CurrentSpeed, static_cast<float>(cap), 3.0f);
+}
+
+TEST_P(EveryBusPace, LiftingOffAtFortyRollsOn) {
+  const PaceCase c = GetParam();
+  BusWorldOptions options;
+  options.selectedVehicle = c.bus;
+  BusWorld w(options);
+  w.prefs_.setInt(busKey("Speed", c.bus), c.speedLevel);
+  w.settle();
+  w.gamePlay->Accelerate = true;
+  const double start = w.engine.time().time();
+  while (w.bus->CurrentSpeed < 40 && w.engine.time().time() < start + 30) w.frames(1);
+  ASSERT_GE(w.bus->CurrentSpeed, 40.0f);
+  w.gamePlay->Accelerate = false;
+  w.frames(1);
+  const float from_ms = w.forwardSpeed();
+  w.run(2.0);
+  const float lost_ms = from_ms - w.forwardSpeed();
+  // A bus rolling on a level street loses a few tenths of a m/s^2; a lifted pedal that takes
+  // 0.5 m/s^2 or more off feels like a brake.
+  EXPECT_LT(lost_ms, 0.5f * 2.0f) << "from " << from_ms * 3.6f << " km/h";
+  EXPECT_GT(lost_ms, 0.0f) << "it does slow a little";
+  EXPECT_LT(std::fabs(w.busObject->transform().position().x), 1.0f) << "straight on";
+}
+
+INSTANTIATE_TEST_SUITE_P(Buses, EveryBusPace, ::testing::ValuesIn(paceCases()));
 
 TEST(BusDrive, UpArrowKeyDrivesLikeTheAcceleratePedal) {
   BusWorld w;
@@ -149,7 +237,9 @@ TEST(BusDrive, CoastingLiftsBrakeAndDriveAndUsesTheCoastingDrag) {
   EXPECT_EQ(w.bus->verticalInput(), 0.0f);
   EXPECT_EQ(w.parts.backLeft->motorTorque(), 0.0f);
   EXPECT_EQ(w.parts.backLeft->brakeTorque(), 0.0f);
-  EXPECT_FLOAT_EQ(w.parts.body->drag(), 0.1f);
+  EXPECT_FLOAT_EQ(w.parts.body->drag(), w.bus->AppliedDrag);
+  EXPECT_FLOAT_EQ(w.bus->AppliedDrag, bus_test::shippedCatalogue().controller.AppliedDrag)
+      << "the scene's coasting drag, not one of the bus's own";
 }
 
 TEST(BusDrive, ReversePushesWithTwiceTheBaseTorqueAndMovesBackwards) {
@@ -170,7 +260,7 @@ TEST(BusDrive, ReversePushesWithTwiceTheBaseTorqueAndMovesBackwards) {
 
 TEST(BusDrive, SpeedCapIsSceneMaxSpeedPlusTenAndCutsTheDrive) {
   BusWorldOptions options;
-  options.catalogue.controller.MaxSpeed = 20;
+  options.catalogue.buses[0].MaxSpeed = 20;
   BusWorld w(options);
   w.settle();
   EXPECT_EQ(w.bus->MaxSpeed, 30) << "with every upgrade at 0 the cap still gains 10 km/h";

@@ -106,7 +106,8 @@ TEST(BusCreation, TakesTheSelectedBusSettingsOnTopOfTheSceneValues) {
   EXPECT_FLOAT_EQ(w.bus->BackToNormalTurnForce,
                   scene.BackToNormalTurnForce + bus1.BackToNormalTurnForce + 1.6f);
   EXPECT_FLOAT_EQ(w.bus->maxTurnForce(), scene.TurnForce) << "taken before the bonus";
-  EXPECT_EQ(w.bus->MaxSpeed, scene.MaxSpeed + 10);
+  EXPECT_EQ(w.bus->MaxSpeed, (bus1.MaxSpeed > 0 ? bus1.MaxSpeed : scene.MaxSpeed) + 10)
+      << "the bus's own cap in place of the shared one, then the bonus";
   EXPECT_EQ(w.bus->maxMotorForce(), scene.MotorForce);
   EXPECT_FLOAT_EQ(w.bus->steeringSensitivity, 0.7f);
   EXPECT_EQ(w.bus->restTargetDistance(), 0.5f);

@@ -117,7 +117,7 @@ TEST(EngineSound, EngineOffLeavesPitchIdleAndSteeringRateAlone) {
 TEST(SteeringRate, FallsWithSpeedByTwoAtTheCapNeverBelowHalf) {
   struct Case {
     float maxTurn, kmh, expected;
-  } cases[] = {{3, 0, 3}, {3, 40, 3 - 2 * 40.0f / 80}, {3, 80, 1}, {1, 80, 0.5f}};
+  } cases[] = {{3, 0, 3}, {3, 40, 3 - 2 * 40.0f / 70}, {3, 70, 1}, {1, 70, 0.5f}};
   for (const Case& c : cases) {
     // MaxTurnForce is private: it is the scene value the bus took when created.
     BusWorld fresh;
@@ -125,7 +125,7 @@ TEST(SteeringRate, FallsWithSpeedByTwoAtTheCapNeverBelowHalf) {
     fresh.settle();
     GlobalValues::engineStart = true;
     ASSERT_EQ(fresh.bus->maxTurnForce(), c.maxTurn);
-    ASSERT_EQ(fresh.bus->MaxSpeed, 80);
+    ASSERT_EQ(fresh.bus->MaxSpeed, 70) << "the city bus's cap";
     setSpeed(fresh, c.kmh);
     fresh.bus->CalculateSpeed();
     EXPECT_NEAR(fresh.bus->TurnForce, c.expected, 1e-3f) << c.maxTurn << " at " << c.kmh;
