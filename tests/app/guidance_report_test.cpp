@@ -17,9 +17,12 @@ TEST(ProgramReport, ACareerRunReportsTheDistanceToTheStopAndTheTurnCue) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   const fs::path report = dir / "r.json";
-  // Standing at the depot: route 1's first stop lies beyond a right turn up the street.
-  ASSERT_EQ(apptest::runCitybus({"--headless", "--route", "1", "--seconds", "3", "--report",
-                                 report.string(), "--data-dir", (dir / "data").string()}),
+  // Standing at the depot: route 1's first stop lies beyond a right turn up the street. The
+  // first drive's steering choice holds play (and the first stop) until answered, so the run
+  // starts as a player who has chosen before.
+  ASSERT_EQ(apptest::runCitybus({"--headless", "--route", "1", "--seconds", "3", "--set-pref",
+                                 "FirstTime=1", "--report", report.string(), "--data-dir",
+                                 (dir / "data").string()}),
             0);
   std::ifstream in(report);
   const nlohmann::json r = nlohmann::json::parse(in, nullptr, false);
