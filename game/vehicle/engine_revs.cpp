@@ -41,7 +41,12 @@ float EngineRevs::ratio(int gear) const {
 }
 
 float EngineRevs::targetRpm(const Inputs& in) const {
-  if (!in.running) return 0;
+  // The bus drives whether or not its engine was started, so a pedal that pulls the bus turns
+  // the engine as far as the needle goes; an engine left off only turns with the wheels in gear.
+  if (!in.running && !in.accelerating) {
+    if (in.neutral) return 0;
+    return std::min(std::fabs(in.wheelRpm) * ratio(in.gear), tuning_.redLineRpm);
+  }
   float rpm = tuning_.idleRpm;
   if (in.neutral) {
     if (in.accelerating) rpm = tuning_.governedRpm;

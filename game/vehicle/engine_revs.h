@@ -39,7 +39,7 @@ class EngineRevs {
   void configure(const EngineRevsTuning& tuning, const std::vector<Gears>& table,
                  float topSpeed_kmh, float wheelRadius_m);
 
-  // The speed the engine settles at for these inputs (0 when not running).
+  // The speed the engine settles at for these inputs (0 when off, standing or in neutral).
   float targetRpm(const Inputs& in) const;
   // Moves the engine speed towards targetRpm over dt seconds.
   void step(float dt, const Inputs& in);

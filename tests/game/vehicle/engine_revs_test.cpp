@@ -60,7 +60,12 @@ TEST(EngineRevs, EngineSpeedForEachState) {
     float expected;
   };
   const Case cases[] = {
-      {"engine off", {.running = false, .accelerating = true, .wheelRpm = wheelAt10}, 0},
+      {"engine off, standing", {.running = false}, 0},
+      {"engine off, in neutral", {.running = false, .neutral = true, .wheelRpm = wheelAt10}, 0},
+      {"engine off, rolling in gear", {.running = false, .wheelRpm = wheelAt10}, t.shiftRpm / 2},
+      {"the pedal drives an engine never started as if it ran",
+       {.running = false, .accelerating = true, .wheelRpm = wheelAt10},
+       t.launchRpm},
       {"idle at a standstill", {.running = true}, t.idleRpm},
       {"pulling away is held at the launch speed",
        {.running = true, .accelerating = true},
