@@ -70,8 +70,8 @@ constexpr PrefKey kKeys[] = {
     // Settings and sound.
     choice("Sett", 0, 2),
     amount("Steer", 0, 1),
-    // The settings screens write 0 or 2; the first run writes 1.
-    choice("Traffic", 0, 2),
+    // The settings screens write 0 or 2 and the first run 1; 3 is the busiest (as 0 is).
+    choice("Traffic", 0, 3),
     flag("Minimap"),
     flag("SoundEnabled"),
     amount("MusicVol", 0, 1),
