@@ -99,7 +99,7 @@ constexpr PrefKey kKeys[] = {
     choice("CameFromScene", 0, 4),
     choice("ModeSelectBtnIndex", 0, 8),
     choice("Weather", 0, 2),
-    {"PlayerName", PrefType::String, 0, kMaxPlayerNameBytes, OutOfRange::NearestBound, {}},
+    {"PlayerName", PrefType::String, 0, kMaxPlayerNameChars, OutOfRange::NearestBound, {}},
     choice("CurrentLevel", 0, kCareerRoutes),
     count("AdTry", 0, 1000),
 };
@@ -137,13 +137,23 @@ std::string number(double v) {
   return text;
 }
 
-// The longest prefix of text no longer than cap bytes that does not split a UTF-8 sequence.
-std::string_view cutToBytes(std::string_view text, std::size_t cap) {
-  if (text.size() <= cap) return text;
-  std::size_t end = cap;
-  // Continuation bytes are 10xxxxxx; stop before the lead byte of a cut sequence.
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  return text.substr(0, end);
+bool startsCharacter(char c) {
+  // UTF-8 continuation bytes are 10xxxxxx.
+  return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+}
+
+// Characters (UTF-8 sequences) in text.
+std::size_t characterCount(std::string_view text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), startsCharacter));
+}
+
+// The first cap characters of text.
+std::string_view cutToCharacters(std::string_view text, std::size_t cap) {
+  std::size_t seen = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (startsCharacter(text[i]) && seen++ == cap) return text.substr(0, i);
+  }
+  return text;
 }
 
 }  // namespace
@@ -200,7 +210,7 @@ bool inRange(const PrefKey& key, const PrefValue& value) {
   if (!key.choices.empty()) {
     return std::find(key.choices.begin(), key.choices.end(), s) != key.choices.end();
   }
-  return s.size() <= key.max;
+  return characterCount(s) <= key.max;
 }
 
 int clampToRange(const PrefKey& key, long long value) {
@@ -226,7 +236,7 @@ std::optional<PrefCorrection> checkStoredPref(std::string_view key, const PrefVa
   }
   if (!k->choices.empty() || !nearest) return PrefCorrection{};
   const auto& s = std::get<std::string>(stored);
-  return PrefCorrection{std::string(cutToBytes(s, static_cast<std::size_t>(k->max)))};
+  return PrefCorrection{std::string(cutToCharacters(s, static_cast<std::size_t>(k->max)))};
 }
 
 void installPrefRanges(platform::Preferences& prefs) {
@@ -251,7 +261,7 @@ std::optional<std::string> applyPrefAssignment(platform::Preferences& prefs,
   };
   auto outOfRange = [&] {
     // A long refused text is not echoed in full.
-    std::string shown(cutToBytes(value, 40));
+    std::string shown(cutToCharacters(value, 40));
     if (shown.size() < value.size()) shown += "...";
     return "preference '" + std::string(key) + "' takes " +
            std::string(platform::prefTypeName(k->type)) + " values " + describeRange(*k) + "; '" +

@@ -22,7 +22,7 @@ inline constexpr int kMaxCoins = 999'999'999;
 inline constexpr int kCareerRoutes = 15;
 inline constexpr int kMaxUpgradeLevel = 5;
 inline constexpr int kMaxGarageBuses = 16;
-inline constexpr int kMaxPlayerNameBytes = 32;
+inline constexpr int kMaxPlayerNameChars = 32;
 
 // What a read makes of a stored value outside the key's range.
 enum class OutOfRange {
@@ -33,7 +33,8 @@ enum class OutOfRange {
 struct PrefKey {
   std::string_view name;
   platform::PrefType type;
-  // Ints and floats: the closed range of the value. Strings: max is the length cap in bytes.
+  // Ints and floats: the closed range of the value. Strings: max is the length cap in
+  // characters (UTF-8 sequences).
   double min = 0;
   double max = 0;
   OutOfRange outOfRange = OutOfRange::NearestBound;

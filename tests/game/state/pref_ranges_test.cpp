@@ -174,14 +174,21 @@ TEST(PrefRanges, NanAndInfinityReadAsTheDefaultForEveryFloatKey) {
   }
 }
 
-TEST(PrefRanges, ALongNameIsCutAtTheCapWithoutSplittingACharacter) {
+std::string repeat(std::string_view piece, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += piece;
+  return out;
+}
+
+TEST(PrefRanges, ALongNameIsCutAtTheCapInCharactersWithoutSplittingOne) {
   struct Case {
     std::string stored, reads;
   } cases[] = {
-      {std::string(100'000, 'n'), std::string(kMaxPlayerNameBytes, 'n')},
-      // 31 bytes then a two-byte character: cutting at 32 would leave half of it.
-      {std::string(31, 'a') + "\xC3\xA9" + "b", std::string(31, 'a')},
-      {std::string(30, 'a') + "\xC3\xA9" + "b", std::string(30, 'a') + "\xC3\xA9"},
+      {std::string(100'000, 'n'), std::string(kMaxPlayerNameChars, 'n')},
+      // The cap counts characters, not bytes: a two-byte character is one.
+      {std::string(31, 'a') + "\xC3\xA9" + "b", std::string(31, 'a') + "\xC3\xA9"},
+      {std::string(32, 'a') + "\xC3\xA9", std::string(32, 'a')},
+      {repeat("\xE6\x97\xA5", 40), repeat("\xE6\x97\xA5", 32)},  // 32 three-byte characters
       {"Ana", "Ana"},
       {"", ""},
   };
