@@ -40,6 +40,8 @@ bool GameApp::openSaveFile() {
     return false;
   }
   prefs_ = std::make_unique<platform::Preferences>(dir.path);
+  // No stored value outside its key's range reaches the game; --prefs still lists what is stored.
+  installPrefRanges(*prefs_);
   dataDir_ = dir.path;
   platform::Preferences::setInstance(prefs_.get());
   return true;

@@ -1,5 +1,6 @@
 #include "game/menu/bus_upgradation_ui_controller.h"
 
+#include "game/state/coins.h"
 #include "game/state/pref_keys.h"
 #include "platform/core/game_object.h"
 #include "platform/prefs/preferences.h"
@@ -33,8 +34,7 @@ void BusUpgradationUIController::onDestroy() {
 void BusUpgradationUIController::upgrade(const char* family) {
   auto& prefs = platform::Preferences::instance();
   std::string key = busKey(family, selectedBus());
-  int level = prefs.getInt(key);
-  if (level <= kMaxLevel - 1) prefs.setInt(key, level + 1);
+  if (prefs.getInt(key) < kMaxLevel) addToCounter(key, 1);
   CurrentEngineSpeed();
 }
 

@@ -6,13 +6,14 @@
 
 #include <vector>
 
+#include "game/state/pref_keys.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 
 class BusUpgradationUIController : public platform::Component {
  public:
   static BusUpgradationUIController* Instance;
-  static constexpr int kMaxLevel = 5;
+  static constexpr int kMaxLevel = kMaxUpgradeLevel;
 
   std::vector<platform::ObjectHandle> EngineSpeedLevelImages;  // lowest segment first
   std::vector<platform::ObjectHandle> BrakeLevelImages;

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "game/menu/ui_manager.h"
+#include "game/state/coins.h"
 #include "game/state/pref_keys.h"
 #include "platform/core/game_object.h"
 #include "platform/prefs/preferences.h"
@@ -116,9 +117,7 @@ bool UI_Manager::spendCoins(int price, CoinRule rule) {
   int coins = prefs().getInt("Coins");
   bool enough = rule == CoinRule::UpToThePrice ? coins >= price : coins > price;
   if (!enough) return false;
-  coins -= price;
-  prefs().setInt("Coins", coins);
-  showCoins(coins);
+  showCoins(addCoins(-static_cast<long long>(price)));
   return true;
 }
 

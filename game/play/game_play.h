@@ -80,12 +80,13 @@ class GamePlay : public platform::Component {
   bool Accelerate = false, Brake = false, Left = false, Right = false;
   int Direction = 1;  // 1 forward, -1 reverse
   GameControl AssignedControl = GameControl::Paddle;
-  int OnceSpawn = 0;            // revives taken
-  int ReviveChancetoSpawn = 1;  // revives allowed
-  int time = 0;                 // seconds left on the level clock
-  int camIndex = 0;             // the view the next ChangeCamera selects (0 follow, 1 orbit)
-  int level = 0;                // career level index, "PD_CurrentLevel" - 1
-  int mode = 1;                 // 2 career route, 1 anything else
+  int OnceSpawn = 0;              // revives taken
+  bool doubleCoinsTaken = false;  // the double-coins reward of this level was paid
+  int ReviveChancetoSpawn = 1;    // revives allowed
+  int time = 0;                   // seconds left on the level clock
+  int camIndex = 0;               // the view the next ChangeCamera selects (0 follow, 1 orbit)
+  int level = 0;                  // career level index, "PD_CurrentLevel" - 1
+  int mode = 1;                   // 2 career route, 1 anything else
   bool istouchDisable = false;
   bool nutralCheck = false;
 
@@ -211,6 +212,7 @@ class GamePlay : public platform::Component {
 
  private:
   platform::Sequence levelClock();
+  void spendDoubleCoins();
   void applyControlScheme();
   void startEngineNow();
   void setDirectionButtons(bool forward);

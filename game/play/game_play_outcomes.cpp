@@ -11,6 +11,8 @@
 #include "game/services/analytics.h"
 #include "game/services/my_pkg_manager.h"
 #include "game/services/store_pages.h"
+#include "game/state/coins.h"
+#include "game/state/pref_keys.h"
 #include "game/state/shared_assets.h"
 #include "game/vehicle/bus_contacts.h"
 #include "game/vehicle/simple_car_controller.h"
@@ -23,7 +25,7 @@ using namespace play_detail;
 
 namespace {
 constexpr int kReviveBonus_s = 180;
-constexpr int kLastRouteToUnlock = 15;  // RoutesUnlocked is raised while it is at most this
+constexpr int kLastRouteToUnlock = kCareerRoutes;  // RoutesUnlocked never goes past it
 constexpr int kLastRouteToAdvance = 14;
 constexpr int kLastChainedCareerLevel = 4;  // "Next" after a higher level returns to the menu
 constexpr int kMenuBuildIndex = 1;
@@ -156,9 +158,8 @@ void GamePlay::TakeReward_Revive() {
 
 void GamePlay::FinishLevel() {
   if (RouteHandler* rh = routeHandler) {
-    if (rh->CurrentRoute >= rh->RoutesUnlocked && rh->RoutesUnlocked <= kLastRouteToUnlock) {
-      ++rh->RoutesUnlocked;
-      prefs().setInt("routeUnlocked", rh->RoutesUnlocked);
+    if (rh->CurrentRoute >= rh->RoutesUnlocked && rh->RoutesUnlocked < kLastRouteToUnlock) {
+      rh->RoutesUnlocked = addToCounter("routeUnlocked", 1, rh->RoutesUnlocked);
     }
   }
   if (auto* bus = _currentCar.get()) busFinishLevel(*bus);
@@ -167,41 +168,58 @@ void GamePlay::FinishLevel() {
 }
 
 void GamePlay::WatchRewardedForDoubleCash() {
+  if (doubleCoinsTaken) return;
   prefs().setInt("AdTry", std::max(0, prefs().getInt("AdTry", 0) - 1));
   if (auto* b = doubleBtn.get()) b->interactable = false;
 }
 
+// The offer is spent once paid: the button goes away with it.
+void GamePlay::spendDoubleCoins() {
+  doubleCoinsTaken = true;
+  if (auto* b = doubleBtn.get()) {
+    b->interactable = false;
+    b->gameObject().setActive(false);
+  }
+}
+
 void GamePlay::TakeReward_DoubleCash() {
-  int coins = prefs().getInt("Coins", 0) * 2;
-  prefs().setInt("Coins", coins);
-  setObjectText(_TextMore.get(), std::to_string(coins));
-  if (auto* b = doubleBtn.get()) b->interactable = true;
+  if (doubleCoinsTaken) return;
+  // The route's own payout once more, not the balance: the label promises the coins just won.
+  int payout = 0;
+  if (auto* bus = _currentCar.get()) {
+    if (auto* c = bus->gameObject().getComponent<BusContacts>()) payout = c->RoutePayout;
+  }
+  addCoins(payout);
+  setObjectText(_TextMore.get(), std::to_string(saturatingAdd(payout, payout)));
+  spendDoubleCoins();
 }
 
 void GamePlay::Challange_TakeReward_DoubleCash() {
+  if (doubleCoinsTaken) return;
   std::optional<int> reward = level_links::challengeReward();
   if (!reward) return;
-  int r = *reward;
-  prefs().setInt("Coins", prefs().getInt("Coins", 0) + r);
+  int r = std::max(0, *reward);
+  addCoins(r);
   if (auto* row = _challengeReward.get()) {
     const auto& children = row->transform().children();
     if (children.size() >= 2) setObjectText(&children[1]->gameObject(), std::to_string(r));
   }
-  setObjectText(_TextMore.get(), std::to_string(2 * r));
+  setObjectText(_TextMore.get(), std::to_string(saturatingAdd(r, r)));
+  spendDoubleCoins();
 }
 
 void GamePlay::TakeReward_SkipLevel() {
   if (mode == 2) {
     int unlocked = prefs().getInt("LevelsUnlocked_s", 1);
     if (prefs().getInt("PD_CurrentLevel", 1) >= unlocked) {
-      prefs().setInt("LevelsUnlocked_s", unlocked + 1);
+      addToCounter("LevelsUnlocked_s", 1, unlocked);
     }
   }
   show(skiplvlBtn, false);
 }
 
 void GamePlay::RateUsFtn(int amount) {
-  prefs().setInt("Coins", amount + prefs().getInt("Coins", 1));
+  addCoins(amount, 1);
   prefs().save();
   show(CompleteCongratesPanel, false);
   store_pages::open(OwnStorePage);

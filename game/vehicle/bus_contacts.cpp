@@ -1,5 +1,6 @@
 #include "game/vehicle/bus_contacts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "game/play/game_play.h"
 #include "game/services/analytics.h"
 #include "game/services/my_pkg_manager.h"
+#include "game/state/coins.h"
 #include "game/state/global_values.h"
 #include "game/vehicle/simple_car_controller.h"
 #include "platform/audio/audio_source.h"
@@ -224,7 +226,8 @@ void BusContacts::FinishLevel() {
 
   if (VelstraPkg::MyGlobalValues::lvlmode == static_cast<int>(LevelMode::Career)) {
     const int unlocked = prefs().getInt("LevelsUnlocked_s", 0);
-    if (n >= unlocked) prefs().setInt("LevelsUnlocked_s", unlocked + 1);
+    // Saturates at the last route: finishing it again opens nothing beyond it.
+    if (n >= unlocked) addToCounter("LevelsUnlocked_s", 1, unlocked);
     if (n == kNightUnlockLevel) {
       if (gp) show(gp->WeatherLevelsPanel, true);
       prefs().setInt("NightWeather", 1);
@@ -236,13 +239,13 @@ void BusContacts::FinishLevel() {
     if (gp) setObjectText(gp->_TextMore.get(), "500");
   }
 
+  RoutePayout = 0;
   if (paysCoinsMode() != 0) {
     const PassengerTicketSystem* tickets = PassengerTicketSystem::instance;
-    const int c = prefs().getInt("Coins", 0);
     const int f = tickets ? tickets->TotalEarnedCoins : 0;
     const int p = tickets ? tickets->TotalEarnedCoinsByParking : 0;
-    prefs().setInt("Coins", c + f + p);
-    RemainingCoins = c + f + p;
+    RoutePayout = std::max(0, saturatingAdd(f, p));
+    RemainingCoins = addCoins(RoutePayout);
     if (gp) {
       setText(gp->CompletePaneLTitle, "LEVEL COMPLETE");
       show(gp->_challengeReward, false);
@@ -251,7 +254,7 @@ void BusContacts::FinishLevel() {
       show(gp->_TextMore, true);
       setSecondChildText(gp->_TripReward, std::to_string(f));
       setSecondChildText(gp->_ParkingReward, std::to_string(p));
-      setObjectText(gp->_TextMore.get(), std::to_string(f + p));
+      setObjectText(gp->_TextMore.get(), std::to_string(RoutePayout));
     }
   }
   if (auto* c = car.get()) c->PauseAllSounds();
@@ -274,7 +277,7 @@ void BusContacts::Parking_FinishLevel() {
   }
   const int n = prefs().getInt("Parking_CurrentLevel", 0);
   const int u = prefs().getInt("Parking_LevelsUnlocked_s", 0);
-  if (n < kLastParkingUnlockLevel && n >= u) prefs().setInt("Parking_LevelsUnlocked_s", u + 1);
+  if (n < kLastParkingUnlockLevel && n >= u) addToCounter("Parking_LevelsUnlocked_s", 1, u);
   if (n == kParkingCongratsLevel && gp) show(gp->CompleteCongratesPanel, true);
   if (auto* c = car.get()) c->PauseAllSounds();
 }

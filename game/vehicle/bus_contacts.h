@@ -50,6 +50,8 @@ class BusContacts : public platform::Component {
   int advertMode = 1;
 
   int RemainingCoins = 0;  // the coin balance after the last route level
+  // What the last route level paid (fares and stop rewards); double coins pays it once more.
+  int RoutePayout = 0;
 
   // Stop grading bounds, metres off the zone centre on each ground axis.
   float perfectStop_m = 0.5f, goodStop_m = 1.5f, averageStop_m = 2.5f;

@@ -1,5 +1,6 @@
 #include "game/vehicle/bus_settings.h"
 
+#include <algorithm>
 #include <string>
 
 #include "game/state/pref_keys.h"
@@ -21,6 +22,13 @@ constexpr int kBrakePerLevel_Nm = 100;
 
 void applyBusUpgrades(Buses& bus, int speedLevel, int torqueLevel, int brakeLevel,
                       int handlingLevel) {
+  // The garage never goes past its top level; a save that says otherwise gets the top level,
+  // not a bus with the torque of a freight train (or an overflowed, negative one).
+  auto level = [](int l) { return std::clamp(l, 0, kMaxUpgradeLevel); };
+  speedLevel = level(speedLevel);
+  torqueLevel = level(torqueLevel);
+  brakeLevel = level(brakeLevel);
+  handlingLevel = level(handlingLevel);
   // The speed cap bonus is the same for every level of the speed upgrade; the speed upgrade
   // only moves the shift points up.
   bus.UpgradedMaxSpeed = kUpgradedMaxSpeed_kmh;

@@ -51,8 +51,8 @@ class CurrentBusSetting : public platform::Component {
   ::Buses GetCurrentSetting(int busNo);
 };
 
-// The upgrade formulas on their own, for the garage screens and tests. Levels are taken as
-// they are stored (0 to 5 in play).
+// The upgrade formulas on their own, for the garage screens and tests. Each level is held to
+// the garage's 0 to kMaxUpgradeLevel whatever the save says.
 void applyBusUpgrades(Buses& bus, int speedLevel, int torqueLevel, int brakeLevel,
                       int handlingLevel);
 

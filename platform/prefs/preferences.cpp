@@ -279,25 +279,52 @@ Preferences::Scope::~Scope() {
   gInstance = previous_;
 }
 
-int Preferences::getInt(std::string_view key, int defaultValue) const {
+void Preferences::setReadRule(PrefReadRule rule) {
+  readRule_ = std::move(rule);
+}
+
+template <class T>
+std::optional<T> Preferences::read(std::string_view key) const {
   auto it = values_.find(key);
-  if (it == values_.end()) return defaultValue;
-  const int* v = std::get_if<int>(&it->second);
-  return v ? *v : defaultValue;
+  if (it == values_.end()) return std::nullopt;
+  const PrefValue* value = &it->second;
+  std::optional<PrefCorrection> correction;
+  if (readRule_) correction = readRule_(key, *value);
+  if (correction) {
+    std::string stored = PrefEntry{std::string(key), prefTypeOf(*value), *value}.valueText();
+    std::string note = std::string(key) + "=" + stored;
+    if (!reported_.contains(note)) {
+      reported_.insert(note);
+      // Long values are shortened: the log line is for a person.
+      if (stored.size() > 64)
+        stored = stored.substr(0, 64) + "... (" + std::to_string(stored.size()) + " bytes)";
+      std::string instead =
+          correction->value
+              ? "reading " +
+                    PrefEntry{{}, prefTypeOf(*correction->value), *correction->value}.valueText()
+              : std::string("reading the default");
+      log::warning("Preferences: '" + std::string(key) + "' holds " + stored +
+                   ", outside what it allows; " + instead);
+    }
+    if (!correction->value) return std::nullopt;
+    value = &*correction->value;
+  }
+  const T* v = std::get_if<T>(value);
+  if (!v) return std::nullopt;
+  return *v;
+}
+
+int Preferences::getInt(std::string_view key, int defaultValue) const {
+  return read<int>(key).value_or(defaultValue);
 }
 
 float Preferences::getFloat(std::string_view key, float defaultValue) const {
-  auto it = values_.find(key);
-  if (it == values_.end()) return defaultValue;
-  const float* v = std::get_if<float>(&it->second);
-  return v ? *v : defaultValue;
+  return read<float>(key).value_or(defaultValue);
 }
 
 std::string Preferences::getString(std::string_view key, std::string_view defaultValue) const {
-  auto it = values_.find(key);
-  if (it == values_.end()) return std::string(defaultValue);
-  const std::string* v = std::get_if<std::string>(&it->second);
-  return v ? *v : std::string(defaultValue);
+  std::optional<std::string> v = read<std::string>(key);
+  return v ? std::move(*v) : std::string(defaultValue);
 }
 
 void Preferences::setInt(std::string_view key, int value) {

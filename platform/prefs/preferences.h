@@ -15,9 +15,11 @@
 // thread; there is no locking.
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -43,6 +45,17 @@ struct PrefEntry {
   // strings as they are.
   std::string valueText() const;
 };
+
+// What a read gives instead of a stored value that a read rule refuses: this value, or, when
+// empty, the reader's own default.
+struct PrefCorrection {
+  std::optional<PrefValue> value;
+};
+
+// A check of each stored value a read finds: nullopt lets the value through, a correction
+// replaces it. The store knows nothing of what the values mean; the game installs the rule.
+using PrefReadRule =
+    std::function<std::optional<PrefCorrection>(std::string_view key, const PrefValue& stored)>;
 
 class SqliteDatabase;
 
@@ -80,7 +93,13 @@ class Preferences {
     Preferences* previous_;
   };
 
-  // Reads return the caller's default when the key is absent or holds another type.
+  // Installs the rule every read applies (an empty rule reads values as stored). A value the
+  // rule corrects is logged once per key and value; the stored value itself is left alone until
+  // something writes the key, so looking never changes the file.
+  void setReadRule(PrefReadRule rule);
+
+  // Reads return the caller's default when the key is absent or holds another type, and what
+  // the read rule answers for a value it refuses.
   int getInt(std::string_view key, int defaultValue = 0) const;
   float getFloat(std::string_view key, float defaultValue = 0.0f) const;
   std::string getString(std::string_view key, std::string_view defaultValue = {}) const;
@@ -112,6 +131,9 @@ class Preferences {
 
  private:
   void write(std::string_view key, PrefValue value);
+  // The stored value of key as T after the read rule, or nullopt for the reader's default.
+  template <class T>
+  std::optional<T> read(std::string_view key) const;
   void openFile();
 
   std::filesystem::path path_;
@@ -121,6 +143,9 @@ class Preferences {
   // Changes not yet committed: a value to write, or nullopt for a deletion.
   std::map<std::string, std::optional<PrefValue>, std::less<>> pending_;
   bool clearAll_ = false;
+  PrefReadRule readRule_;
+  // "key=value" of every correction already logged.
+  mutable std::set<std::string, std::less<>> reported_;
 };
 
 }  // namespace platform

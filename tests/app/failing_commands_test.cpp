@@ -102,12 +102,21 @@ TEST_F(Program, RefusedSetPrefNamesTheKeyAndStoresNothing) {
   struct Case {
     std::string assignment;
     const char* key;
+    const char* range = "";  // the range the message names, for a value outside it
   };
   const Case cases[] = {
       {"NoSuchKey=1", "NoSuchKey"},         // not in the key table
       {"Coins=lots", "Coins"},              // not an int
       {"Steer=0.5.1", "Steer"},             // not a float
       {"Vehicle01=Unlocked", "Vehicle01"},  // no bus is written with a leading zero
+      // Values outside the key's range.
+      {"Coins=-1", "Coins", "from 0 to 999999999"},
+      {"Coins=1000000000", "Coins", "from 0 to 999999999"},
+      {"TorqueLevel0=2147483647", "TorqueLevel0", "from 0 to 5"},
+      {"routeUnlocked=16", "routeUnlocked", "from 1 to 15"},
+      {"Steer=1.01", "Steer", "from 0 to 1"},
+      {"Vehicle2=Sold", "Vehicle2", "'Locked' or 'Unlocked'"},
+      {"PlayerName=" + std::string(33, 'n'), "PlayerName", "at most 32 characters"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.assignment);
@@ -115,6 +124,7 @@ TEST_F(Program, RefusedSetPrefNamesTheKeyAndStoresNothing) {
         {"--data-dir", data(), "--set-pref", "Coins=9", "--set-pref", c.assignment, "--prefs"});
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find(c.key), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.range), std::string::npos) << r.err;
   }
   platform::Preferences prefs{fs::path(data())};
   EXPECT_FALSE(prefs.hasKey("Coins"));

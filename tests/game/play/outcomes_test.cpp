@@ -141,21 +141,16 @@ TEST(Leaving, WithNothingWiredTheSceneStillLoads) {
   EXPECT_EQ(loadedScene(w), "UI");
 }
 
-TEST(Rewards, CareerDoubleCoinsDoublesTheBalance) {
-  PlayWorld w;
-  w.frames(1);
-  w.store.setInt("Coins", 1200);
-  w.store.setInt("AdTry", 0);
-  w.gp->WatchRewardedForDoubleCash();
-  EXPECT_EQ(w.prefInt("AdTry"), 0) << "never below 0";
-  EXPECT_FALSE(w.gp->doubleBtn->interactable);
-  w.gp->TakeReward_DoubleCash();
-  EXPECT_EQ(w.prefInt("Coins"), 2400);
-  EXPECT_EQ(w.gp->_TextMore->getComponent<platform::Text>()->text, "2400");
-  EXPECT_TRUE(w.gp->doubleBtn->interactable);
-  w.store.setInt("AdTry", 3);
-  w.gp->WatchRewardedForDoubleCash();
-  EXPECT_EQ(w.prefInt("AdTry"), 2);
+TEST(Rewards, WatchingForDoubleCoinsSpendsAnAttemptNeverBelowZero) {
+  // What the reward pays is in double_coins_test.cpp.
+  for (auto [before, after] : {std::pair{0, 0}, std::pair{3, 2}}) {
+    PlayWorld w;
+    w.frames(1);
+    w.store.setInt("AdTry", before);
+    w.gp->WatchRewardedForDoubleCash();
+    EXPECT_EQ(w.prefInt("AdTry"), after);
+    EXPECT_FALSE(w.gp->doubleBtn->interactable) << "not pressable while the advert plays";
+  }
 }
 
 TEST(Rewards, ChallengeDoubleCoinsAddsTheMissionReward) {
@@ -211,10 +206,10 @@ TEST(Rewards, RateUsPaysAndOpensTheStorePage) {
   EXPECT_EQ(store_pages::opened()[0], "https://store.example/citybus");
 }
 
-TEST(Finish, CareerCompletionUnlocksTheNextRouteOnlyAtTheFrontier) {
+TEST(Finish, CareerCompletionUnlocksTheNextRouteOnlyAtTheFrontierAndNeverPastTheLast) {
   struct Case {
     int current, unlocked, expected;
-  } cases[] = {{3, 3, 4}, {2, 3, 3}, {15, 15, 16}, {16, 16, 16}};
+  } cases[] = {{3, 3, 4}, {2, 3, 3}, {14, 14, 15}, {15, 15, 15}, {16, 16, 16}};
   for (const auto& c : cases) {
     PlayWorld w;
     w.frames(1);

@@ -90,7 +90,7 @@ TEST(ApplyPrefAssignment, StoresTypedValuesAndRefusesTheRest) {
   };
   const Case cases[] = {
       {"Coins=80", true, "Coins", 80, ""},
-      {"Coins=-5", true, "Coins", -5, ""},
+      {"Coins=-5", false, "Coins", 0, "from 0 to 999999999"},
       {"Steer=0.25", true, "Steer", 0.25f, ""},
       {"Steer=1", true, "Steer", 1.0f, ""},
       {"Vehicle3=Unlocked", true, "Vehicle3", std::string("Unlocked"), ""},

@@ -533,7 +533,7 @@ TEST(BusContacts, RouteFinishUnlocksTheNextLevelAndPaysFaresAndParking) {
   VelstraPkg::MyGlobalValues::lvlmode = savedMode;
 }
 
-TEST(BusContacts, RouteFifteenUnlocksTheNightRoutesButRaisesTheUnlockOnlyWhenHighest) {
+TEST(BusContacts, RouteFifteenUnlocksTheNightRoutesButNoRoutePastTheLast) {
   int savedMode = VelstraPkg::MyGlobalValues::lvlmode;
   VelstraPkg::MyGlobalValues::lvlmode = 2;
   for (int unlocked : {15, 16}) {
@@ -542,7 +542,7 @@ TEST(BusContacts, RouteFifteenUnlocksTheNightRoutesButRaisesTheUnlockOnlyWhenHig
     cw.w.prefs_.setInt("LevelsUnlocked_s", unlocked);
     cw.w.run(0.1);
     cw.contacts->FinishLevel();
-    EXPECT_EQ(cw.w.prefs_.getInt("LevelsUnlocked_s"), 16) << unlocked;
+    EXPECT_EQ(cw.w.prefs_.getInt("LevelsUnlocked_s"), unlocked) << "never raised past route 15";
     EXPECT_EQ(cw.w.prefs_.getInt("NightWeather"), 1);
     EXPECT_TRUE(cw.weatherPanel->activeSelf());
     EXPECT_EQ(cw.currentWeather->text, "urban city routes");

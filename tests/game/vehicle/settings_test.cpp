@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <ostream>
 
 #include "bus_fixture.h"
@@ -72,6 +73,40 @@ TEST_P(GarageUpgrades, GetCurrentSettingAppliesTheStoredLevels) {
 INSTANTIATE_TEST_SUITE_P(Levels, GarageUpgrades,
                          ::testing::Values(UpgradeCase{0, 0, 0, 0}, UpgradeCase{1, 2, 3, 4},
                                            UpgradeCase{5, 5, 5, 5}, UpgradeCase{3, 0, 5, 1}));
+
+// A save with levels the garage never sells: the bus gets the nearest garage level, so an
+// overflowing 2^31 - 1 or a 1000 makes a level-5 bus, not a wrapped or undrivable one.
+TEST(GarageUpgrades, StoredLevelsPastTheGarageGiveTheNearestGarageLevel) {
+  struct Case {
+    int stored, sameAs;
+  } cases[] = {{INT_MAX, 5}, {1000, 5}, {6, 5}, {-1, 0}, {-1000, 0}, {INT_MIN, 0}};
+  auto settingsFor = [](int level) {
+    platform::Preferences prefs;
+    platform::Preferences::Scope scope(prefs);
+    for (const char* family : {"Speed", "TorqueLevel", "Brake", "Handling"}) {
+      prefs.setInt(busKey(family, 0), level);
+    }
+    platform::Engine engine;
+    CurrentBusSetting* settings =
+        engine.activeScene().createObject("Settings")->addComponent<CurrentBusSetting>();
+    settings->Buses = {sample()};
+    Buses got = settings->GetCurrentSetting(0);
+    engine.shutdown();
+    return got;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    const Buses got = settingsFor(c.stored);
+    const Buses want = settingsFor(c.sameAs);
+    for (std::size_t g = 0; g < want.Gears.size(); ++g) {
+      EXPECT_EQ(got.Gears[g].gearTorque, want.Gears[g].gearTorque);
+      EXPECT_EQ(got.Gears[g].speed, want.Gears[g].speed);
+      EXPECT_GT(got.Gears[g].gearTorque, 0) << "a bus that can still pull away";
+    }
+    EXPECT_EQ(got.DefaultBrakeForce, want.DefaultBrakeForce);
+    EXPECT_FLOAT_EQ(got.TurnForce, want.TurnForce);
+  }
+}
 
 TEST(GarageUpgradesFallback, UnknownBusNumberUsesBusZeroAndEmptyUsesAStandIn) {
   platform::Preferences prefs;
