@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 #include <string>
 #include <vector>
 
@@ -82,4 +86,18 @@ TEST_F(Program, BadScriptBytesReachTheLogEscaped) {
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_NE(r.err.find("unknown command '\\x1B[31mjump\\x07'"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << "a raw escape reached the log";
+}
+
+// Settings.json is checked with the rest of the content at start-up: a broken record stops the
+// run with the file and the entry named, and the save is left as it was.
+TEST_F(Program, BrokenSettingsRecordStopsTheRunNamingTheFileAndEntry) {
+  std::filesystem::path assets = dir_ / "assets";
+  std::filesystem::copy(std::filesystem::path(CITYBUS_SOURCE_DIR) / "assets", assets,
+                        std::filesystem::copy_options::recursive);
+  std::ofstream(assets / "Settings.json") << "{ \"TotalLevels\": \"fifteen\" }";
+  ::setenv("CITYBUS_ASSETS_DIR", assets.c_str(), 1);
+  auto r = runCitybusCaptured({"--headless", "--seconds", "0.1", "--data-dir", data()});
+  ::unsetenv("CITYBUS_ASSETS_DIR");
+  EXPECT_EQ(r.code, 1) << r.err;
+  EXPECT_NE(r.err.find("Settings.json: entry 'TotalLevels'"), std::string::npos) << r.err;
 }
