@@ -4,7 +4,7 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build build-asan play test test-fast bench format clean
+.PHONY: all deps build build-asan play test test-fast fuzz libfuzzer bench format clean
 
 all: build
 
@@ -37,6 +37,37 @@ test: build build-asan
 # Only the normal build, for quick iteration.
 test-fast: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 1500
+
+# The loader and input-script fuzz cases of `make test`, many more of them, in both builds. A
+# failure names the seed that reproduces it (CITYBUS_FUZZ_CASES=N reruns the first N). Where
+# clang++ is installed, the libFuzzer targets of tests/libfuzzer run too, FUZZ_SECONDS each,
+# from the shipped files, in a Clang build of their own ($(FUZZ_BUILD)).
+FUZZ_CASES ?= 200000
+FUZZ_SECONDS ?= 60
+FUZZ_BUILD ?= build-fuzz
+FUZZ_TARGETS = city_layout:world/city.json career_routes:routes.json bus_catalogue:buses.json \
+	menu_links:links.json settings:Settings.json input_script:
+fuzz: build build-asan
+	cd $(BUILD) && CITYBUS_FUZZ_CASES=$(FUZZ_CASES) ctest --output-on-failure -j $(JOBS) -R LoaderFuzz --timeout 3600
+	cd $(ASAN_BUILD) && CITYBUS_FUZZ_CASES=$(FUZZ_CASES) ASAN_OPTIONS=detect_leaks=0 \
+		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+		ctest --output-on-failure -j $(JOBS) -R LoaderFuzz --timeout 7200
+	@if command -v clang++ >/dev/null; then $(MAKE) --no-print-directory libfuzzer; \
+	else echo "fuzz: no clang++, the libFuzzer targets are skipped"; fi
+
+libfuzzer:
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCITYBUS_SANITIZE=OFF -DCITYBUS_LIBFUZZER=ON $(CMAKE_FLAGS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(foreach t,$(FUZZ_TARGETS),fuzz_$(firstword $(subst :, ,$(t))))
+	@set -e; for t in $(FUZZ_TARGETS); do \
+		name=$${t%%:*}; seed=$${t#*:}; corpus=$(FUZZ_BUILD)/fuzz/corpus-$$name; \
+		mkdir -p $$corpus; if [ -n "$$seed" ]; then cp assets/$$seed $$corpus/; fi; \
+		echo "fuzz_$$name: $(FUZZ_SECONDS) s"; \
+		log=$(FUZZ_BUILD)/fuzz/fuzz_$$name.log; \
+		if ! ASAN_OPTIONS=detect_leaks=0 $(FUZZ_BUILD)/fuzz/fuzz_$$name -max_total_time=$(FUZZ_SECONDS) \
+			-max_len=65536 -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/fuzz/ $$corpus >$$log 2>&1; \
+		then tail -n 40 $$log; exit 1; fi; grep -E "executed_units|new_units_added" $$log; \
+	done
 
 bench: build
 	scripts/bench $(BUILD)

@@ -17,7 +17,7 @@ namespace app {
 Display::Display(const Options& options) : options_(options) {}
 Display::~Display() = default;
 
-bool Display::attach(platform::Engine& engine) {
+bool Display::attach(platform::Engine& engine, std::optional<platform::InputScript> script) {
   bool headless = options_.display == DisplayMode::Headless;
   if (!headless) {
     platform::WindowConfig wc;
@@ -65,13 +65,7 @@ bool Display::attach(platform::Engine& engine) {
                         std::to_string(static_cast<int>(warm.milliseconds)) + " ms");
   }
 
-  if (!options_.inputScriptPath.empty()) {
-    platform::InputScript script = platform::loadInputScript(options_.inputScriptPath);
-    for (auto& e : script.errors) {
-      if (e.line == 0) return false;  // unreadable file: already logged with its name
-    }
-    engine.addModule(std::make_unique<platform::ScriptPlayer>(std::move(script)));
-  }
+  if (script) engine.addModule(std::make_unique<platform::ScriptPlayer>(std::move(*script)));
   return true;
 }
 

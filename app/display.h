@@ -4,9 +4,11 @@
 // engine's renderer.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/options.h"
+#include "platform/ui/input_script.h"
 
 namespace platform {
 class Engine;
@@ -23,9 +25,10 @@ class Display {
   explicit Display(const Options& options);
   ~Display();
 
-  // Opens the window (unless headless) and adds the modules to the engine. False (logged)
-  // when a window was asked for and none could be made.
-  bool attach(platform::Engine& engine);
+  // Opens the window (unless headless) and adds the modules to the engine, with a player for
+  // the script when there is one. False (logged) when a window was asked for and none could
+  // be made.
+  bool attach(platform::Engine& engine, std::optional<platform::InputScript> script = {});
 
   // Polls window events; false once the player closed the window.
   bool pump();

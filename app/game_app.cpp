@@ -104,12 +104,23 @@ bool GameApp::checkOutputFiles() const {
   return ok;
 }
 
+int GameApp::loadScript() {
+  if (options_.inputScriptPath.empty()) return 0;
+  // Read before anything else: a refused script is a bad command line, told at once and
+  // before a run that would play without it.
+  script_ = platform::loadInputScript(options_.inputScriptPath);
+  if (script_->refused.empty()) return 0;
+  std::fprintf(stderr, "citybus: --input-script %s: %s\n", options_.inputScriptPath.c_str(),
+               script_->refused.c_str());
+  return 2;
+}
+
 bool GameApp::buildEngine() {
   platform::EngineConfig config;
   config.seed = options_.seed;
   engine_ = std::make_unique<platform::Engine>(config);
   display_ = std::make_unique<Display>(options_);
-  if (!display_->attach(*engine_)) return false;
+  if (!display_->attach(*engine_, std::move(script_))) return false;
 
   scenes::RunSetup setup;
   setup.mode = options_.mode;
@@ -206,11 +217,15 @@ int GameApp::run() {
     return 0;
   }
   if (!checkOutputFiles()) return 1;
+  if (int refused = loadScript()) return refused;
   if (!buildEngine()) return 1;
   // Scenes are built at the end of a frame, so a bad content file surfaces from inside the
   // loop; its message names the file, the entry and the fault. The save file is still
   // committed on the way out.
   try {
+    // The project record is checked with the rest of the content, so a broken Settings.json
+    // stops the run with its file and entry named instead of lying unread.
+    Settings::Instance();
     if (!scenes::startFirstScene(*engine_)) return 1;
     loop();
   } catch (const std::exception& e) {

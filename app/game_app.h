@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/display.h"
@@ -32,6 +33,8 @@ class GameApp {
   void printPrefs() const;
   // False (each failure printed) when an output file of the run cannot be written.
   bool checkOutputFiles() const;
+  // 0, or 2 (printed) when the --input-script file is refused.
+  int loadScript();
   bool buildEngine();
   void loop();
   void printProgress(double fps) const;
@@ -43,6 +46,7 @@ class GameApp {
   std::unique_ptr<platform::Preferences> prefs_;
   std::unique_ptr<Display> display_;
   std::unique_ptr<platform::Engine> engine_;
+  std::optional<platform::InputScript> script_;
   Report report_;
   long long framesRun_ = 0;
   double secondsRun_ = 0;

@@ -1,7 +1,9 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace app {
 
@@ -14,11 +16,13 @@ bool parseNumber(const std::string& s, T& out) {
   return ec == std::errc() && ptr == end;
 }
 
+// A finite decimal number; "nan", "inf" and values past the double range are refused.
 bool parseDouble(const std::string& s, double& out) {
   if (s.empty()) return false;
-  char* end = nullptr;
-  out = std::strtod(s.c_str(), &end);
-  return end == s.c_str() + s.size();
+  const char* begin = s.data() + (s.front() == '+' ? 1 : 0);
+  const char* end = s.data() + s.size();
+  auto [ptr, ec] = std::from_chars(begin, end, out);
+  return ec == std::errc() && ptr == end && std::isfinite(out);
 }
 
 }  // namespace
@@ -36,9 +40,11 @@ Display
   --screenshot FILE     write the last frame as PNG on exit (needs a window or --offscreen)
 
 Running
-  --frames N            stop after N frames
-  --seconds S           stop after S seconds of unscaled frame time (a paused game still ends)
-  --seed N              seed of the game's random numbers (default 1)
+  --frames N            stop after N frames (0 to 100000000)
+  --seconds S           stop after S seconds of unscaled frame time, 0 to 1000000 (a paused
+                        game still ends)
+  --seed N              seed of the game's random numbers, 0 to 18446744073709551615
+                        (default 1)
   --data-dir DIR        where the save file lives (default $XDG_DATA_HOME/citybus,
                         falling back to ~/.local/share/citybus)
   --report FILE         write a JSON report on exit (fields: see README)
@@ -61,7 +67,10 @@ For maintainers and tests
                         stores nothing and fails)
   --input-script FILE   play a script of timed input lines (see README); TIME is seconds of
                         unscaled time since the first frame, so a script keeps running while
-                        the game is paused and can press Resume, Restart or MainMenu
+                        the game is paused and can press Resume, Restart or MainMenu. At most
+                        4 MiB and 4096 bytes a line (a larger file or a folder is refused with
+                        exit status 2); at most 256 lines run in one frame, the rest in the
+                        next frames
   --dump-ui FILE        write the widget tree as JSON on exit
   --widget-demo         show the widget demo screen
   --help                this text
@@ -70,7 +79,8 @@ The files of --report, --screenshot and --dump-ui are checked before the run sta
 file that cannot be written stops it at once, and a write that fails at the end fails the run.
 
 Exit status: 0 done; 1 the run failed or a file could not be written or stored; 2 a bad
-command line or a refused --set-pref.
+command line (an option's value out of its range, an input script refused) or a refused
+--set-pref.
 )";
 }
 
@@ -101,16 +111,23 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
       o.noVsync = true;
     } else if (a == "--frames") {
       long long n = 0;
-      if (!value(v) || !parseNumber(v, n) || n < 0)
-        return fail("--frames needs a whole number >= 0");
+      if (!value(v) || !parseNumber(v, n) || n < 0 || n > kMaxFrames)
+        return fail("--frames needs a whole number from 0 to " + std::to_string(kMaxFrames) +
+                    (v.empty() ? "" : ", got \"" + v + "\""));
       o.frames = n;
     } else if (a == "--seconds") {
       double s = 0;
-      if (!value(v) || !parseDouble(v, s) || s < 0) return fail("--seconds needs a number >= 0");
+      if (!value(v) || !parseDouble(v, s) || s < 0 || s > kMaxSeconds)
+        return fail("--seconds needs a number of seconds from 0 to " +
+                    std::to_string(static_cast<long long>(kMaxSeconds)) +
+                    (v.empty() ? "" : ", got \"" + v + "\""));
       o.seconds = s;
     } else if (a == "--seed") {
       unsigned long long n = 0;
-      if (!value(v) || !parseNumber(v, n)) return fail("--seed needs a whole number >= 0");
+      if (!value(v) || !parseNumber(v, n))
+        return fail("--seed needs a whole number from 0 to " +
+                    std::to_string(std::numeric_limits<unsigned long long>::max()) +
+                    (v.empty() ? "" : ", got \"" + v + "\""));
       o.seed = n;
       o.seedGiven = true;
     } else if (a == "--data-dir") {
@@ -140,7 +157,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     } else if (a == "--route") {
       int n = 0;
       if (!value(v) || !parseNumber(v, n) || n < 1 || n > 15)
-        return fail("--route takes a route number from 1 to 15");
+        return fail("--route takes a route number from 1 to 15" +
+                    (v.empty() ? std::string() : ", got \"" + v + "\""));
       o.route = n;
     } else if (a == "--autopilot") {
       o.autopilot = true;

@@ -8,6 +8,11 @@
 
 namespace app {
 
+// Ranges of the number options: generous for any real run, but finite, so a typo such as
+// "1e309" or "inf" is refused instead of running for ever.
+inline constexpr long long kMaxFrames = 100'000'000;  // about 19 days at 60 frames a second
+inline constexpr double kMaxSeconds = 1'000'000;      // about 11.5 days
+
 enum class DisplayMode { Window, Offscreen, Headless };
 
 struct Options {

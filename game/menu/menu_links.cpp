@@ -44,7 +44,7 @@ MenuLinks MenuLinks::parse(std::string_view json, std::string_view fileName) {
   nlohmann::json doc;
   try {
     doc = nlohmann::json::parse(json, nullptr, true, /*ignore_comments=*/true);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {  // also a number past the double range
     fail(fileName, "(file)", std::string("not valid JSON: ") + e.what());
   }
   if (!doc.is_object()) fail(fileName, "(file)", "must be a JSON object");

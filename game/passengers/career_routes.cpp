@@ -101,7 +101,7 @@ CareerRouteFile parseCareerRoutes(std::string_view jsonText, const std::string& 
   json doc;
   try {
     doc = json::parse(jsonText, nullptr, true, /*ignore_comments=*/true);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {  // also a number past the double range (1e309)
     throw world::ContentError(fileName + ": (file): not valid JSON: " + e.what());
   }
   CareerRouteFile out;

@@ -17,8 +17,10 @@ JsonLinesAnalytics::JsonLinesAnalytics(std::filesystem::path directory)
 void JsonLinesAnalytics::logEvent(const std::string& name, const AnalyticsParams& params,
                                   double gameSeconds) {
   nlohmann::json p = nlohmann::json::object();
-  for (const auto& [key, value] : params) {
-    std::visit([&](const auto& v) { p[key] = v; }, value);
+  // A plain pair, not a structured binding: Clang before 16 cannot capture those in a lambda,
+  // and the libFuzzer build is a Clang one.
+  for (const auto& entry : params) {
+    std::visit([&](const auto& v) { p[entry.first] = v; }, entry.second);
   }
   nlohmann::json line = {{"event", name}, {"params", p}, {"time", gameSeconds}};
   std::ofstream out(file_, std::ios::app);

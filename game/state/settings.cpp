@@ -154,7 +154,7 @@ Settings Settings::parse(std::string_view text, std::string_view fileName) {
   json doc;
   try {
     doc = json::parse(text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {  // also a number past the double range (1e309)
     throw SettingsError(std::string(fileName) + ": not valid JSON: " + e.what());
   }
   if (!doc.is_object()) {

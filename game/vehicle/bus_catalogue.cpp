@@ -235,7 +235,7 @@ BusCatalogue parseBusCatalogue(std::string_view text, const std::string& fileNam
   json root;
   try {
     root = json::parse(text, nullptr, true, /*ignore_comments=*/true);
-  } catch (const json::parse_error& err) {
+  } catch (const json::exception& err) {  // also a number past the double range (1e309)
     throw world::ContentError(fileName + ": (file): not valid JSON: " + err.what());
   }
   Entry top(fileName, "(file)", root);

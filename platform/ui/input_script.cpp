@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "platform/core/log.h"
 
@@ -36,9 +37,72 @@ bool toNumber(std::string_view w, double& out) {
   return ec == std::errc() && p == w.data() + w.size() && std::isfinite(out);
 }
 
+// Length of the valid UTF-8 sequence at s[i], or 0 when the bytes there are not one.
+size_t utf8Length(std::string_view s, size_t i) {
+  auto b = static_cast<unsigned char>(s[i]);
+  size_t n = b >= 0xF0 && b <= 0xF4 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 && b < 0xE0 ? 2 : 0;
+  if (n == 0 || i + n > s.size()) return 0;
+  for (size_t k = 1; k < n; ++k) {
+    if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 0;
+  }
+  auto b1 = static_cast<unsigned char>(s[i + 1]);
+  if (n == 3 && ((b == 0xE0 && b1 < 0xA0) || (b == 0xED && b1 >= 0xA0))) return 0;
+  if (n == 4 && ((b == 0xF0 && b1 < 0x90) || (b == 0xF4 && b1 >= 0x90))) return 0;
+  return n;
+}
+
+std::string sizeText(size_t bytes) {
+  if (bytes % (1u << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+  return std::to_string(bytes) + " bytes";
+}
+
+InputScript refusedScript(std::string source, std::string why) {
+  InputScript s;
+  s.source = std::move(source);
+  s.refused = why;
+  s.errors.push_back({0, std::move(why)});
+  log::error(s.source + ": " + s.refused + "; the input script was not played");
+  return s;
+}
+
 }  // namespace
 
+std::string escapeBytes(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (size_t i = 0; i < bytes.size();) {
+    auto b = static_cast<unsigned char>(bytes[i]);
+    if (b >= 0x20 && b < 0x7F) {
+      out += static_cast<char>(b);
+      ++i;
+    } else if (size_t n = b >= 0x80 ? utf8Length(bytes, i) : 0; n > 0) {
+      out.append(bytes.substr(i, n));
+      i += n;
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", b);
+      out += hex;
+      ++i;
+    }
+  }
+  return out;
+}
+
 InputScript parseInputScript(std::string_view text, std::string source) {
+  if (text.size() > kMaxScriptBytes) {
+    return refusedScript(std::move(source), "the file is larger than the limit of " +
+                                                sizeText(kMaxScriptBytes) + " for an input script");
+  }
+  for (size_t pos = 0, lineNo = 1; pos < text.size(); ++lineNo) {
+    size_t nl = text.find('\n', pos);
+    if (nl == std::string_view::npos) nl = text.size();
+    if (nl - pos > kMaxLineBytes) {
+      return refusedScript(std::move(source), "line " + std::to_string(lineNo) +
+                                                  " is longer than the limit of " +
+                                                  sizeText(kMaxLineBytes) + " a line");
+    }
+    pos = nl + 1;
+  }
   InputScript script;
   script.source = std::move(source);
   int lineNo = 0;
@@ -55,7 +119,9 @@ InputScript parseInputScript(std::string_view text, std::string source) {
       if (nl == text.size()) break;
       continue;
     }
-    auto fail = [&](std::string message) { script.errors.push_back({lineNo, std::move(message)}); };
+    auto fail = [&](const std::string& message) {
+      script.errors.push_back({lineNo, escapeBytes(message)});
+    };
 
     std::string_view rest = line;
     std::string_view timeWord = nextWord(rest);
@@ -144,17 +210,22 @@ InputScript parseInputScript(std::string_view text, std::string source) {
 }
 
 InputScript loadInputScript(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    InputScript s;
-    s.source = path;
-    s.errors.push_back({0, "cannot read the file"});
-    log::error(path + ": cannot read the input script");
-    return s;
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    return refusedScript(path, "is a folder, not an input script file");
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return parseInputScript(ss.str(), path);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return refusedScript(path, "cannot read the input script");
+  // Never more than one byte past the limit, whatever the file is (/dev/zero has no end).
+  std::string text;
+  char chunk[1 << 16];
+  while (text.size() <= kMaxScriptBytes && in) {
+    size_t want = std::min(sizeof chunk, kMaxScriptBytes + 1 - text.size());
+    in.read(chunk, static_cast<std::streamsize>(want));
+    text.append(chunk, static_cast<size_t>(in.gcount()));
+  }
+  if (in.bad()) return refusedScript(path, "cannot read the input script");
+  return parseInputScript(text, path);
 }
 
 }  // namespace platform

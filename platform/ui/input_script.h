@@ -10,6 +10,12 @@
 // "#" starts a comment (a whole line, or after the command); blank lines are skipped. A
 // malformed line is reported with its line number and left out; the rest still plays.
 // Widget names run to the end of the line, so they may contain spaces.
+//
+// A script is read in a bounded way: a file over kMaxScriptBytes, a line over kMaxLineBytes or
+// a folder is refused as a whole (ScriptError line 0, InputScript::refused), so /dev/zero or a
+// runaway generator cannot eat the memory. Text quoted from the file in messages has its
+// control and broken UTF-8 bytes written as \xNN, so a bad file cannot garble the log.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +35,9 @@ enum class ScriptAction {
   Type
 };
 
+inline constexpr std::size_t kMaxScriptBytes = 4u << 20;  // 4 MiB
+inline constexpr std::size_t kMaxLineBytes = 4096;
+
 struct ScriptCommand {
   double time = 0;
   int line = 0;  // 1-based line in the file
@@ -46,11 +55,18 @@ struct InputScript {
   std::string source;                   // file name, for messages
   std::vector<ScriptCommand> commands;  // in time order (ties keep file order)
   std::vector<ScriptError> errors;
+  // Empty, or why the whole file was refused (unreadable, a folder, over a limit); errors then
+  // holds it once at line 0.
+  std::string refused;
 };
 
+// The bytes as printable text: control bytes, DEL and bytes that are not part of valid UTF-8
+// become \xNN; a backslash stays a backslash.
+std::string escapeBytes(std::string_view bytes);
+
 InputScript parseInputScript(std::string_view text, std::string source = "input script");
-// Reads and parses a file; a file that cannot be read gives one error at line 0. Every error is
-// also logged as "FILE:LINE: message".
+// Reads and parses a file; a file that cannot be read, a folder or a file over a limit gives one
+// error at line 0 and no commands. Every error is also logged as "FILE:LINE: message".
 InputScript loadInputScript(const std::string& path);
 
 }  // namespace platform

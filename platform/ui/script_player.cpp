@@ -1,5 +1,7 @@
 #include "platform/ui/script_player.h"
 
+#include <algorithm>
+
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
@@ -7,7 +9,8 @@
 
 namespace platform {
 
-ScriptPlayer::ScriptPlayer(InputScript script) : script_(std::move(script)) {}
+ScriptPlayer::ScriptPlayer(InputScript script, int maxPerFrame)
+    : script_(std::move(script)), maxPerFrame_(std::max(1, maxPerFrame)) {}
 
 void ScriptPlayer::beginFrame(Engine& engine) {
   const Time& t = engine.time();
@@ -15,12 +18,14 @@ void ScriptPlayer::beginFrame(Engine& engine) {
   double now = t.unscaledTime();
   if (!start_) start_ = now;
   double elapsed = now - *start_;
-  bool any = false;
-  while (next_ < script_.commands.size() && script_.commands[next_].time <= elapsed + 1e-9) {
+  playedLastFrame_ = 0;
+  while (next_ < script_.commands.size() && playedLastFrame_ < maxPerFrame_ &&
+         script_.commands[next_].time <= elapsed + 1e-9) {
     run(engine, script_.commands[next_]);
     ++next_;
-    any = true;
+    ++playedLastFrame_;
   }
+  bool any = playedLastFrame_ > 0;
   // Added after Input, we run after its beginFrame: hand the events over now so they count
   // for this frame rather than the next.
   if (Input* in = engine.module<Input>(); any && in && in->lastFrame() == t.frameCount()) {
@@ -30,9 +35,9 @@ void ScriptPlayer::beginFrame(Engine& engine) {
 
 void ScriptPlayer::run(Engine& engine, const ScriptCommand& cmd) {
   auto fail = [&](const std::string& why) {
-    std::string msg = script_.source + ":" + std::to_string(cmd.line) + ": " + why + "; skipped";
-    log::warning(msg);
-    runErrors_.push_back({cmd.line, why});
+    std::string shown = escapeBytes(why);
+    log::warning(script_.source + ":" + std::to_string(cmd.line) + ": " + shown + "; skipped");
+    runErrors_.push_back({cmd.line, shown});
   };
   switch (cmd.action) {
     case ScriptAction::Click:

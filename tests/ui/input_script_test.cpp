@@ -1,6 +1,8 @@
 #include <cstdio>
 #include <fstream>
 
+#include <gmock/gmock.h>
+
 #include "platform/ui/input_script.h"
 #include "platform/ui/script_player.h"
 #include "ui_fixture.h"
@@ -198,4 +200,86 @@ TEST_F(PlayerTest, LoadsFromAFile) {
   EXPECT_EQ(s.commands.size(), 1u);
   ASSERT_EQ(s.errors.size(), 1u);
   EXPECT_EQ(s.errors[0].line, 2);
+}
+
+// Limits that keep a hostile or runaway script from exhausting the game: each refuses the whole
+// file with a message naming the limit.
+TEST(InputScriptLimits, RefusesFilesAndLinesOverTheLimits) {
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* mentions;
+  };
+  const Case cases[] = {
+      {"a file one byte over", std::string(kMaxScriptBytes + 1, '\n'), "4 MiB"},
+      {"a line one byte over", "0 tilt 0\n0 type " + std::string(kMaxLineBytes, 'x') + "\n",
+       "line 2 is longer than the limit of 4096 bytes"},
+      {"a last line with no newline", std::string(kMaxLineBytes + 1, '#'), "line 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LogCatcher log;
+    InputScript s = parseInputScript(c.text, "big.txt");
+    EXPECT_THAT(s.refused, ::testing::HasSubstr(c.mentions));
+    EXPECT_TRUE(s.commands.empty());
+    ASSERT_EQ(s.errors.size(), 1u);
+    EXPECT_EQ(s.errors[0].line, 0);
+    EXPECT_TRUE(log.saw("big.txt"));
+  }
+  // Exactly at the limits is still a script.
+  std::string atLimit = "0 type " + std::string(kMaxLineBytes - 7, 'x');
+  EXPECT_EQ(parseInputScript(atLimit).commands.size(), 1u);
+  EXPECT_TRUE(parseInputScript(std::string(kMaxScriptBytes, '\n')).refused.empty());
+}
+
+TEST(InputScriptLimits, EndlessStreamsAndFoldersAreRefusedWithoutReadingThemWhole) {
+  LogCatcher log;
+  InputScript zero = loadInputScript("/dev/zero");
+  EXPECT_THAT(zero.refused, ::testing::HasSubstr("larger than the limit of 4 MiB"));
+  InputScript dir = loadInputScript(::testing::TempDir());
+  EXPECT_THAT(dir.refused, ::testing::HasSubstr("folder"));
+  EXPECT_TRUE(dir.commands.empty());
+}
+
+TEST(InputScriptLimits, BadBytesAreLoggedEscaped) {
+  LogCatcher log;
+  InputScript s = parseInputScript("0 jump\x1b[2J\xff\x01\n1 \xc3\xa9t\xc3\xa9\n", "bytes.txt");
+  ASSERT_EQ(s.errors.size(), 2u);
+  EXPECT_EQ(s.errors[0].message, "unknown command 'jump\\x1B[2J\\xFF\\x01'");
+  // Valid UTF-8 is kept as it is; only bytes that cannot show are escaped.
+  EXPECT_EQ(s.errors[1].message, "unknown command '\xc3\xa9t\xc3\xa9'");
+  EXPECT_TRUE(log.saw("jump\\x1B[2J\\xFF\\x01"));
+  EXPECT_FALSE(log.saw("\x1b"));
+}
+
+TEST(InputScriptLimits, EscapeBytesTable) {
+  struct Case {
+    std::string in, out;
+  };
+  const Case cases[] = {
+      {"plain text", "plain text"},
+      {std::string("\0a", 2), "\\x00a"},
+      {"\t\r\x7f", "\\x09\\x0D\\x7F"},
+      {"\xc3\xa9", "\xc3\xa9"},                  // é
+      {"\xc3", "\\xC3"},                         // cut short
+      {"\xc0\xaf", "\\xC0\\xAF"},                // overlong '/'
+      {"\xed\xa0\x80", "\\xED\\xA0\\x80"},       // a UTF-16 surrogate
+      {"\xf0\x9f\x9a\x8c", "\xf0\x9f\x9a\x8c"},  // a bus
+  };
+  for (const Case& c : cases) EXPECT_EQ(escapeBytes(c.in), c.out) << c.out;
+}
+
+TEST_F(PlayerTest, ManyLinesAtOneTimeAreSpreadOverFramesInFileOrder) {
+  std::string text;
+  const int lines = 3 * ScriptPlayer::kDefaultMaxPerFrame + 10;
+  for (int i = 0; i < lines; ++i) text += "0 tilt " + std::to_string(i) + "\n";
+  ScriptPlayer* p = play(text.c_str());
+  std::vector<int> perFrame;
+  while (!p->finished() && perFrame.size() < 10) {
+    frame();
+    perFrame.push_back(p->playedLastFrame());
+  }
+  const int cap = ScriptPlayer::kDefaultMaxPerFrame;
+  EXPECT_EQ(perFrame, (std::vector<int>{cap, cap, cap, 10}));
+  EXPECT_TRUE(p->runErrors().empty());
 }
