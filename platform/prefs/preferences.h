@@ -147,8 +147,8 @@ class Preferences {
   // the file could not be written; the changes stay pending for the next save, and
   // lastSaveError() says why until a save succeeds.
   bool save();
-  // Empty when the last save succeeded (or none was needed); otherwise the reason, in words a
-  // player can read ("the disk is full", ...).
+  // Empty when the last save succeeded (or none was needed); otherwise the reason, short and in
+  // words a player can read ("the disk is full", ...). The log has the details.
   const std::string& lastSaveError() const { return lastSaveError_; }
   // Non-empty when this store can never write its file this run (a save from a newer version,
   // a file another program holds, ...): the reason every save() gives.
@@ -165,7 +165,8 @@ class Preferences {
  private:
   void write(std::string_view key, PrefValue value);
   void openFile();
-  bool fail(std::string reason);
+  // Records a failed save: reason in a player's words, detail (what, where) for the log.
+  bool fail(std::string reason, std::string_view detail);
   // The value to store for a changed int key, given what the file holds now.
   int merged(const std::string& key, int ours, std::optional<long long> stored) const;
   void warnWrongType(std::string_view key, PrefType wanted) const;

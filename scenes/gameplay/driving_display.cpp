@@ -4,9 +4,9 @@
 // selectors / dashboard / overlays / the two canvases.
 
 #include "game/play/game_play.h"
-#include "game/state/save_notice.h"
 #include "platform/ui/timed_notice.h"
 #include "scenes/gameplay/ui_kit.h"
+#include "scenes/save_notice_panel.h"
 
 namespace scenes::gameplay {
 
@@ -240,22 +240,6 @@ void doorsNotice(GameObject& canvas, GamePlay& gp) {
   };
 }
 
-// A save that failed stays on screen until one succeeds: coins shown but not kept must not
-// look kept.
-void saveNotice(GameObject& canvas) {
-  auto* notice = panel(canvas, "SaveNotice", kTop, {0, 24}, {720, 60}, platform::theme::kPanel, 16);
-  notice->outlineColor = kAmber;
-  notice->outlineThickness = 2;
-  notice->raycastTarget = false;
-  Text* line = text(notice->gameObject(), "SaveNoticeText", SaveNotice::messageFor(""), 18, kCentre,
-                    {0, 0}, {700, 60}, platform::TextAlign::Center, true);
-  notice->gameObject().setActive(false);
-
-  auto* show = canvas.addComponent<SaveNotice>();
-  show->target = notice->gameObject().handle();
-  show->message = line;
-}
-
 void crackOverlay(GameObject& canvas, GamePlay& gp) {
   platform::Image* crack = cover(canvas, "CrackImage", Color(1, 1, 1, 0.06f));
   crack->raycastTarget = false;
@@ -299,7 +283,7 @@ DrivingDisplay buildDrivingDisplay(platform::Scene& scene, GamePlay& gamePlay) {
   out.panels = &panels->gameObject();
   buildResultPanels(*out.panels, gamePlay);
   // On the panels canvas, so it stays up over the result cards, where the level-end save lands.
-  saveNotice(*out.panels);
+  addSaveNotice(*out.panels);
   return out;
 }
 

@@ -317,7 +317,7 @@ TEST_F(PreferencesFileTest, UnopenableFileKeepsValuesInMemoryAndIsNotMoved) {
   EXPECT_EQ(p.getInt("Coins"), 5);
   // Progress that cannot reach the file is a failed save, said as one.
   EXPECT_FALSE(p.save());
-  EXPECT_THAT(p.lastSaveError(), ::testing::HasSubstr("cannot be used"));
+  EXPECT_THAT(p.lastSaveError(), ::testing::HasSubstr("cannot be opened"));
 }
 
 TEST_F(PreferencesFileTest, FileLockedByAnotherProgramIsNotTreatedAsDamage) {

@@ -201,9 +201,10 @@ TEST_F(SaveRepairTest, AnotherProgramsDatabaseGetsOurTableBesideItsOwn) {
 
 struct UntouchableCase {
   const char* name;
-  const char* sql;  // run on a save that holds writeProgress()'s values
-  bool readable;    // the values can still be read for this run
-  const char* reason;
+  const char* sql;                       // run on a save that holds writeProgress()'s values
+  bool readable;                         // the values can still be read for this run
+  const char* reason;                    // what the player is told
+  const char* logged = "newer version";  // what the log adds
 };
 
 const UntouchableCase kUntouchable[] = {
@@ -214,7 +215,7 @@ const UntouchableCase kUntouchable[] = {
      false, "newer version"},
     {"TableWithoutOurColumns",
      "CREATE TABLE prefs2(k, v); DROP TABLE prefs; ALTER TABLE prefs2 RENAME TO prefs", false,
-     "no column 'key'"},
+     "cannot write", "no column 'key'"},
 };
 
 class UntouchableTest : public SaveRepairTest,
@@ -234,7 +235,7 @@ TEST_P(UntouchableTest, IsReadWhereItCanBeButLeftByteIdentical) {
     EXPECT_THAT(p.saveBlockedReason(), HasSubstr(c.reason));
     EXPECT_EQ(p.getInt("Coins", -1), c.readable ? 900 : -1);
     ASSERT_FALSE(log.lines.empty());
-    EXPECT_THAT(log.lines[0], HasSubstr(c.reason));
+    EXPECT_THAT(log.lines[0], HasSubstr(c.logged));
 
     // Play goes on in memory; every save says it did not keep the progress.
     p.setInt("Coins", 1200);
