@@ -8,7 +8,7 @@ namespace scenes {
 
 namespace {
 
-constexpr platform::Vec2 kNoticePosition{0, 24};  // below the top edge, over the top bar
+constexpr platform::Vec2 kNoticePosition{0, 96};  // just under the top bars of both scenes
 constexpr platform::Vec2 kNoticeSize{900, 60};
 constexpr float kNoticeTextSize = 18;
 constexpr float kNoticeRadius = 16;

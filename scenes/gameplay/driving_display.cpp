@@ -282,7 +282,7 @@ DrivingDisplay buildDrivingDisplay(platform::Scene& scene, GamePlay& gamePlay) {
   platform::Canvas* panels = platform::makeCanvas(scene, "GamePlayPanels", 10);
   out.panels = &panels->gameObject();
   buildResultPanels(*out.panels, gamePlay);
-  // On the panels canvas, so it stays up over the result cards, where the level-end save lands.
+  // On the panels canvas, so it stays up over the result cards (the rate-us reward saves there).
   addSaveNotice(*out.panels);
   return out;
 }
