@@ -11,6 +11,7 @@
 #include "app/pref_commands.h"
 #include "game/services/store_pages.h"
 #include "game/state/pref_keys.h"
+#include "game/state/pref_schema.h"
 #include "game/state/settings.h"
 #include "game/vehicle/bus_catalogue.h"
 #include "platform/core/engine.h"
@@ -39,7 +40,10 @@ bool GameApp::openSaveFile() {
     platform::log::error("cannot use the data directory " + dir.path.string() + ": " + dir.error);
     return false;
   }
-  prefs_ = std::make_unique<platform::Preferences>(dir.path);
+  // Looking at the save (--prefs alone) never changes it, not even to repair it.
+  auto access = options_.printPrefs && options_.setPrefs.empty() ? platform::PrefAccess::ReadOnly
+                                                                 : platform::PrefAccess::ReadWrite;
+  prefs_ = std::make_unique<platform::Preferences>(dir.path, access, gamePrefSchema());
   // No stored value outside its key's range reaches the game; --prefs still lists what is stored.
   installPrefRanges(*prefs_);
   dataDir_ = dir.path;
@@ -61,16 +65,15 @@ int GameApp::applySetPrefs() {
   std::string keys;
   for (auto& [key, value] : options_.setPrefs) keys += (keys.empty() ? "" : ", ") + key;
   if (!prefs_->persistent()) {
-    std::fprintf(stderr,
-                 "citybus: --set-pref %s: the save file %s cannot be opened; nothing was stored\n",
-                 keys.c_str(), prefs_->filePath().string().c_str());
+    std::fprintf(stderr, "citybus: --set-pref %s: %s; nothing was stored\n", keys.c_str(),
+                 prefs_->saveBlockedReason().c_str());
     return 1;
   }
   for (auto& [key, value] : options_.setPrefs) applyPrefAssignment(*prefs_, key + "=" + value);
   // Committed now, not at the end of the run: a maintainer must hear at once when it failed.
   if (!prefs_->save()) {
-    std::fprintf(stderr, "citybus: --set-pref %s: could not be written to %s\n", keys.c_str(),
-                 prefs_->filePath().string().c_str());
+    std::fprintf(stderr, "citybus: --set-pref %s: could not be written to %s: %s\n", keys.c_str(),
+                 prefs_->filePath().string().c_str(), prefs_->lastSaveError().c_str());
     return 1;
   }
   return 0;
@@ -136,6 +139,8 @@ bool GameApp::buildEngine() {
     j["frames"] = framesRun_;
     j["game_time"] = engine_->time().time();
     j["coins"] = platform::Preferences::instance().getInt("Coins");
+    // Non-empty when the file does not hold what the report says: the last save failed.
+    j["save_error"] = platform::Preferences::instance().lastSaveError();
   });
   addLevelReport(report_, *engine_);
   return true;
@@ -198,15 +203,25 @@ void GameApp::printProgress(double fps) const {
   std::fflush(stdout);
 }
 
+bool GameApp::saveOnQuit() {
+  if (prefs_->save()) return true;
+  std::fprintf(stderr, "citybus: Progress could not be saved: %s\n",
+               prefs_->lastSaveError().c_str());
+  return false;
+}
+
 bool GameApp::finish() {
   bool ok = true;
   if (!options_.screenshotPath.empty()) ok = display_->screenshot(options_.screenshotPath) && ok;
   if (!options_.dumpUiPath.empty() && display_->ui())
     ok = display_->ui()->dumpUi(options_.dumpUiPath) && ok;
+  // Saved before the report is written, so the report's save_error tells whether the file
+  // holds the coins it lists.
+  prefs_->save();
   if (!options_.reportPath.empty()) ok = report_.write(options_.reportPath) && ok;
   engine_->shutdown();
-  prefs_->save();
-  return ok;
+  // The quit callbacks may have written more; a run whose last save failed fails.
+  return saveOnQuit() && ok;
 }
 
 int GameApp::run() {
@@ -231,7 +246,7 @@ int GameApp::run() {
   } catch (const std::exception& e) {
     std::fprintf(stderr, "citybus: %s\n", e.what());
     engine_->shutdown();
-    prefs_->save();
+    saveOnQuit();
     return 1;
   }
   // A file asked for and not written fails the run: a script must not read a stale report.

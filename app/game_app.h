@@ -38,8 +38,12 @@ class GameApp {
   bool buildEngine();
   void loop();
   void printProgress(double fps) const;
-  // Writes the output files and commits the save; false when a file could not be written.
+  // Writes the output files and commits the save; false when a file could not be written or
+  // the last save failed.
   bool finish();
+  // Commits the save; false (and "Progress could not be saved" with the reason on stderr) when
+  // it could not.
+  bool saveOnQuit();
 
   Options options_;
   std::filesystem::path dataDir_;

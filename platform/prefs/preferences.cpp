@@ -1,193 +1,25 @@
 // The store keeps every value in memory and treats the file as a journal of commits: the file
 // is read once when the store opens and written only by save(). That is what lets reads and
 // writes cost nothing in a frame, and what makes a damaged file recoverable: nothing reads it
-// after it has been set aside.
-//
-// File layout: one table prefs(key, type, value), user_version 1. The type column is explicit
-// ("int", "float", "string") rather than left to SQLite's storage classes, so that a float that
-// happens to be whole stays a float and a string of digits stays a string.
+// after it has been set aside. Reading the file is in pref_file.cpp.
 
 #include "platform/prefs/preferences.h"
 
+#include <algorithm>
 #include <charconv>
-#include <chrono>
-#include <climits>
 #include <cmath>
-#include <ctime>
-#include <limits>
-#include <system_error>
 
 #include "platform/core/log.h"
+#include "platform/prefs/pref_file.h"
 #include "platform/prefs/sqlite_database.h"
 
 namespace platform {
 
+using namespace pref_file;
+
 namespace {
 
-constexpr int kFormatVersion = 1;
-
 Preferences* gInstance = nullptr;
-
-std::optional<PrefType> parseTypeName(std::string_view name) {
-  if (name == "int") return PrefType::Int;
-  if (name == "float") return PrefType::Float;
-  if (name == "string") return PrefType::String;
-  return std::nullopt;
-}
-
-// What became of an attempt to read the file.
-enum class LoadResult { Loaded, Damaged, Unavailable };
-
-struct LoadOutcome {
-  LoadResult result = LoadResult::Loaded;
-  std::string reason;
-};
-
-LoadOutcome fromError(const SqliteError& error, std::string_view doing) {
-  LoadOutcome out;
-  out.result = error.damaged() ? LoadResult::Damaged : LoadResult::Unavailable;
-  out.reason = std::string(doing) + ": " + error.message;
-  return out;
-}
-
-LoadOutcome damaged(std::string reason) {
-  return {LoadResult::Damaged, std::move(reason)};
-}
-
-LoadOutcome createSchema(SqliteDatabase& db) {
-  if (!db.exec("BEGIN IMMEDIATE") ||
-      !db.exec("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)") ||
-      !db.exec("PRAGMA user_version = 1") || !db.exec("COMMIT")) {
-    SqliteError error = db.error();
-    db.exec("ROLLBACK");
-    return fromError(error, "creating the table");
-  }
-  return {};
-}
-
-// Checks that the file holds exactly our table, in our format version.
-LoadOutcome checkSchema(SqliteDatabase& db, bool& empty) {
-  SqliteStatement tables = db.prepare("SELECT type, name FROM sqlite_master");
-  std::vector<std::string> names;
-  int rc;
-  while ((rc = tables.step()) == SQLITE_ROW) {
-    if (tables.columnText(0) == "table") names.push_back(tables.columnText(1));
-  }
-  if (rc != SQLITE_DONE) return fromError(db.fail(rc), "reading the schema");
-  empty = names.empty();
-  if (empty) return {};
-  if (names.size() != 1 || names[0] != "prefs") {
-    return damaged("wrong schema: expected the single table 'prefs'");
-  }
-
-  SqliteStatement version = db.prepare("PRAGMA user_version");
-  rc = version.step();
-  if (rc != SQLITE_ROW) return fromError(db.fail(rc), "reading the format version");
-  if (version.columnInt(0) != kFormatVersion) {
-    return damaged("wrong schema: format version " + std::to_string(version.columnInt(0)));
-  }
-
-  SqliteStatement columns = db.prepare("SELECT name FROM pragma_table_info('prefs')");
-  std::vector<std::string> columnNames;
-  while ((rc = columns.step()) == SQLITE_ROW) columnNames.push_back(columns.columnText(0));
-  if (rc != SQLITE_DONE) return fromError(db.fail(rc), "reading the columns");
-  if (columnNames != std::vector<std::string>{"key", "type", "value"}) {
-    return damaged("wrong schema: table 'prefs' does not have the columns key, type, value");
-  }
-  return {};
-}
-
-LoadOutcome readRows(SqliteDatabase& db, std::map<std::string, PrefValue, std::less<>>& out) {
-  SqliteStatement rows = db.prepare("SELECT key, type, value FROM prefs");
-  int rc;
-  while ((rc = rows.step()) == SQLITE_ROW) {
-    if (rows.columnType(0) != SQLITE_TEXT) return damaged("an entry has a key that is not text");
-    std::string key = rows.columnText(0);
-    std::string entry = "entry '" + key + "': ";
-    std::optional<PrefType> type;
-    if (rows.columnType(1) == SQLITE_TEXT) type = parseTypeName(rows.columnText(1));
-    if (!type) return damaged(entry + "unknown type");
-    int storage = rows.columnType(2);
-    switch (*type) {
-      case PrefType::Int: {
-        long long v = rows.columnInt(2);
-        if (storage != SQLITE_INTEGER || v < INT_MIN || v > INT_MAX) {
-          return damaged(entry + "value is not a 32-bit integer");
-        }
-        out[key] = static_cast<int>(v);
-        break;
-      }
-      case PrefType::Float:
-        // SQLite cannot hold a NaN and stores NULL for it; see save().
-        if (storage == SQLITE_NULL) {
-          out[key] = std::numeric_limits<float>::quiet_NaN();
-        } else if (storage == SQLITE_FLOAT) {
-          out[key] = static_cast<float>(rows.columnDouble(2));
-        } else {
-          return damaged(entry + "value is not a number");
-        }
-        break;
-      case PrefType::String:
-        if (storage != SQLITE_TEXT) return damaged(entry + "value is not text");
-        out[key] = rows.columnText(2);
-        break;
-    }
-  }
-  if (rc != SQLITE_DONE) return fromError(db.fail(rc), "reading the values");
-  return {};
-}
-
-LoadOutcome load(SqliteDatabase& db, std::map<std::string, PrefValue, std::less<>>& out) {
-  if (!db.ok()) return fromError(db.error(), "opening");
-  // A truncated or scribbled-on file can pass the header check and fail pages later; check the
-  // whole file now rather than lose a save to it mid-game. The file is small.
-  SqliteStatement check = db.prepare("PRAGMA quick_check");
-  int rc = check.step();
-  if (rc != SQLITE_ROW) return fromError(db.fail(rc), "checking");
-  if (std::string verdict = check.columnText(0); verdict != "ok") {
-    return damaged("integrity check: " + verdict);
-  }
-  check = SqliteStatement();
-
-  bool empty = false;
-  if (LoadOutcome schema = checkSchema(db, empty); schema.result != LoadResult::Loaded) {
-    return schema;
-  }
-  if (empty) return createSchema(db);
-  LoadOutcome rows = readRows(db, out);
-  if (rows.result != LoadResult::Loaded) out.clear();
-  return rows;
-}
-
-std::string timestamp() {
-  std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
-  return text;
-}
-
-// Renames the file (and any journal SQLite left beside it, which would otherwise be replayed
-// into the fresh file) to a name no earlier set-aside uses. Returns the new name of the file.
-std::optional<std::filesystem::path> setAside(const std::filesystem::path& file) {
-  namespace fs = std::filesystem;
-  std::string base = file.string() + ".damaged-" + timestamp();
-  fs::path target = base;
-  std::error_code ec;
-  for (int n = 2; fs::exists(target, ec); ++n) target = base + "-" + std::to_string(n);
-  fs::rename(file, target, ec);
-  if (ec) {
-    log::error("Preferences: could not move the damaged file " + file.string() +
-               " aside: " + ec.message());
-    return std::nullopt;
-  }
-  for (const char* suffix : {"-journal", "-wal", "-shm"}) {
-    fs::path side = file.string() + suffix;
-    if (fs::exists(side, ec)) fs::rename(side, target.string() + suffix, ec);
-  }
-  return target;
-}
 
 }  // namespace
 
@@ -221,9 +53,11 @@ std::string PrefEntry::valueText() const {
 
 Preferences::Preferences() = default;
 
-Preferences::Preferences(const std::filesystem::path& dataDirectory)
-    : path_(dataDirectory / kFileName) {
+Preferences::Preferences(const std::filesystem::path& dataDirectory, PrefAccess access,
+                         PrefSchema schema)
+    : path_(dataDirectory / kFileName), access_(access), schema_(std::move(schema)) {
   openFile();
+  synced_ = values_;
 }
 
 Preferences::~Preferences() {
@@ -232,28 +66,55 @@ Preferences::~Preferences() {
 }
 
 void Preferences::openFile() {
+  const std::string file = path_.string();
+  if (access_ == PrefAccess::ReadOnly) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path_, ec)) return;  // nothing saved yet: all defaults
+    SqliteDatabase db(path_, true);
+    LoadOutcome outcome = load(db, file, schema_, true, values_);
+    if (outcome.result == LoadResult::Damaged || outcome.result == LoadResult::Unavailable) {
+      log::error("Preferences: cannot read " + file + " (" + outcome.reason + ")");
+      values_.clear();
+    } else if (outcome.result == LoadResult::ReadOnly) {
+      log::warning("Preferences: " + file + ": " + outcome.reason);
+    }
+    return;
+  }
+
   auto db = std::make_unique<SqliteDatabase>(path_);
-  LoadOutcome outcome = load(*db, values_);
+  LoadOutcome outcome = load(*db, file, schema_, false, values_);
   if (outcome.result == LoadResult::Damaged) {
     db.reset();
     setAside_ = setAside(path_);
     if (!setAside_) {
-      log::error("Preferences: " + path_.string() + " is damaged (" + outcome.reason +
-                 "); keeping values in memory only this run");
+      saveBlocked_ = "the save file is damaged and could not be moved aside";
+      log::error("Preferences: " + file + " is damaged (" + outcome.reason +
+                 ") and could not be moved aside; keeping values in memory only this run");
       return;
     }
-    log::warning("Preferences: " + path_.string() + " was damaged (" + outcome.reason +
-                 "); moved it to " + setAside_->string() + " and started from defaults");
+    log::warning("Preferences: " + file + " was damaged (" + outcome.reason + "); moved it to " +
+                 setAside_->string() + " and started from defaults");
     db = std::make_unique<SqliteDatabase>(path_);
-    outcome = load(*db, values_);
+    outcome = load(*db, file, schema_, false, values_);
   }
-  if (outcome.result != LoadResult::Loaded) {
-    log::error("Preferences: cannot use " + path_.string() + " (" + outcome.reason +
-               "); keeping values in memory only this run");
-    values_.clear();
-    return;
+  switch (outcome.result) {
+    case LoadResult::Loaded:
+      db_ = std::move(db);
+      return;
+    case LoadResult::ReadOnly:
+      // Values are kept for this run; the file is never written.
+      saveBlocked_ = outcome.brief;
+      log::warning("Preferences: " + file + " is not changed by this build: " + outcome.reason +
+                   "; progress of this run is not saved");
+      return;
+    case LoadResult::Damaged:
+    case LoadResult::Unavailable:
+      break;
   }
-  db_ = std::move(db);
+  saveBlocked_ = "the save file cannot be opened";
+  log::error("Preferences: cannot use " + file + " (" + outcome.reason +
+             "); keeping values in memory only this run");
+  values_.clear();
 }
 
 Preferences& Preferences::instance() {
@@ -277,6 +138,16 @@ Preferences::Scope::Scope(Preferences& store) : previous_(gInstance) {
 
 Preferences::Scope::~Scope() {
   gInstance = previous_;
+}
+
+void Preferences::warnWrongType(std::string_view key, PrefType wanted) const {
+  if (!warnedTypes_.insert(std::string(key)).second) return;
+  auto it = values_.find(key);
+  PrefEntry entry{std::string(key), prefTypeOf(it->second), it->second};
+  log::warning("Preferences: '" + entry.key + "' holds the " +
+               std::string(prefTypeName(entry.type)) + " '" + entry.valueText().substr(0, 40) +
+               "' but is read as " + std::string(prefTypeName(wanted)) +
+               "; the reader's default applies");
 }
 
 void Preferences::setReadRule(PrefReadRule rule) {
@@ -310,7 +181,10 @@ std::optional<T> Preferences::read(std::string_view key) const {
     value = &*correction->value;
   }
   const T* v = std::get_if<T>(value);
-  if (!v) return std::nullopt;
+  if (!v) {
+    if (value == &it->second) warnWrongType(key, prefTypeOf(PrefValue(T{})));
+    return std::nullopt;
+  }
   return *v;
 }
 
@@ -338,6 +212,7 @@ void Preferences::setString(std::string_view key, std::string_view value) {
 }
 
 void Preferences::write(std::string_view key, PrefValue value) {
+  warnedTypes_.erase(std::string(key));
   values_.insert_or_assign(std::string(key), value);
   pending_.insert_or_assign(std::string(key), std::move(value));
 }
@@ -372,39 +247,92 @@ std::vector<PrefEntry> Preferences::entries() const {
   return out;
 }
 
+bool Preferences::fail(std::string reason, std::string_view detail) {
+  if (reason != lastSaveError_) {
+    log::error("Preferences: progress could not be saved: " + reason +
+               (detail.empty() ? "" : " (" + std::string(detail) + ")") +
+               "; the changes are kept and tried again at the next save");
+  }
+  lastSaveError_ = std::move(reason);
+  return false;
+}
+
+int Preferences::merged(const std::string& key, int ours, std::optional<long long> stored) const {
+  auto base = synced_.find(key);
+  const int* baseInt = base != synced_.end() ? std::get_if<int>(&base->second) : nullptr;
+  // Nobody else changed it (or this process never saw a value to measure from): ours stands.
+  if (!stored || !baseInt || *stored == *baseInt || !schema_.mergeOf) return ours;
+  PrefMerge rule = schema_.mergeOf(key);
+  long long result = ours;
+  switch (rule.kind) {
+    case PrefMergeKind::Replace:
+      return ours;
+    case PrefMergeKind::Sum:
+      result = *stored + (static_cast<long long>(ours) - *baseInt);
+      break;
+    case PrefMergeKind::Max:
+      result = std::max<long long>(*stored, ours);
+      break;
+  }
+  return static_cast<int>(std::clamp<long long>(result, rule.min, rule.max));
+}
+
 bool Preferences::save() {
-  if (!db_) {
+  if (access_ == PrefAccess::ReadOnly || (!db_ && path_.empty())) {
     pending_.clear();
     clearAll_ = false;
     return true;
   }
-  if (!hasPendingChanges()) return true;
+  if (!hasPendingChanges()) {
+    lastSaveError_.clear();
+    return true;
+  }
+  if (!db_) return fail(saveBlocked_, path_.string());
 
   SqliteDatabase& db = *db_;
   auto abort = [&](std::string_view doing) {
     SqliteError error = db.error();
     db.exec("ROLLBACK");
-    log::warning("Preferences: could not save to " + path_.string() + " (" + std::string(doing) +
-                 ": " + error.message + "); will retry at the next save");
-    return false;
+    return fail(describeFailure(error),
+                std::string(doing) + " " + path_.string() + ": " + error.message);
   };
 
-  if (!db.exec("BEGIN IMMEDIATE")) return abort("starting the transaction");
+  // IMMEDIATE takes the write lock before the first read, so the values merged below cannot
+  // change under this transaction.
+  if (!db.exec("BEGIN IMMEDIATE")) return abort("starting the transaction on");
   if (clearAll_ && !db.exec("DELETE FROM prefs")) return abort("clearing");
 
+  SqliteStatement read = db.prepare("SELECT type, value FROM prefs WHERE key = ?1");
   SqliteStatement upsert = db.prepare(
       "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
       "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value");
   SqliteStatement remove = db.prepare("DELETE FROM prefs WHERE key = ?1");
+  std::map<std::string, std::optional<PrefValue>, std::less<>> written;
   for (const auto& [key, change] : pending_) {
-    SqliteStatement& stmt = change ? upsert : remove;
+    std::optional<PrefValue> value = change;
+    if (value && std::holds_alternative<int>(*value)) {
+      read.reset();
+      read.bind(1, key);
+      int rc = read.step();
+      if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        db.fail(rc);
+        return abort("reading '" + key + "' from");
+      }
+      std::optional<long long> stored;
+      if (rc == SQLITE_ROW && read.columnType(0) == SQLITE_TEXT && read.columnText(0) == "int" &&
+          read.columnType(1) == SQLITE_INTEGER) {
+        stored = read.columnInt(1);
+      }
+      value = merged(key, std::get<int>(*value), stored);
+    }
+    SqliteStatement& stmt = value ? upsert : remove;
     stmt.reset();
     stmt.bind(1, key);
-    if (change) {
-      stmt.bind(2, prefTypeName(prefTypeOf(*change)));
-      if (const int* i = std::get_if<int>(&*change)) {
+    if (value) {
+      stmt.bind(2, prefTypeName(prefTypeOf(*value)));
+      if (const int* i = std::get_if<int>(&*value)) {
         stmt.bind(3, static_cast<long long>(*i));
-      } else if (const float* f = std::get_if<float>(&*change)) {
+      } else if (const float* f = std::get_if<float>(&*value)) {
         // A NaN binds as NULL in SQLite; readRows turns NULL back into NaN.
         if (std::isnan(*f)) {
           stmt.bindNull(3);
@@ -412,21 +340,33 @@ bool Preferences::save() {
           stmt.bind(3, static_cast<double>(*f));
         }
       } else {
-        stmt.bind(3, std::get<std::string>(*change));
+        stmt.bind(3, std::get<std::string>(*value));
       }
     }
     int rc = stmt.step();
     if (rc != SQLITE_DONE) {
       db.fail(rc);
-      return abort("writing '" + key + "'");
+      return abort("writing '" + key + "' to");
     }
+    written.emplace(key, std::move(value));
   }
+  read = SqliteStatement();
   upsert = SqliteStatement();
   remove = SqliteStatement();
   if (!db.exec("COMMIT")) return abort("committing");
 
+  if (clearAll_) synced_.clear();
+  for (auto& [key, value] : written) {
+    if (value) {
+      values_.insert_or_assign(key, *value);  // a merged counter now reads the combined value
+      synced_.insert_or_assign(key, std::move(*value));
+    } else {
+      synced_.erase(key);
+    }
+  }
   pending_.clear();
   clearAll_ = false;
+  lastSaveError_.clear();
   return true;
 }
 

@@ -87,16 +87,17 @@ std::string SqliteStatement::columnText(int column) const {
   return std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(bytes));
 }
 
-SqliteDatabase::SqliteDatabase(const std::filesystem::path& file) {
-  int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+SqliteDatabase::SqliteDatabase(const std::filesystem::path& file, bool readOnly) {
+  int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  int rc = sqlite3_open_v2(file.c_str(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) {
     fail(rc);
     return;
   }
   sqlite3_extended_result_codes(db_, 1);
-  // Another process holding the file (a second copy of the game) gets a short grace period
-  // instead of an instant failure.
-  sqlite3_busy_timeout(db_, 200);
+  // Another process holding the file (a second copy of the game in the middle of its save)
+  // gets a grace period instead of an instant failure; a save takes milliseconds.
+  sqlite3_busy_timeout(db_, 1000);
 }
 
 SqliteDatabase::~SqliteDatabase() {

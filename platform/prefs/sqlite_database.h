@@ -54,8 +54,9 @@ class SqliteStatement {
 
 class SqliteDatabase {
  public:
-  // Opens or creates the file; check ok() / error().
-  explicit SqliteDatabase(const std::filesystem::path& file);
+  // Opens or creates the file (read-only: opens an existing file and never writes it); check
+  // ok() / error().
+  explicit SqliteDatabase(const std::filesystem::path& file, bool readOnly = false);
   ~SqliteDatabase();
   SqliteDatabase(const SqliteDatabase&) = delete;
   SqliteDatabase& operator=(const SqliteDatabase&) = delete;

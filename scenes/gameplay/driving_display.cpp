@@ -6,6 +6,7 @@
 #include "game/play/game_play.h"
 #include "platform/ui/timed_notice.h"
 #include "scenes/gameplay/ui_kit.h"
+#include "scenes/save_notice_panel.h"
 
 namespace scenes::gameplay {
 
@@ -281,6 +282,8 @@ DrivingDisplay buildDrivingDisplay(platform::Scene& scene, GamePlay& gamePlay) {
   platform::Canvas* panels = platform::makeCanvas(scene, "GamePlayPanels", 10);
   out.panels = &panels->gameObject();
   buildResultPanels(*out.panels, gamePlay);
+  // On the panels canvas, so it stays up over the result cards (the rate-us reward saves there).
+  addSaveNotice(*out.panels);
   return out;
 }
 

@@ -22,7 +22,9 @@
 //     "SkipLevel", the reason in "FailText"); "CompletePanel" and
 //     "CompleteCongratesPanel" ("Next", "MainMenu", "DoubleCoins", "RateUs", "MoreGames1".."4");
 //     "WeatherLevelsPanel" ("Continue"); "SelectControllerPanel" ("ChooseButtons",
-//     "ChooseWheel", "ChooseTilt"); the "Loading" and "NoTouchPanel" overlays.
+//     "ChooseWheel", "ChooseTilt"); the "Loading" and "NoTouchPanel" overlays; the
+//     "SaveNotice" ("Progress could not be saved: <reason>" in "SaveNoticeText"), shown
+//     while the last save failed.
 //
 // Names repeat across panels only where a player would see one panel at a time ("Restart",
 // "MainMenu", "Next"); pressing by name picks the one shown.

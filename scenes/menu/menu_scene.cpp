@@ -9,6 +9,7 @@
 #include "platform/core/scene_manager.h"
 #include "scenes/menu/menu_kit.h"
 #include "scenes/menu/menu_parts.h"
+#include "scenes/save_notice_panel.h"
 
 namespace scenes::menu {
 
@@ -83,6 +84,7 @@ void buildMenuScene(platform::SceneBuild& build, const MenuSceneOptions& options
     buildSettings(*m);
     buildTopBar(*m);   // over the screens
     buildDialogs(*m);  // over everything
+    addSaveNotice(*m->canvas);
   });
 }
 

@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "platform/core/log.h"
+#include "prefs_test_util.h"
 #include "temp_dir.h"
 
 namespace {
@@ -21,43 +22,6 @@ using platform::PrefType;
 using platform::PrefValue;
 
 namespace fs = std::filesystem;
-
-// Collects warnings and errors said while it lives.
-class LogCapture {
- public:
-  LogCapture() {
-    id_ = platform::log::addSink([this](platform::LogLevel level, std::string_view line) {
-      if (level >= platform::LogLevel::Warning) lines.emplace_back(line);
-    });
-  }
-  ~LogCapture() { platform::log::removeSink(id_); }
-  std::vector<std::string> lines;
-
- private:
-  int id_;
-};
-
-std::string readBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeBytes(const fs::path& file, const std::string& bytes) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-// Runs SQL on a file directly, as another program (or an older build) would.
-void rawExec(const fs::path& file, const std::string& sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-  char* err = nullptr;
-  int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
-  std::string message = err ? err : "";
-  sqlite3_free(err);
-  sqlite3_close(db);
-  ASSERT_EQ(rc, SQLITE_OK) << message;
-}
 
 int rawRowCount(const fs::path& file) {
   sqlite3* db = nullptr;
@@ -282,36 +246,6 @@ std::vector<DamageCase> damageCases() {
          std::string bytes = readBytes(f);
          writeBytes(f, bytes.substr(0, bytes.size() / 2));
        }},
-      {"OtherTable", [](const fs::path& f) { rawExec(f, "CREATE TABLE scores(x)"); }},
-      {"ExtraTable",
-       [](const fs::path& f) {
-         writeValidStore(f.parent_path(), 1);
-         rawExec(f, "CREATE TABLE extra(x)");
-       }},
-      {"WrongVersion",
-       [](const fs::path& f) {
-         writeValidStore(f.parent_path(), 1);
-         rawExec(f, "PRAGMA user_version = 7");
-       }},
-      {"WrongColumns",
-       [](const fs::path& f) {
-         rawExec(f, "CREATE TABLE prefs(name TEXT, v); PRAGMA user_version = 1");
-       }},
-      {"UnknownType",
-       [](const fs::path& f) {
-         writeValidStore(f.parent_path(), 1);
-         rawExec(f, "INSERT INTO prefs VALUES('Coins', 'double', 5)");
-       }},
-      {"IntOutOfRange",
-       [](const fs::path& f) {
-         writeValidStore(f.parent_path(), 1);
-         rawExec(f, "INSERT INTO prefs VALUES('Coins', 'int', 9999999999)");
-       }},
-      {"IntHoldingText",
-       [](const fs::path& f) {
-         writeValidStore(f.parent_path(), 1);
-         rawExec(f, "INSERT INTO prefs VALUES('Coins', 'int', 'lots')");
-       }},
   };
 }
 
@@ -381,7 +315,9 @@ TEST_F(PreferencesFileTest, UnopenableFileKeepsValuesInMemoryAndIsNotMoved) {
   EXPECT_FALSE(log.lines.empty());
   p.setInt("Coins", 5);
   EXPECT_EQ(p.getInt("Coins"), 5);
-  EXPECT_TRUE(p.save());
+  // Progress that cannot reach the file is a failed save, said as one.
+  EXPECT_FALSE(p.save());
+  EXPECT_THAT(p.lastSaveError(), ::testing::HasSubstr("cannot be opened"));
 }
 
 TEST_F(PreferencesFileTest, FileLockedByAnotherProgramIsNotTreatedAsDamage) {
@@ -413,6 +349,7 @@ TEST_F(PreferencesFileTest, SaveBlockedByAnotherProgramKeepsChangesForTheNextSav
     LogCapture log;
     EXPECT_FALSE(p.save());
     EXPECT_FALSE(log.lines.empty());
+    EXPECT_THAT(p.lastSaveError(), ::testing::HasSubstr("another program is writing"));
   }
   EXPECT_TRUE(p.hasPendingChanges());
   EXPECT_EQ(p.getInt("Coins"), 2);
@@ -421,6 +358,7 @@ TEST_F(PreferencesFileTest, SaveBlockedByAnotherProgramKeepsChangesForTheNextSav
 
   EXPECT_TRUE(p.save());
   EXPECT_FALSE(p.hasPendingChanges());
+  EXPECT_EQ(p.lastSaveError(), "");
   EXPECT_EQ(Preferences(dir()).getInt("Coins"), 2);
 }
 

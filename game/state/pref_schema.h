@@ -1,0 +1,16 @@
+#pragma once
+// What the preference store is told about the game's keys when the app opens the save: the
+// type each key is read as (an entry stored as another type is skipped alone at load), and how
+// a change meets one that another copy of the game saved meanwhile.
+
+#include "platform/prefs/preferences.h"
+
+// The highest coin balance a merge of two games' earnings can reach.
+inline constexpr int kMergedCoinsCap = 999'999'999;
+
+// "Coins" adds this game's earnings and spending to what the file holds at save time; the
+// unlock counts, unlock flags and bus upgrade levels keep the higher value; every other key is
+// this game's value.
+platform::PrefMerge prefMergeRule(std::string_view key);
+
+platform::PrefSchema gamePrefSchema();
