@@ -24,7 +24,7 @@ constexpr std::array<std::string_view, 4> kUpgradeFamilies = {"Speed", "TorqueLe
 }  // namespace
 
 PrefMerge prefMergeRule(std::string_view key) {
-  if (key == "Coins") return {PrefMergeKind::Sum, 0, kMergedCoinsCap};
+  if (key == "Coins") return {PrefMergeKind::Sum, 0, kMaxCoins};
   for (std::string_view rising : kRisingKeys) {
     if (key == rising) return {PrefMergeKind::Max};
   }

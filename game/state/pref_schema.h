@@ -5,12 +5,9 @@
 
 #include "platform/prefs/preferences.h"
 
-// The highest coin balance a merge of two games' earnings can reach.
-inline constexpr int kMergedCoinsCap = 999'999'999;
-
-// "Coins" adds this game's earnings and spending to what the file holds at save time; the
-// unlock counts, unlock flags and bus upgrade levels keep the higher value; every other key is
-// this game's value.
+// "Coins" adds this game's earnings (within the key's range, 0 to kMaxCoins) and spending to what
+// the file holds at save time; the unlock counts, unlock flags and bus upgrade levels keep the
+// higher value; every other key is this game's value.
 platform::PrefMerge prefMergeRule(std::string_view key);
 
 platform::PrefSchema gamePrefSchema();

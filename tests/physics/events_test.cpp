@@ -212,6 +212,16 @@ TEST(Collisions, StartCarriesOtherTagOnceAndRelativeSpeed) {
   EXPECT_NEAR(hit->contacts[0].normal.x, -1.0f, 0.05f);  // pointing from the wall to us
 }
 
+// Puts box a 3 m short of box b, both square on the floor, and sends a at b at 6 m/s.
+static void sendAgainstStanding(GameObject& a, GameObject& b) {
+  a.transform().setPosition(Vec3(0, 0.5f, 0));
+  a.transform().setRotation(Quat(1, 0, 0, 0));
+  b.transform().setPosition(Vec3(3, 0.5f, 0));
+  b.transform().setRotation(Quat(1, 0, 0, 0));
+  a.getComponent<RigidBody>()->setVelocity(Vec3(6, 0, 0));
+  b.getComponent<RigidBody>()->setVelocity(Vec3(0, 0, 0));
+}
+
 TEST(Collisions, EachNewContactFiresAgainButRestingDoesNot) {
   World w;
   w.floor();
@@ -224,12 +234,7 @@ TEST(Collisions, EachNewContactFiresAgainButRestingDoesNot) {
   logA->clear();
   logB->clear();
   for (int hitNo = 1; hitNo <= 3; ++hitNo) {
-    a->transform().setPosition(Vec3(0, 0.5f, 0));
-    a->transform().setRotation(Quat(1, 0, 0, 0));
-    b->transform().setPosition(Vec3(3, 0.5f, 0));
-    b->transform().setRotation(Quat(1, 0, 0, 0));
-    a->getComponent<RigidBody>()->setVelocity(Vec3(6, 0, 0));
-    b->getComponent<RigidBody>()->setVelocity(Vec3(0, 0, 0));
+    sendAgainstStanding(*a, *b);
     w.steps(40);
     EXPECT_EQ(logA->count("collide:b"), hitNo);
     EXPECT_EQ(logB->count("collide:a"), hitNo);
@@ -336,12 +341,7 @@ TEST(Collisions, EachContactEndsOnceWhenTheBodiesPart) {
   logA->clear();
   logB->clear();
   for (int hitNo = 1; hitNo <= 3; ++hitNo) {
-    a->transform().setPosition(Vec3(0, 0.5f, 0));
-    a->transform().setRotation(Quat(1, 0, 0, 0));
-    b->transform().setPosition(Vec3(3, 0.5f, 0));
-    b->transform().setRotation(Quat(1, 0, 0, 0));
-    a->getComponent<RigidBody>()->setVelocity(Vec3(6, 0, 0));
-    b->getComponent<RigidBody>()->setVelocity(Vec3(0, 0, 0));
+    sendAgainstStanding(*a, *b);
     w.steps(40);  // a stops dead, b slides away
     EXPECT_EQ(logA->count("collide:b"), hitNo);
     EXPECT_EQ(logA->count("part:b"), hitNo) << "one end for each start";

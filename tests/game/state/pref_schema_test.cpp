@@ -43,7 +43,7 @@ TEST(PrefSchemaTest, CoinsAddUpProgressKeepsTheHigherChoicesTakeTheLastSave) {
   };
   for (const RuleCase& c : cases) EXPECT_EQ(prefMergeRule(c.key).kind, c.kind) << c.key;
   EXPECT_EQ(prefMergeRule("Coins").min, 0);
-  EXPECT_EQ(prefMergeRule("Coins").max, kMergedCoinsCap);
+  EXPECT_EQ(prefMergeRule("Coins").max, kMaxCoins);
 }
 
 TEST(PrefSchemaTest, TypesAreTheKeyTables) {
