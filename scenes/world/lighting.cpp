@@ -5,6 +5,7 @@
 
 #include "game/environment/light_rig_look.h"
 #include "game/environment/snow_fall.h"
+#include "game/environment/update_lightmaps.h"
 #include "platform/core/random.h"
 #include "platform/render/directional_light.h"
 
@@ -228,8 +229,9 @@ CityLightRig setupCityLighting(platform::Scene& scene, const CityLightInputs& in
           ->handle();
   if (in.snowCover) {
     GameObject* cover = scene.createObject("Snow Cover", &snowRig->transform());
-    auto* r = cover->addComponent<platform::MeshRenderer>(in.snowCover, materials.ground);
-    r->lightmapIndex = kCityLightmapSlot;
+    cover->addComponent<platform::MeshRenderer>(in.snowCover, materials.ground);
+    // Shown long after the bake: it takes its slot each time the snow rig comes on.
+    cover->addComponent<UpdateLightmaps>()->index = kCityLightmapSlot;
     rig.snowCover = cover->handle();
   }
   {

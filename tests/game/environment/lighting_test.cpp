@@ -9,6 +9,7 @@
 #include "game/environment/light_rig_look.h"
 #include "game/environment/lod_initializer.h"
 #include "game/environment/snow_fall.h"
+#include "game/environment/update_lightmaps.h"
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -178,6 +179,25 @@ TEST_F(LightingScene, LodInitializerUsesOwnAndChildMeshesAndCutsAtATenth) {
   EXPECT_FLOAT_EQ(group->levels()[1].screenRelativeHeight, 0.1f);
   EXPECT_EQ(group->selectLevel(0.11f), 1);
   EXPECT_EQ(group->selectLevel(0.09f), -1);  // culled below a tenth of the screen height
+}
+
+TEST_F(LightingScene, ARendererShownLaterTakesItsSlotAndEndsWithTheTilingOffset) {
+  GameObject* o = scene().createObject("Cover");
+  o->setActive(false);
+  auto* r = o->addComponent<platform::MeshRenderer>(platform::meshes::box(), nullptr);
+  auto* u = o->addComponent<UpdateLightmaps>();
+  u->index = 1;
+  u->scaleOffset = {2, 2, 0.5f, 0.5f};
+  u->tilingOffset = {1, 1, 0.25f, 0};
+  EXPECT_EQ(r->lightmapIndex, -1);
+  o->setActive(true);
+  EXPECT_EQ(r->lightmapIndex, 1);
+  EXPECT_EQ(r->lightmapScaleOffset, Vec4(1, 1, 0.25f, 0));
+  r->lightmapIndex = 3;
+  r->lightmapScaleOffset = {4, 4, 0, 0};
+  u->getData();
+  EXPECT_EQ(u->index, 3);
+  EXPECT_EQ(u->scaleOffset, u->tilingOffset);
 }
 
 TEST_F(LightingScene, DisableXpHidesItsObject) {
