@@ -9,11 +9,13 @@
 #include "game/autopilot/autopilot.h"
 #include "game/autopilot/stop_target.h"
 #include "game/environment/light_map_switcher.h"
+#include "game/environment/lod_initializer.h"
 #include "game/environment/road_network.h"
 #include "game/play/desktop_keys.h"
 #include "game/play/game_play.h"
 #include "game/play/level_initializer.h"
 #include "game/services/my_pkg_manager.h"
+#include "game/state/device_quality.h"
 #include "game/state/global_values.h"
 #include "game/state/settings.h"
 #include "game/vehicle/bus_catalogue.h"
@@ -119,6 +121,12 @@ void buildGameplayScene(platform::SceneBuild& build, const GameplaySceneOptions&
   cityOptions.buildings = options.buildings;
   cityOptions.furniture = options.furniture;
   world::CityObjects city = world::buildCity(scene, *net, cityOptions);
+  // The lowest quality level leaves out the falling snow (a few thousand small triangles).
+  if (lastQualityLevel() == 0) {
+    if (auto* fall = city.rig.snowFall.get()) {
+      if (auto* off = fall->getComponent<DisableXp>()) off->disable();
+    }
+  }
 
   scene.createObject("PkgManager")->addComponent<MyPkgManager>();
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/environment/light_rig_look.h"
+#include "game/environment/lod_initializer.h"
 #include "game/environment/snow_fall.h"
 #include "game/environment/update_lightmaps.h"
 #include "platform/core/random.h"
@@ -237,6 +238,7 @@ CityLightRig setupCityLighting(platform::Scene& scene, const CityLightInputs& in
   {
     GameObject* fall = scene.createObject("Snow Fall", &snowRig->transform());
     auto* snow = fall->addComponent<SnowFall>();
+    fall->addComponent<DisableXp>();
     GameObject* flakes = scene.createObject("Flakes", &fall->transform());
     auto flakeMat = platform::Material::makeUnlit(Vec4(0.97f, 0.98f, 1.0f, 1), "Snow Flakes");
     flakes->addComponent<platform::MeshRenderer>(snowFlakes(900, snow->cell_m, snow->height_m, 3),
