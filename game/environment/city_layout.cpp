@@ -123,7 +123,7 @@ std::string itemName(const std::string& list, size_t index, const json& item) {
 
 RoadStyle readStyle(const Entry& e) {
   e.allow({"lane_width_m", "kerb_width_m", "pavement_width_m", "junction_margin_m", "lot_setback_m",
-           "curve_step_m", "speed_kmh", "turn_speed_kmh"});
+           "curve_step_m", "speed_kmh", "turn_speed_kmh", "snow_grip"});
   RoadStyle s;
   s.laneWidth_m = e.positive("lane_width_m", s.laneWidth_m);
   s.kerbWidth_m = e.positive("kerb_width_m", s.kerbWidth_m, true);
@@ -133,6 +133,10 @@ RoadStyle readStyle(const Entry& e) {
   s.curveStep_m = e.positive("curve_step_m", s.curveStep_m);
   s.speed_kmh = e.positive("speed_kmh", s.speed_kmh);
   s.turnSpeed_kmh = e.positive("turn_speed_kmh", s.turnSpeed_kmh);
+  s.snowGrip = e.positive("snow_grip", s.snowGrip);
+  if (s.snowGrip > 1)
+    e.fail("\"snow_grip\" must be at most 1, dry asphalt's grip (got " +
+           std::to_string(s.snowGrip) + ")");
   return s;
 }
 

@@ -6,7 +6,8 @@
 //   road        lane_width_m, kerb_width_m, pavement_width_m, junction_margin_m (how far lanes
 //               stop short of a crossing street's asphalt, room for the turn curves),
 //               lot_setback_m (verge between pavement and building lot), curve_step_m
-//               (spacing of curve points), speed_kmh (default limit), turn_speed_kmh
+//               (spacing of curve points), speed_kmh (default limit), turn_speed_kmh,
+//               snow_grip (tyre grip in snow as a fraction of dry asphalt's, above 0 up to 1)
 //   grid        columns: streets running north (+Z) at a fixed "x"; rows: streets running
 //               east (+X) at a fixed "z". Each: name, x|z, lanes (1 or 2 each way),
 //               optional speed_kmh, from/to (the first and last crossing street it reaches;
@@ -41,6 +42,7 @@ struct RoadStyle {
   float curveStep_m = 1.0f;
   float speed_kmh = 50.0f;
   float turnSpeed_kmh = 25.0f;  // speed limit on turning curves through junctions
+  float snowGrip = 0.7f;        // tyre grip on snowy streets, a fraction of dry asphalt's
 };
 
 enum class StreetAxis { Column, Row };

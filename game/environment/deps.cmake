@@ -1,1 +1,1 @@
-set(deps nlohmann_json::nlohmann_json)
+set(deps nlohmann_json::nlohmann_json citybus_render citybus_physics)

@@ -338,7 +338,12 @@ void UI_Manager::LoadHighway(int /*index*/) {
   FreeMode();
 }
 
-void UI_Manager::SelectWeather(int /*index*/) {}
+void UI_Manager::SelectWeather(int index) {
+  // Only an owned weather is stored; the locked cards sit under their price anyway.
+  const bool owned = index == 0 || (index == 1 && prefs().getInt("NightWeather") == 1) ||
+                     (index == 2 && prefs().getInt("SnowWeather") == 1);
+  if (owned) prefs().setInt("Weather", index);
+}
 
 void UI_Manager::InitializeFreeMode(int challengeIndex) {
   prefs().setInt("CurrentChallenge", challengeIndex);

@@ -35,6 +35,9 @@ void DesktopKeys::update() {
           case DesktopAction::Hazards:
             gp->ToggleDoubleIndicator();
             break;
+          case DesktopAction::MainView:
+            gp->ToggleMainView();
+            break;
           case DesktopAction::HeadLights:
             gp->ToggleHeadLights();
             break;

@@ -24,6 +24,7 @@ enum class DesktopAction {
   Brake,        // held
   EngineStart,  // held 2.5 s
   Neutral,
+  MainView,  // chase / cab
 };
 
 struct DesktopKey {
@@ -32,7 +33,7 @@ struct DesktopKey {
   std::string_view label;  // what the key does, for help screens
 };
 
-inline constexpr std::array<DesktopKey, 14> kDesktopKeys{{
+inline constexpr std::array<DesktopKey, 15> kDesktopKeys{{
     {"H", DesktopAction::Horn, "horn (hold)"},
     {"Q", DesktopAction::LeftIndicator, "left indicator"},
     {"E", DesktopAction::RightIndicator, "right indicator"},
@@ -47,6 +48,7 @@ inline constexpr std::array<DesktopKey, 14> kDesktopKeys{{
     {"Return", DesktopAction::EngineStart, "start engine (hold 2.5 s)"},
     {"S", DesktopAction::EngineStart, "start engine (hold 2.5 s)"},
     {"N", DesktopAction::Neutral, "neutral gear"},
+    {"V", DesktopAction::MainView, "chase / cab view"},
 }};
 
 // The arrow keys, read by the bus itself; help screens list them with the table.

@@ -85,6 +85,7 @@ class GamePlay : public platform::Component {
   int ReviveChancetoSpawn = 1;    // revives allowed
   int time = 0;                   // seconds left on the level clock
   int camIndex = 0;               // the view the next ChangeCamera selects (0 follow, 1 orbit)
+  bool cabView = false;           // the main view is the cab, not the chase camera ("MainView")
   int level = 0;                  // career level index, "PD_CurrentLevel" - 1
   int mode = 1;                   // 2 career route, 1 anything else
   bool istouchDisable = false;
@@ -131,6 +132,11 @@ class GamePlay : public platform::Component {
   void ToggleRightIndicator();
   void ToggleDoubleIndicator();
   void ToggleHeadLights();
+  // Chase <-> cab as the main view, kept for the next level; from the orbit view it goes back
+  // to the main view.
+  void ToggleMainView();
+  // "chase", "cab", "orbit" or "stop" (the bus-stop camera).
+  std::string cameraView() const;
   void OpenDoors();
   // The doors button: opens the doors, or closes them again while the driving display is up
   // (at a stop the passengers close them; the display is hidden then).

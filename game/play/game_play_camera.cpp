@@ -13,8 +13,9 @@ using namespace play_detail;
 
 namespace {
 constexpr double kOpenGateDelay_s = 0.4;
-// Glass opacity while the bus-stop camera looks through the bus.
+// Glass opacity while the bus-stop camera looks through the bus, and from the cab.
 constexpr float kStopViewGlassAlpha = 0.3f;
+constexpr float kCabViewGlassAlpha = 0.12f;
 
 void enableCamera(const platform::ObjectHandle& h, bool on) {
   if (auto* o = h.get()) {
@@ -24,27 +25,57 @@ void enableCamera(const platform::ObjectHandle& h, bool on) {
 void setGlassAlpha(SimpleCarController* bus, float alpha) {
   if (bus && bus->currentGlass) bus->currentGlass->setAlpha(alpha);
 }
+bool cameraOn(const platform::ObjectHandle& h) {
+  auto* o = h.get();
+  if (!o || !o->activeInHierarchy()) return false;
+  auto* cam = o->getComponentInChildren<platform::Camera>(true);
+  return cam && cam->enabled();
+}
 }  // namespace
 
+// The main view is the chase rig or, when the player chose it, the cab camera of the bus; the
+// dashboard and the cab's frame show only with the cab view.
 void GamePlay::ChangeCamera() {
   auto* bus = _currentCar.get();
+  const bool cab = cabView && bus && bus->CabCam.get();
   if (camIndex == 0) {
     enableCamera(OrbitCam, false);
-    enableCamera(MainCam, true);
+    enableCamera(MainCam, !cab);
     if (bus) {
-      show(bus->HudPanel, false);
+      enableCamera(bus->CabCam, cab);
+      show(bus->HudPanel, cab);
       show(bus->BusMesh, true);
     }
-    setGlassAlpha(bus, 1);
+    setGlassAlpha(bus, cab ? kCabViewGlassAlpha : 1);
     camIndex = 1;
   } else {
     if (auto* a = audio()) a->ActiveExternalAudio();
     enableCamera(MainCam, false);
+    if (bus) enableCamera(bus->CabCam, false);
     enableCamera(OrbitCam, true);
     setGlassAlpha(bus, 1);
     if (bus) show(bus->HudPanel, false);
     camIndex = 0;
   }
+}
+
+void GamePlay::ToggleMainView() {
+  cabView = !cabView;
+  prefs().setInt("MainView", cabView ? 1 : 0);
+  camIndex = 0;  // into the main view, whichever view was on
+  ChangeCamera();
+}
+
+std::string GamePlay::cameraView() const {
+  auto* bus = _currentCar.get();
+  if (bus) {
+    for (const auto& pick : bus->PickCams) {
+      if (cameraOn(pick)) return "stop";
+    }
+    if (cameraOn(bus->CabCam)) return "cab";
+  }
+  if (cameraOn(OrbitCam)) return "orbit";
+  return "chase";
 }
 
 void GamePlay::EnablePickCam() {
@@ -87,7 +118,7 @@ void GamePlay::DisablePickCam() {
       if (figure) figure->setActive(false);
     }
   }
-  setGlassAlpha(bus, 1);
+  setGlassAlpha(bus, cameraView() == "cab" ? kCabViewGlassAlpha : 1);
   show(GamePlayCanvas, true);
   ResumeEvent();
 }

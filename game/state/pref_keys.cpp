@@ -73,6 +73,8 @@ constexpr PrefKey kKeys[] = {
     // The settings screens write 0 or 2 and the first run 1; 3 is the busiest (as 0 is).
     choice("Traffic", 0, 3),
     flag("Minimap"),
+    // The main driving view: 0 the chase camera, 1 the cab (driver's seat).
+    choice("MainView", 0, 1),
     flag("SoundEnabled"),
     amount("MusicVol", 0, 1),
     amount("AmbientVol", 0, 1),

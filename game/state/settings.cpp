@@ -134,9 +134,17 @@ void Settings::setAssetDirectory(std::filesystem::path directory) {
 std::filesystem::path Settings::assetDirectory() {
   if (assetDirOverride() && !assetDirOverride()->empty()) return *assetDirOverride();
   if (const char* env = std::getenv("CITYBUS_ASSETS_DIR"); env && *env) return env;
+  // An installed program reads the content installed beside it before any other: a copy in
+  // the working directory (a source tree it was started from) may be of another version.
+  const auto exe = executableDirectory();
+  if (exe) {
+    const fs::path installed = exe->parent_path() / "share" / "citybus" / "assets";
+    std::error_code ec;
+    if (fs::is_regular_file(installed / kFileName, ec)) return installed;
+  }
   std::error_code ec;
   if (auto found = findAssetsUpwards(fs::current_path(ec))) return *found;
-  if (auto exe = executableDirectory()) {
+  if (exe) {
     if (auto found = findAssetsUpwards(*exe)) return *found;
   }
   return "assets";

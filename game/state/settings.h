@@ -24,8 +24,9 @@ class Settings {
   static Settings& Instance();
 
   // Where Instance() looks. Unless set (an empty path clears it), $CITYBUS_ASSETS_DIR, else the
-  // first "assets" folder holding Settings.json in the working directory, the executable's
-  // directory or one of their parents, else "assets". Setting it drops a loaded record, so the
+  // installed content (<exe dir>/../share/citybus/assets), else the first "assets" folder
+  // holding Settings.json in the working directory, the executable's directory or one of their
+  // parents, else "assets". Setting it drops a loaded record, so the
   // next Instance() reads from the new place: call it at start-up (the app) or between tests,
   // never while someone holds the Settings& that Instance() returned.
   static void setAssetDirectory(std::filesystem::path directory);

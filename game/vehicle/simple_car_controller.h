@@ -78,6 +78,7 @@ class SimpleCarController : public platform::Component {
   std::vector<platform::ObjectHandle> PickCams;  // bus-stop camera objects
   int pickCamindex = 0;
   platform::ObjectHandle PassengerAndSeats, BusMesh, HudPanel;
+  platform::ObjectHandle CabCam;  // the driver's-seat camera of the cab view (camera disabled)
   platform::ObjectHandle p1, p2, p3, p4, p5, p6, p7;
   std::shared_ptr<platform::Material> currentGlass;
   // The passengers' walking paths at this bus, each the root object of a waypoint path.

@@ -47,6 +47,10 @@ class Collider : public Component {
   bool inWorld() const { return inWorld_; }
   int layer() const;
 
+  // How well tyres hold on this surface: a wheel rolling on it has its friction curves (and
+  // their peak) scaled by this. 1 is dry asphalt; snow or ice lower it. Read every step.
+  float surfaceGrip = 1;
+
   void awake() override;
   void onEnable() override;
   void onDisable() override;

@@ -56,6 +56,7 @@ struct WheelScratch {
   float kx, ky, kn;  // inverse effective masses along fwd, right and up at the point
   float radius, inertia, travel, compression;
   float spring, damper, target;  // the wheel's spring, with unusable values replaced
+  float grip;                    // the ground's surfaceGrip, 0 .. 1e3 (1 in the air)
 };
 
 float inverseEffectiveMass(const btRigidBody& rb, const btVector3& rel, const btVector3& dir) {
@@ -220,6 +221,7 @@ void VehicleStepper::step(PhysicsWorldImpl& impl, RigidBody& body, float dt) {
     s.target =
         math::clamp01(finiteOr(w->suspensionSpring.targetPosition, defaults.targetPosition)) *
         travel;
+    s.grip = 1;
     s.groundVelocity = btVector3(0, 0, 0);
     s.groundImpulse = btVector3(0, 0, 0);
     w->groundBody_ = nullptr;
@@ -246,6 +248,7 @@ void VehicleStepper::step(PhysicsWorldImpl& impl, RigidBody& body, float dt) {
     w->right_ = right;
     if (w->hit_.collider != hit.collider) w->hitObject_ = hit.collider->gameObject().handle();
     w->hit_.collider = hit.collider;
+    s.grip = std::clamp(finiteOr(hit.collider->surfaceGrip, 1.0f), 0.0f, 1e3f);
     w->hit_.point = hit.point;
     w->hit_.normal = n;
     w->hit_.forwardDir = fwd;
@@ -347,10 +350,11 @@ void VehicleStepper::step(PhysicsWorldImpl& impl, RigidBody& body, float dt) {
       const float u = spin * s.radius;
       const float slipX = (u - vx) / std::max({std::fabs(vx), std::fabs(u), kMinSlipSpeed});
       const float slipY = vy == 0 ? 0.0f : std::atan2(vy, std::max(std::fabs(vx), kMinSlipSpeed));
-      float fx = std::copysign(w->forwardFriction.evaluate(slipX), slipX) * load;
-      float fy = -std::copysign(w->sidewaysFriction.evaluate(slipY), slipY) * load;
+      const float gripLoad = load * s.grip;
+      float fx = std::copysign(w->forwardFriction.evaluate(slipX), slipX) * gripLoad;
+      float fy = -std::copysign(w->sidewaysFriction.evaluate(slipY), slipY) * gripLoad;
       const float limit =
-          load * std::max(curvePeak(w->forwardFriction), curvePeak(w->sidewaysFriction));
+          gripLoad * std::max(curvePeak(w->forwardFriction), curvePeak(w->sidewaysFriction));
       const float magnitude = std::sqrt(fx * fx + fy * fy);
       if (magnitude > limit && magnitude > 0) {
         fx *= limit / magnitude;

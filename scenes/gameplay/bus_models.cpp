@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "game/camera/hood_cam.h"
 #include "game/vehicle/bus_contacts.h"
 #include "game/vehicle/bus_door_animator.h"
 #include "game/vehicle/bus_physics.h"
@@ -180,6 +181,7 @@ struct BusMeshes {
   std::shared_ptr<platform::Mesh> seats;
   std::vector<std::shared_ptr<platform::Mesh>> figures;  // p1 .. p7, each at its seat
   std::shared_ptr<platform::Mesh> dashboard;
+  std::shared_ptr<platform::Mesh> cabFrame;  // what the cab view sees of the bus from inside
   Lines lines;
   Doors doors;
   float doorLeafWidth = 0.6f;
@@ -398,6 +400,29 @@ BusMeshes buildMeshes(const BusLook& look, const BusPhysicsTuning& ph) {
     k.box({-0.75f, 0.16f, -0.05f}, {0.5f, 0.02f, 0.3f}, Vec4(0.2f, 0.8f, 0.9f, 1));
     m.dashboard = k.finish();
   }
+  {
+    // Seen from the driver's seat the shell shows no face (each faces outwards), so the cab
+    // view gets its own frame: windscreen pillars, header, sill, a ceiling and the side walls
+    // under the windows, for the front few metres the view can see.
+    const Lines& ln = m.lines;
+    const float half = look.length_m / 2;
+    const float depth = std::min(4.5f, look.length_m / 2);
+    const float pillarH = ln.windowTop - ln.belt;
+    const Vec4 frame = kTrim;
+    Kit k;
+    for (float side : {-1.0f, 1.0f}) {
+      k.box({side * (kHalfWidth - 0.09f), (ln.belt + ln.windowTop) / 2, half - 0.14f},
+            {0.18f, pillarH, 0.22f}, frame);
+      k.box({side * (kHalfWidth - 0.04f), (kFloorY + ln.belt) / 2, half - depth / 2},
+            {0.08f, ln.belt - kFloorY, depth}, kDark);
+    }
+    k.box({0, (ln.windowTop + ln.roof) / 2, half - 0.16f},
+          {kHalfWidth * 2 - 0.1f, ln.roof - ln.windowTop, 0.26f}, frame);
+    k.box({0, ln.belt - 0.05f, half - 0.1f}, {kHalfWidth * 2 - 0.1f, 0.1f, 0.2f}, frame);
+    k.box({0, ln.windowTop + 0.06f, half - depth / 2}, {kHalfWidth * 2 - 0.1f, 0.04f, depth},
+          Vec4(0.85f, 0.85f, 0.82f, 1));
+    m.cabFrame = k.finish();
+  }
   return m;
 }
 
@@ -496,7 +521,18 @@ GameObject* buildBus(platform::Scene& s, const SharedLook& L) {
 
   GameObject* hud = child(s, *bodyCar, "HudPanel", {0, M.lines.belt + 0.3f, half - 0.45f});
   render(*hud, M.dashboard, L.interior);
+  render(*child(s, *hud, "CabFrame", {0, -(M.lines.belt + 0.3f), 0.45f}), M.cabFrame, L.interior);
   hud->setActive(false);
+
+  // The cab view: the driver's eyes, behind the wheel, a little down the road.
+  GameObject* cabCam = child(s, *bodyCar, "CabCam", {-0.72f, M.lines.belt + 0.85f, half - 1.3f});
+  cabCam->transform().setLocalEulerAngles({5, 0, 0});
+  {
+    auto* cam = cabCam->addComponent<platform::Camera>();
+    cam->fieldOfView = 68;
+    cam->nearClip = 0.1f;
+    cam->setEnabled(false);
+  }
 
   // Wheels: physics wheels first (placed by buildBusPhysics), visible wheels beside them.
   const char* physNames[4] = {"WheelColl_FR", "WheelColl_FL", "WheelColl_BR", "WheelColl_BL"};
@@ -556,6 +592,17 @@ GameObject* buildBus(platform::Scene& s, const SharedLook& L) {
 
   auto* bus = root->addComponent<SimpleCarController>();
   applyControllerTuning(*bus, L.controller);
+  {
+    // The cab view looks into the bend, up to 15 degrees at full lock.
+    auto* hood = cabCam->addComponent<HoodCam>();
+    hood->YMinLimit = -15;
+    hood->YMaxLimit = 15;
+    hood->lerpSpeed = 4;
+    hood->steeringInput = [ref = platform::Ref<SimpleCarController>(bus)] {
+      const SimpleCarController* b = ref.get();
+      return b ? b->m_horizontalInput : 0.0f;
+    };
+  }
   bus->COM = parts.com ? parts.com->handle() : platform::ObjectHandle{};
   bus->WheelColl_FR = parts.frontRight;
   bus->WheelColl_FL = parts.frontLeft;
@@ -578,6 +625,7 @@ GameObject* buildBus(platform::Scene& s, const SharedLook& L) {
   bus->PassengerAndSeats = seats->handle();
   bus->BusMesh = busMesh->handle();
   bus->HudPanel = hud->handle();
+  bus->CabCam = cabCam->handle();
   platform::ObjectHandle* slots[7] = {&bus->p1, &bus->p2, &bus->p3, &bus->p4,
                                       &bus->p5, &bus->p6, &bus->p7};
   for (std::size_t i = 0; i < figures.size() && i < 7; ++i) *slots[i] = figures[i]->handle();

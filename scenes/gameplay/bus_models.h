@@ -13,7 +13,8 @@
 //       LeftLights, RightLights, HeadLights, BrakeLights, ReverseLights   lamps (hidden)
 //       Steering              the cab steering wheel (rest pose pitched 51.369 degrees)
 //       PassengerAndSeats     seats and seated figures p1 .. p7 (hidden until a stop)
-//       HudPanel              the cab dashboard (hidden)
+//       HudPanel              the cab dashboard (hidden); child CabFrame, the cab seen from inside
+//       CabCam                the cab view's camera (disabled) with its HoodCam
 //     WheelColl_FR/FL/BR/BL   physics wheels;  Wheel_FR/FL/BR/BL  visible wheels
 //     COM                     centre of mass
 //     PickCams/PickCam1, PickCam2   bus-stop cameras outside the doors (hidden)

@@ -8,16 +8,21 @@
 
 #include "game/autopilot/autopilot.h"
 #include "game/autopilot/stop_target.h"
+#include "game/environment/light_map_switcher.h"
+#include "game/environment/lod_initializer.h"
 #include "game/environment/road_network.h"
 #include "game/play/desktop_keys.h"
 #include "game/play/game_play.h"
 #include "game/play/level_initializer.h"
 #include "game/services/my_pkg_manager.h"
+#include "game/state/device_quality.h"
+#include "game/state/global_values.h"
 #include "game/state/settings.h"
 #include "game/vehicle/bus_catalogue.h"
 #include "game/vehicle/bus_settings.h"
 #include "platform/core/log.h"
 #include "platform/core/transform.h"
+#include "platform/prefs/preferences.h"
 #include "scenes/gameplay/bus_models.h"
 #include "scenes/gameplay/career_route_parts.h"
 #include "scenes/gameplay/driving_display.h"
@@ -83,6 +88,25 @@ GameObject* hiddenSlot(platform::Scene& scene, const char* name) {
 
 }  // namespace
 
+// The look the level is drawn with: the route set's own in the career, the weather the player
+// chose (and owns) in free drive and challenges.
+namespace {
+world::TimeOfDay chosenLook(bool nightScene) {
+  auto& prefs = platform::Preferences::instance();
+  const bool career = VelstraPkg::MyGlobalValues::lvlmode == static_cast<int>(LevelMode::Career);
+  switch (lightingForLevel(career, nightScene, prefs.getInt("Weather"),
+                           prefs.getInt("NightWeather") == 1, prefs.getInt("SnowWeather") == 1)) {
+    case LightingSet::Night:
+      return world::TimeOfDay::Night;
+    case LightingSet::Snow:
+      return world::TimeOfDay::Snow;
+    case LightingSet::Day:
+      break;
+  }
+  return world::TimeOfDay::Day;
+}
+}  // namespace
+
 // ---- the builder -------------------------------------------------------------------------------
 
 void buildGameplayScene(platform::SceneBuild& build, const GameplaySceneOptions& options) {
@@ -93,10 +117,16 @@ void buildGameplayScene(platform::SceneBuild& build, const GameplaySceneOptions&
 
   // The world first: everything else stands on it.
   world::CityBuildOptions cityOptions;
-  cityOptions.time = options.night ? world::TimeOfDay::Night : world::TimeOfDay::Day;
+  cityOptions.time = chosenLook(options.night);
   cityOptions.buildings = options.buildings;
   cityOptions.furniture = options.furniture;
   world::CityObjects city = world::buildCity(scene, *net, cityOptions);
+  // The lowest quality level leaves out the falling snow (a few thousand small triangles).
+  if (lastQualityLevel() == 0) {
+    if (auto* fall = city.rig.snowFall.get()) {
+      if (auto* off = fall->getComponent<DisableXp>()) off->disable();
+    }
+  }
 
   scene.createObject("PkgManager")->addComponent<MyPkgManager>();
 
@@ -165,7 +195,9 @@ void buildGameplayScene(platform::SceneBuild& build, const GameplaySceneOptions&
   }
   platform::log::info("gameplay scene: " + std::to_string(init->Cars.size()) + " buses, " +
                       std::to_string(levels.size()) + " level objects" +
-                      (options.night ? ", night" : ""));
+                      (cityOptions.time == world::TimeOfDay::Night  ? ", night"
+                       : cityOptions.time == world::TimeOfDay::Snow ? ", snow"
+                                                                    : ""));
 }
 
 }  // namespace scenes::gameplay

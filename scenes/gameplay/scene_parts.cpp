@@ -2,10 +2,12 @@
 
 #include "game/audio/audio_manager.h"
 #include "game/camera/auto_cam.h"
+#include "game/camera/camera_wall_guard.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/clip_library.h"
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
+#include "scenes/world/layers.h"
 
 namespace scenes::gameplay {
 
@@ -86,6 +88,8 @@ platform::GameObject* buildFollowRig(platform::Scene& scene, const char* rootNam
   rig->tval = 0.05f;
   rig->timeval = 0.05f;
   rig->min = 1;
+  // Added after the rig, so it runs after the rig has moved in late update.
+  camObject->addComponent<CameraWallGuard>()->layerMask = layers::bit(layers::kBuildings);
   return root;
 }
 

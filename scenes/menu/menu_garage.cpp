@@ -297,6 +297,13 @@ void buildSettings(MenuBuild& m) {
   minimap->onValueChanged.addListener(
       [](bool on) { platform::Preferences::instance().setInt("Minimap", on ? 1 : 0); });
 
+  // The main driving view (the level reads it when it starts; V switches it while driving).
+  platform::Toggle* cab =
+      platform::makeToggle(s, "CabViewToggle", "Drive from the cab", prefs.getInt("MainView") == 1);
+  platform::layoutOf(*cab).place(kTopLeft, {40, 580}, {40, 40});
+  cab->onValueChanged.addListener(
+      [](bool on) { platform::Preferences::instance().setInt("MainView", on ? 1 : 0); });
+
   button(s, "SettingsBack", "DONE", kGo, kBottomRight, {-36, -26}, {180, 60},
          m.click([](UI_Manager& u) { u.InitializeBack("Setting"); }), 24);
   layer->setActive(false);

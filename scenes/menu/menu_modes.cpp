@@ -258,10 +258,18 @@ void buildEnvironmentSelection(MenuBuild& m) {
         ->wrap = true;
     buttons[i] = b;
   }
-  buttons[0]->onClick.addListener(m.click([](UI_Manager& u) { u.FreeModeClick(); }));
+  // Day, night and snow are free drive in the chosen weather (the level mode is set here too:
+  // a card that kept the last mode would open the career route last played).
+  auto weatherDrive = [](int weather) {
+    return [weather](UI_Manager& u) {
+      u.SelectWeather(weather);
+      u.FreeModeClick();
+    };
+  };
+  buttons[0]->onClick.addListener(m.click(weatherDrive(0)));
   buttons[1]->onClick.addListener(m.click([](UI_Manager& u) { u.LoadHighway(0); }));
-  buttons[2]->onClick.addListener(m.click([](UI_Manager& u) { u.LoadFreeRun(1); }));
-  buttons[3]->onClick.addListener(m.click([](UI_Manager& u) { u.LoadFreeRun(2); }));
+  buttons[2]->onClick.addListener(m.click(weatherDrive(1)));
+  buttons[3]->onClick.addListener(m.click(weatherDrive(2)));
   auto* night = lockVeil(m, sheet, "NightLock", platform::layoutOf(*buttons[2]), 30500, "BuyNight",
                          [](UI_Manager& u) { u.PurchasesWithCoins("Night"); });
   auto* snow = lockVeil(m, sheet, "SnowLock", platform::layoutOf(*buttons[3]), 65000, "BuySnow",

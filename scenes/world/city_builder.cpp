@@ -18,6 +18,28 @@ using platform::GameObject;
 using platform::MeshRenderer;
 using platform::Transform;
 
+constexpr Vec4 kSnow{0.93f, 0.95f, 0.98f, 1};
+
+// Appends the source's triangles to `out`: those facing the sky turn snow white (lifted by
+// `lift_m`), the rest keep their colour unless `skyOnly` leaves them out.
+void snowCopy(MeshAccumulator& out, const MeshAccumulator& src, float lift_m, bool skyOnly) {
+  const auto& v = src.vertices();
+  const auto& idx = src.indices();
+  for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
+    const platform::Vertex& a = v[idx[i]];
+    const platform::Vertex& b = v[idx[i + 1]];
+    const platform::Vertex& c = v[idx[i + 2]];
+    const bool up = a.normal.y > 0.6f;
+    if (!up && skyOnly) continue;
+    const Vec3 lift(0, up ? lift_m : 0, 0);
+    if (up) {
+      out.triangle(a.position + lift, b.position + lift, c.position + lift, a.normal, kSnow);
+    } else {
+      out.triangle(a.position, b.position, c.position, a.normal, a.color, b.color, c.color);
+    }
+  }
+}
+
 MeshRenderer* batchObject(platform::Scene& scene, const char* name, Transform* parent,
                           const MeshAccumulator& acc,
                           const std::shared_ptr<platform::Material>& mat, int lightmapSlot,
@@ -35,7 +57,8 @@ MeshRenderer* batchObject(platform::Scene& scene, const char* name, Transform* p
 }
 
 void buildingsOf(platform::Scene& scene, const ::world::RoadNetwork& net, Transform* parent,
-                 const CityMaterials& mats, const CityBuildOptions& options, CityStats& stats) {
+                 const CityMaterials& mats, const CityBuildOptions& options, CityStats& stats,
+                 MeshAccumulator& snowRoofs) {
   if (net.lots().empty()) return;
   Vec2 lo(1e9f), hi(-1e9f);
   for (const ::world::Lot& lot : net.lots()) {
@@ -48,6 +71,8 @@ void buildingsOf(platform::Scene& scene, const ::world::RoadNetwork& net, Transf
     const std::vector<BuildingShape> plan = planLotBuildings(lot, centre, radius);
     LotMeshes meshes;
     buildLotMeshes(plan, static_cast<std::uint32_t>(lot.id), meshes);
+    // Clear of the roof by enough that depth precision still parts them at the fog's edge.
+    snowCopy(snowRoofs, meshes.walls, 0.12f, true);
     GameObject* block = scene.createObject("Block " + std::to_string(lot.id), parent);
     auto part = [&](const char* name, const MeshAccumulator& acc,
                     const std::shared_ptr<platform::Material>& mat) -> platform::Ref<MeshRenderer> {
@@ -108,6 +133,11 @@ CityObjects buildCity(platform::Scene& scene, const ::world::RoadNetwork& net,
   out.highway = highway->handle();
 
   RoadGeometry geo = buildRoadGeometry(net, style);
+  CityLightInputs light;
+  light.cityFrame = geo.cityFrame;
+  light.highwayFrame = geo.highwayFrame;
+  light.snowGrip = net.style().snowGrip;
+  MeshAccumulator snow(geo.cityFrame);
   {
     // Grass to the horizon, just under the asphalt.
     const GroundFrame& f = geo.cityFrame;
@@ -121,8 +151,12 @@ CityObjects buildCity(platform::Scene& scene, const ::world::RoadNetwork& net,
     const Vec2 size = hi - lo + Vec2(2 * margin);
     GameObject* g = scene.createObject("Ground", &env->transform());
     g->transform().setPosition({(lo.x + hi.x) / 2, -0.03f, (lo.y + hi.y) / 2});
-    g->addComponent<MeshRenderer>(platform::meshes::plane(size.x, size.y, 1, style.colors.farGrass),
-                                  mats.ground);
+    light.snowHidden.push_back(g->addComponent<MeshRenderer>(
+        platform::meshes::plane(size.x, size.y, 1, style.colors.farGrass), mats.ground));
+    const float y = -0.03f;
+    const Vec2 c = (lo + hi) * 0.5f, e = size * 0.5f;
+    snow.quad({c.x - e.x, y, c.y - e.y}, {c.x + e.x, y, c.y - e.y}, {c.x + e.x, y, c.y + e.y},
+              {c.x - e.x, y, c.y + e.y}, {0, 1, 0}, kSnow);
     // Solid too: a bus shoved or driven off the pavement at the map's edge rolls on the grass
     // instead of dropping out of the world.
     g->setLayer(layers::kGround);
@@ -130,20 +164,33 @@ CityObjects buildCity(platform::Scene& scene, const ::world::RoadNetwork& net,
     auto* grass = g->addComponent<platform::BoxCollider>();
     grass->setSize({size.x, 1.0f, size.y});
     grass->setCenter({0, -0.5f, 0});
+    light.surfaces.push_back(grass);
   }
   GameObject* roads = scene.createObject("Roads", &env->transform());
   out.roads = roads->handle();
   Transform* r = &roads->transform();
-  batchObject(scene, "Asphalt", r, geo.city.drivable, mats.ground, kCityLightmapSlot, true);
-  batchObject(scene, "Pavements", r, geo.city.kerbs, mats.ground, kCityLightmapSlot, true);
+  auto surface = [&light](MeshRenderer* renderer) {
+    if (auto* c = renderer->gameObject().getComponent<platform::MeshCollider>()) {
+      light.surfaces.push_back(c);
+    }
+    return renderer;
+  };
+  surface(
+      batchObject(scene, "Asphalt", r, geo.city.drivable, mats.ground, kCityLightmapSlot, true));
+  light.snowHidden.push_back(surface(
+      batchObject(scene, "Pavements", r, geo.city.kerbs, mats.ground, kCityLightmapSlot, true)));
   batchObject(scene, "Road Markings", r, geo.city.paint, mats.markings, kCityLightmapSlot, false);
-  batchObject(scene, "Lot Floors", r, geo.city.lots, mats.ground, kCityLightmapSlot, false);
+  light.snowHidden.push_back(
+      batchObject(scene, "Lot Floors", r, geo.city.lots, mats.ground, kCityLightmapSlot, false));
+  snowCopy(snow, geo.city.kerbs, 0, false);
+  snowCopy(snow, geo.city.lots, 0, false);
   Transform* hw = &highway->transform();
   if (!geo.highway.drivable.empty()) {
-    batchObject(scene, "Highway Asphalt", hw, geo.highway.drivable, mats.ground,
-                kHighwayLightmapSlot, true);
-    batchObject(scene, "Highway Verges", hw, geo.highway.kerbs, mats.ground, kHighwayLightmapSlot,
-                true);
+    surface(batchObject(scene, "Highway Asphalt", hw, geo.highway.drivable, mats.ground,
+                        kHighwayLightmapSlot, true));
+    light.snowHidden.push_back(surface(batchObject(scene, "Highway Verges", hw, geo.highway.kerbs,
+                                                   mats.ground, kHighwayLightmapSlot, true)));
+    snowCopy(snow, geo.highway.kerbs, 0, false);
     batchObject(scene, "Highway Markings", hw, geo.highway.paint, mats.markings,
                 kHighwayLightmapSlot, false);
   }
@@ -156,24 +203,23 @@ CityObjects buildCity(platform::Scene& scene, const ::world::RoadNetwork& net,
   if (options.buildings) {
     GameObject* b = scene.createObject("Buildings", &env->transform());
     out.buildings = b->handle();
-    buildingsOf(scene, net, &b->transform(), mats, options, out.stats);
+    buildingsOf(scene, net, &b->transform(), mats, options, out.stats, snow);
   }
   std::vector<LampSpot> lamps;
   if (options.furniture) {
     out.stats.furniture =
         buildFurniture(scene, net, geo.runs, style, mats, &env->transform(), hw, lamps);
   }
-  if (!lamps.empty()) {
-    GameObject* pools = scene.createObject("Night Light", &env->transform());
-    pools->addComponent<MeshRenderer>(lightPools(lamps), mats.lightPool);
-    pools->setActive(false);
-    out.rig.nightLight = pools->handle();
-  }
   if (options.lighting) {
-    const platform::ObjectHandle pools = out.rig.nightLight;
-    out.rig = setupCityLighting(scene, geo.cityFrame, geo.highwayFrame, lamps);
-    out.rig.nightLight = pools;
-    out.rig.materials = out.materials.get();
+    platform::ObjectHandle pools;
+    if (!lamps.empty()) {
+      GameObject* p = scene.createObject("Night Pools");
+      p->addComponent<MeshRenderer>(lightPools(lamps), mats.lightPool);
+      pools = p->handle();
+    }
+    light.lamps = lamps;
+    light.snowCover = snow.finish("Snow Cover");
+    out.rig = setupCityLighting(scene, light, *out.materials, pools);
     applyTimeOfDay(scene, out.rig, options.time);
   }
   return out;

@@ -13,12 +13,13 @@
 //       "Block <lot id>"       LodGroup; children "Walls", "Windows Lit", "Windows Dark",
 //         "Building <n>"       BoxCollider, layer Buildings
 //     "Street Lamps", "Trees", "Benches", "Bus Stops", "Traffic Lights"  (furniture.h)
-//     "Night Light"            the lamps' light pools, shown at night only
 //   "Highway"                  root of the highway
 //     "Highway Asphalt", "Highway Verges" (verges and guard rails): colliders as above
 //     "Highway Markings", "Highway Lamps", "Highway Trees"
-//   "Sun", "Moon"              directional lights; one is shown, by the time of day
-// plus the scene's RenderSettings with the "day" and "night" light-map sets, sky and fog.
+//   "Day Light", "Night Light", "Snow Light"   the three light rigs (lighting.h); the one of
+//                              the installed set is shown
+//   "LightMapSwitcher"         installs the "day", "night" or "snow" set
+// plus the scene's RenderSettings with the three light-map sets, sky and fog.
 //
 // Layers and the ground tag are in layers.h. Everything is static: nothing here moves.
 

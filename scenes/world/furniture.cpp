@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/environment/lod_initializer.h"
 #include "platform/physics/collider.h"
+#include "platform/render/lod_group.h"
 #include "platform/render/mesh_builder.h"
 #include "platform/render/mesh_renderer.h"
 #include "scenes/world/layers.h"
@@ -11,6 +13,11 @@
 namespace scenes::world {
 
 namespace {
+
+// Screen-height fractions below which props are culled: a 6 m tree or lamp at about 260 m, a
+// shelter or stop sign at about 90 m, well inside the fog.
+constexpr float kPropCull = 0.02f;
+constexpr float kSmallPropCull = 0.03f;
 
 using platform::GameObject;
 using platform::Mat4;
@@ -72,6 +79,14 @@ GameObject* piece(platform::Scene& scene, const char* name, Transform* parent, c
   o->transform().setLocalScale(scale);
   o->addComponent<MeshRenderer>(mesh, mat);
   return o;
+}
+
+// Small props leave the picture once they are a sliver of the screen: the prop and its parts
+// (the object's renderer and its children's) form a detail group culled below `val` of the
+// screen height. Set on the first frame, once the parts are all there.
+void detail(GameObject* o, float val) {
+  o->addComponent<platform::LodGroup>()->setLevels({{1.0f, {}}, {val, {}}});
+  o->addComponent<LodInitializer>()->val = val;
 }
 
 void solid(GameObject* o, const Vec3& size, const Vec3& centre) {
@@ -144,6 +159,7 @@ FurnitureCounts buildFurniture(platform::Scene& scene, const ::world::RoadNetwor
     GameObject* head = scene.createObject("Lamp Head", &post->transform());
     head->transform().setLocalPosition({0, 5.86f, 1.15f});
     head->addComponent<MeshRenderer>(m.lampHead, mats.lampGlow);
+    detail(post, kPropCull);
     lampSpots.push_back({foot + toRoad * 1.15f, onHighway});
     ++n.lamps;
   };
@@ -157,6 +173,7 @@ FurnitureCounts buildFurniture(platform::Scene& scene, const ::world::RoadNetwor
     crown->transform().setLocalPosition({0, 2.6f, 0});
     crown->transform().setLocalScale({1, 1.15f, 1});
     crown->addComponent<MeshRenderer>(m.crown, mats.leaves[(seedA + seedB) % 3]);
+    detail(t, kPropCull);
     ++n.trees;
   };
 
@@ -237,6 +254,7 @@ FurnitureCounts buildFurniture(platform::Scene& scene, const ::world::RoadNetwor
     solid(shelter, {4.2f, 2.6f, 0.2f}, {0, 1.3f, -0.72f});
     GameObject* glass = scene.createObject("Glass", &shelter->transform());
     glass->addComponent<MeshRenderer>(m.shelterGlass, mats.glass);
+    detail(shelter, kSmallPropCull);
     ++n.shelters;
     const Vec3 signFoot =
         bay.centre + f * (bay.length_m / 2 - 0.6f) +
@@ -249,6 +267,7 @@ FurnitureCounts buildFurniture(platform::Scene& scene, const ::world::RoadNetwor
     GameObject* plate = scene.createObject("Plate", &sign->transform());
     plate->transform().setLocalPosition({0, 1.25f, 0});
     plate->addComponent<MeshRenderer>(m.signPlate, mats.signBlue);
+    detail(sign, kSmallPropCull);
   }
 
   for (const ::world::Junction& j : net.junctions()) {

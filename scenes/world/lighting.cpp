@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/environment/light_rig_look.h"
+#include "game/environment/lod_initializer.h"
+#include "game/environment/snow_fall.h"
+#include "game/environment/update_lightmaps.h"
+#include "platform/core/random.h"
 #include "platform/render/directional_light.h"
 
 namespace scenes::world {
@@ -13,6 +18,13 @@ using platform::Texture;
 std::shared_ptr<Texture> dayLightmap() {
   auto t = Texture::solid(Vec4(0.5f, 0.5f, 0.5f, 1));
   t->name = "City Lightmap Day";
+  return t;
+}
+
+std::shared_ptr<Texture> snowLightmap() {
+  // A touch above neutral: light thrown back off the snow fills the shadowed sides.
+  auto t = Texture::solid(Vec4(0.56f, 0.57f, 0.60f, 1));
+  t->name = "City Lightmap Snow";
   return t;
 }
 
@@ -50,8 +62,11 @@ std::shared_ptr<Texture> nightLightmap(const GroundFrame& frame, const std::vect
 
 namespace {
 
-platform::SkyGradient daySky() {
-  platform::SkyGradient s;
+using platform::GameObject;
+using platform::SkyGradient;
+
+SkyGradient daySky() {
+  SkyGradient s;
   s.top = {0.36f, 0.58f, 0.88f};
   s.horizon = {0.80f, 0.87f, 0.93f};
   s.bottom = {0.60f, 0.66f, 0.60f};
@@ -59,8 +74,8 @@ platform::SkyGradient daySky() {
   return s;
 }
 
-platform::SkyGradient nightSky() {
-  platform::SkyGradient s;
+SkyGradient nightSky() {
+  SkyGradient s;
   s.top = {0.02f, 0.03f, 0.10f};
   s.horizon = {0.10f, 0.13f, 0.26f};
   s.bottom = {0.04f, 0.05f, 0.08f};
@@ -68,60 +83,206 @@ platform::SkyGradient nightSky() {
   return s;
 }
 
+// A low overcast: pale grey-blue all round, whitest at the horizon.
+SkyGradient snowSky() {
+  SkyGradient s;
+  s.top = {0.60f, 0.66f, 0.74f};
+  s.horizon = {0.88f, 0.90f, 0.93f};
+  s.bottom = {0.82f, 0.84f, 0.87f};
+  s.exponent = 1.3f;
+  return s;
+}
+
+GameObject* sunObject(platform::Scene& scene, const char* name, platform::Transform* parent,
+                      Vec3 euler, Vec3 colour, float intensity) {
+  GameObject* o = scene.createObject(name, parent);
+  o->transform().setEulerAngles(euler);
+  o->addComponent<platform::DirectionalLight>(colour, intensity);
+  return o;
+}
+
+LightRigLook::MaterialLook lookOf(const std::shared_ptr<platform::Material>& m) {
+  return {m, m ? m->color : Vec4(1), m ? m->emission : Vec3(0)};
+}
+
+// The materials every look sets, with their day values; night and snow change some of them.
+struct MaterialLooks {
+  LightRigLook::MaterialLook windowsLit, lampGlow, leaves[3];
+  std::vector<LightRigLook::MaterialLook> all() const {
+    return {windowsLit, lampGlow, leaves[0], leaves[1], leaves[2]};
+  }
+};
+
 }  // namespace
 
-CityLightRig setupCityLighting(platform::Scene& scene, const GroundFrame& cityFrame,
-                               const GroundFrame& highwayFrame,
-                               const std::vector<LampSpot>& lamps) {
-  CityLightRig rig;
-  std::vector<Vec3> cityLamps, highwayLamps;
-  for (const LampSpot& l : lamps) (l.highway ? highwayLamps : cityLamps).push_back(l.position);
-  RenderSettings& rs = RenderSettings::of(scene);
-  platform::LightmapSet day;
-  auto neutral = dayLightmap();
-  day.lightmaps = {{neutral}, {neutral}};
-  day.sky = daySky();
-  day.ambientSky = {0.55f, 0.60f, 0.70f};
-  rs.addLightmapSet(kDaySet, day);
-  platform::LightmapSet night;
-  night.lightmaps = {{nightLightmap(cityFrame, cityLamps, 512)},
-                     {nightLightmap(highwayFrame, highwayLamps, 512)}};
-  night.sky = nightSky();
-  night.ambientSky = {0.12f, 0.15f, 0.30f};
-  rs.addLightmapSet(kNightSet, night);
+LightingSet lightingSetOf(TimeOfDay time) {
+  switch (time) {
+    case TimeOfDay::Night:
+      return LightingSet::Night;
+    case TimeOfDay::Snow:
+      return LightingSet::Snow;
+    case TimeOfDay::Day:
+      break;
+  }
+  return LightingSet::Day;
+}
 
-  platform::GameObject* sun = scene.createObject("Sun");
-  sun->transform().setEulerAngles({48, 35, 0});
-  sun->addComponent<platform::DirectionalLight>(Vec3(1.0f, 0.95f, 0.86f), 0.8f);
-  rig.sun = sun->handle();
-  platform::GameObject* moon = scene.createObject("Moon");
-  moon->transform().setEulerAngles({60, -40, 0});
-  moon->addComponent<platform::DirectionalLight>(Vec3(0.55f, 0.65f, 0.95f), 0.28f);
-  rig.moon = moon->handle();
+std::shared_ptr<platform::Mesh> snowFlakes(int count, float cell_m, float height_m, int cells) {
+  MeshAccumulator acc;
+  platform::Random random(20261224u);
+  const float half = cell_m * cells / 2;
+  const float size = 0.07f;
+  const Vec4 white(1);
+  for (int i = 0; i < count; ++i) {
+    const Vec3 c(random.range(-half, half), random.range(0.0f, 2 * height_m),
+                 random.range(-half, half));
+    // Two crossed quads, each drawn both ways: a flake shows from every side.
+    const Vec3 a(size, 0, 0), b(0, size, 0), d(0, 0, size);
+    acc.quad(c - a - b, c + a - b, c + a + b, c - a + b, {0, 0, -1}, white);
+    acc.quad(c - a + b, c + a + b, c + a - b, c - a - b, {0, 0, 1}, white);
+    acc.quad(c - d - b, c + d - b, c + d + b, c - d + b, {1, 0, 0}, white);
+    acc.quad(c - d + b, c + d + b, c + d - b, c - d - b, {-1, 0, 0}, white);
+  }
+  return acc.finish("Snow Flakes");
+}
+
+CityLightRig setupCityLighting(platform::Scene& scene, const CityLightInputs& in,
+                               CityMaterials& materials, platform::ObjectHandle nightPools) {
+  CityLightRig rig;
+  rig.materials = &materials;
+  std::vector<Vec3> cityLamps, highwayLamps;
+  for (const LampSpot& l : in.lamps) (l.highway ? highwayLamps : cityLamps).push_back(l.position);
+
+  // The sets are also registered by name, so tools and tests can tell which one is installed.
+  RenderSettings& rs = RenderSettings::of(scene);
+  auto neutral = dayLightmap();
+  auto cold = snowLightmap();
+  auto* switcher = scene.createObject("LightMapSwitcher")->addComponent<LightMapSwitcher>();
+  rig.switcher = switcher;
+  switcher->lightmap01Color = {neutral, neutral};
+  switcher->lightmap02Color = {nightLightmap(in.cityFrame, cityLamps, 512),
+                               nightLightmap(in.highwayFrame, highwayLamps, 512)};
+  switcher->lightmap03Color = {cold, cold};
+  switcher->skybox01 = daySky();
+  switcher->skybox02 = nightSky();
+  switcher->skybox03 = snowSky();
+  switcher->skyboxLightColor01 = {0.55f, 0.60f, 0.70f};
+  switcher->skyboxLightColor02 = {0.12f, 0.15f, 0.30f};
+  switcher->skyboxLightColor03 = {0.66f, 0.70f, 0.78f};
+  auto named = [](const std::vector<std::shared_ptr<Texture>>& colours, const SkyGradient& sky,
+                  Vec3 ambient) {
+    platform::LightmapSet set;
+    for (const auto& c : colours) set.lightmaps.push_back({c});
+    set.sky = sky;
+    set.ambientSky = ambient;
+    return set;
+  };
+  rs.addLightmapSet(kDaySet,
+                    named(switcher->lightmap01Color, daySky(), switcher->skyboxLightColor01));
+  rs.addLightmapSet(kNightSet,
+                    named(switcher->lightmap02Color, nightSky(), switcher->skyboxLightColor02));
+  rs.addLightmapSet(kSnowSet,
+                    named(switcher->lightmap03Color, snowSky(), switcher->skyboxLightColor03));
+
+  MaterialLooks day;
+  day.windowsLit = lookOf(materials.windowsLit);
+  day.lampGlow = lookOf(materials.lampGlow);
+  for (int i = 0; i < 3; ++i) day.leaves[i] = lookOf(materials.leaves[i]);
+
+  // Day.
+  GameObject* dayRig = scene.createObject("Day Light");
+  rig.sun = sunObject(scene, "Sun", &dayRig->transform(), {48, 35, 0}, {1.0f, 0.95f, 0.86f}, 0.8f)
+                ->handle();
+  auto* dayLook = dayRig->addComponent<LightRigLook>();
+  dayLook->materials = day.all();
+  dayLook->surfaces = in.surfaces;
+  dayLook->shown = in.snowHidden;
+
+  // Night: lit windows and lamp heads, the lamps' pools, a short blue fog.
+  GameObject* nightRig = scene.createObject("Night Light");
+  rig.moon =
+      sunObject(scene, "Moon", &nightRig->transform(), {60, -40, 0}, {0.55f, 0.65f, 0.95f}, 0.28f)
+          ->handle();
+  if (auto* pools = nightPools.get()) {
+    pools->setName("Night Pools");
+    pools->transform().setParent(&nightRig->transform());
+    pools->setActive(true);
+    rig.nightLight = nightPools;
+  }
+  auto* nightLook = nightRig->addComponent<LightRigLook>();
+  MaterialLooks night = day;
+  night.windowsLit.color = {1.0f, 0.9f, 0.6f, 1};
+  night.windowsLit.emission = {0.95f, 0.78f, 0.45f};
+  night.lampGlow.emission = {1.0f, 0.9f, 0.62f};
+  nightLook->materials = night.all();
+  nightLook->ambientGround = {0.05f, 0.05f, 0.09f};
+  nightLook->fogColor = {0.08f, 0.10f, 0.20f};
+  nightLook->fogStart_m = 60;
+  nightLook->fogEnd_m = 520;
+  nightLook->surfaces = in.surfaces;
+  nightLook->shown = in.snowHidden;
+
+  // Snow: a low white sun, snow on everything that faces the sky, flakes, a pale haze, frost on
+  // the trees and less grip on the streets.
+  GameObject* snowRig = scene.createObject("Snow Light");
+  rig.snowSun =
+      sunObject(scene, "Snow Sun", &snowRig->transform(), {32, 150, 0}, {0.92f, 0.95f, 1.0f}, 0.62f)
+          ->handle();
+  if (in.snowCover) {
+    GameObject* cover = scene.createObject("Snow Cover", &snowRig->transform());
+    cover->addComponent<platform::MeshRenderer>(in.snowCover, materials.ground);
+    // Shown long after the bake: it takes its slot each time the snow rig comes on.
+    cover->addComponent<UpdateLightmaps>()->index = kCityLightmapSlot;
+    rig.snowCover = cover->handle();
+  }
+  {
+    GameObject* fall = scene.createObject("Snow Fall", &snowRig->transform());
+    auto* snow = fall->addComponent<SnowFall>();
+    fall->addComponent<DisableXp>();
+    GameObject* flakes = scene.createObject("Flakes", &fall->transform());
+    auto flakeMat = platform::Material::makeUnlit(Vec4(0.97f, 0.98f, 1.0f, 1), "Snow Flakes");
+    flakes->addComponent<platform::MeshRenderer>(snowFlakes(900, snow->cell_m, snow->height_m, 3),
+                                                 flakeMat);
+    snow->flakes = flakes->handle();
+    rig.snowFall = fall->handle();
+  }
+  auto* snowLook = snowRig->addComponent<LightRigLook>();
+  MaterialLooks snow = day;
+  for (auto& leaves : snow.leaves) {
+    leaves.color = glm::mix(leaves.color, Vec4(0.93f, 0.95f, 0.97f, 1), 0.7f);
+  }
+  snowLook->materials = snow.all();
+  snowLook->ambientGround = {0.62f, 0.64f, 0.68f};
+  snowLook->fogColor = {0.84f, 0.86f, 0.90f};
+  snowLook->fogStart_m = 70;
+  snowLook->fogEnd_m = 700;
+  snowLook->surfaces = in.surfaces;
+  snowLook->surfaceGrip = in.snowGrip;
+  snowLook->hidden = in.snowHidden;
+
+  switcher->dayLight = dayRig->handle();
+  switcher->nightLight = nightRig->handle();
+  switcher->snowLight = snowRig->handle();
+  rig.dayRig = dayRig->handle();
+  rig.nightRig = nightRig->handle();
+  rig.snowRig = snowRig->handle();
+  for (GameObject* o : {dayRig, nightRig, snowRig}) o->setActive(false);
   return rig;
 }
 
 void applyTimeOfDay(platform::Scene& scene, const CityLightRig& rig, TimeOfDay time) {
-  const bool night = time == TimeOfDay::Night;
-  RenderSettings& rs = RenderSettings::of(scene);
-  rs.installLightmapSet(night ? kNightSet : kDaySet);
-  rs.ambientGround = night ? Vec3(0.05f, 0.05f, 0.09f) : Vec3(0.44f, 0.42f, 0.38f);
-  rs.ambientIntensity = 1;
-  rs.fog = true;
-  rs.fogMode = platform::FogMode::Linear;
-  rs.fogColor = night ? Vec3(0.08f, 0.10f, 0.20f) : Vec3(0.80f, 0.86f, 0.92f);
-  rs.fogStart = night ? 60.0f : 140.0f;
-  rs.fogEnd = night ? 520.0f : 950.0f;
-  if (auto* o = rig.sun.get()) o->setActive(!night);
-  if (auto* o = rig.moon.get()) o->setActive(night);
-  if (auto* o = rig.nightLight.get()) o->setActive(night);
-  if (CityMaterials* m = rig.materials) {
-    if (m->windowsLit) {
-      m->windowsLit->emission = night ? Vec3(0.95f, 0.78f, 0.45f) : Vec3(0);
-      m->windowsLit->color = night ? Vec4(1.0f, 0.9f, 0.6f, 1) : Vec4(0.42f, 0.52f, 0.62f, 1);
-    }
-    if (m->lampGlow) m->lampGlow->emission = night ? Vec3(1.0f, 0.9f, 0.62f) : Vec3(0);
+  const LightingSet set = lightingSetOf(time);
+  const platform::ObjectHandle* rigs[] = {&rig.dayRig, &rig.nightRig, &rig.snowRig};
+  for (int i = 0; i < 3; ++i) {
+    if (i + 1 == static_cast<int>(set)) continue;
+    if (auto* o = rigs[i]->get()) o->setActive(false);
   }
+  LightMapSwitcher* switcher = rig.switcher.get();
+  if (!switcher) return;
+  switcher->startSet = set;
+  switcher->install(set);
+  static constexpr const char* kNames[] = {kDaySet, kNightSet, kSnowSet};
+  RenderSettings::of(scene).installLightmapSet(kNames[static_cast<int>(set) - 1]);
 }
 
 }  // namespace scenes::world

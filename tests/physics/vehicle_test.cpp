@@ -468,3 +468,27 @@ TEST(Vehicle, TorqueInTheStepTheBodyFallsAsleepWakesIt) {
     EXPECT_GT(bus.root->transform().position().z, z + 0.02f) << "kick after " << kick;
   }
 }
+
+// A surface's grip scales what the tyres can do on it: hard braking from 60 km/h takes about
+// 1 / grip as far on snow, and a grip of 1 changes nothing at all.
+TEST(Vehicle, SurfaceGripScalesTheStoppingDistance) {
+  auto stoppingDistance = [](float grip) {
+    World w;
+    GameObject* floor = w.floor(1000);
+    floor->getComponent<BoxCollider>()->surfaceGrip = grip;
+    Bus bus = makeBus(w, Vec3(0, 1, -900));
+    settle(w);
+    bus.body->setVelocity(bus.root->transform().forward() * (60 / 3.6f));
+    w.steps(5);
+    const float z0 = bus.root->transform().position().z;
+    for (WheelCollider* wc : {bus.fl, bus.fr, bus.rl, bus.rr}) wc->setBrakeTorque(1e6f);
+    for (int i = 0; i < 50 * 30 && bus.speedKmh() > 0.1f; ++i) w.steps(1);
+    EXPECT_LT(bus.speedKmh(), 0.1f) << "grip " << grip;
+    return bus.root->transform().position().z - z0;
+  };
+  const float dry = stoppingDistance(1.0f);
+  const float snow = stoppingDistance(0.5f);
+  EXPECT_GT(dry, 5.0f);
+  EXPECT_NEAR(snow / dry, 2.0f, 0.35f);
+  EXPECT_EQ(stoppingDistance(1.0f), dry);  // bit for bit
+}

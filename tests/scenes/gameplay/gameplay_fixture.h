@@ -41,6 +41,7 @@ struct LevelSetup {
   // Traffic cars start at random spawn points; the driving tests keep them off the road so a
   // car never lands in the bus's way. Traffic has tests of its own.
   bool traffic = false;
+  bool cabView = false;  // "MainView" 1: the level opens in the cab
 };
 
 class GameplayWorld {
@@ -54,6 +55,7 @@ class GameplayWorld {
     prefs_.setInt("SelectedVehicle", setup.bus);
     prefs_.setInt("SoundEnabled", 1);
     if (!setup.firstTime) prefs_.setInt("FirstTime", 1);
+    if (setup.cabView) prefs_.setInt("MainView", 1);
 
     input = engine.addModule(std::make_unique<platform::Input>());
     physics = engine.addModule(std::make_unique<platform::PhysicsWorld>());

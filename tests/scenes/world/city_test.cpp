@@ -267,9 +267,9 @@ TEST_F(BuiltCity, NightLightsWindowsLampsAndInstallsTheNightSet) {
   EXPECT_GT(city_->materials->windowsLit->emission.r, 0.5f);
   EXPECT_EQ(city_->materials->windowsDark->emission, glm::vec3(0));
   EXPECT_GT(city_->materials->lampGlow->emission.r, 0.5f);
-  EXPECT_FALSE(city_->rig.sun.get()->activeSelf());
-  EXPECT_TRUE(city_->rig.moon.get()->activeSelf());
-  EXPECT_TRUE(city_->rig.nightLight.get()->activeSelf());
+  EXPECT_FALSE(city_->rig.sun.get()->activeInHierarchy());
+  EXPECT_TRUE(city_->rig.moon.get()->activeInHierarchy());
+  EXPECT_TRUE(city_->rig.nightLight.get()->activeInHierarchy());
   // The night light map is brighter than neutral under a lamp.
   const auto& tex = rs.lightmaps[kCityLightmapSlot].color;
   ASSERT_TRUE(tex);
@@ -283,8 +283,43 @@ TEST_F(BuiltCity, NightLightsWindowsLampsAndInstallsTheNightSet) {
   EXPECT_EQ(rs.installedSet(), kDaySet);
   EXPECT_EQ(rs.ambientSky, dayAmbient);
   EXPECT_EQ(city_->materials->windowsLit->emission, glm::vec3(0));
-  EXPECT_TRUE(city_->rig.sun.get()->activeSelf());
-  EXPECT_FALSE(city_->rig.nightLight.get()->activeSelf());
+  EXPECT_TRUE(city_->rig.sun.get()->activeInHierarchy());
+  EXPECT_FALSE(city_->rig.nightLight.get()->activeInHierarchy());
+}
+
+TEST_F(BuiltCity, SnowCoversTheCityLowersGripAndDayRestoresIt) {
+  platform::Scene& scene = engine_->activeScene();
+  platform::RenderSettings& rs = platform::RenderSettings::of(scene);
+  auto find = [&](const char* name) {
+    platform::GameObject* o = scene.find(name);
+    EXPECT_NE(o, nullptr) << name;
+    return o;
+  };
+  auto* asphalt = find("Asphalt")->getComponent<platform::MeshCollider>();
+  auto* pavements = find("Pavements")->getComponent<platform::MeshRenderer>();
+  ASSERT_TRUE(asphalt && pavements);
+  const float dryGrip = asphalt->surfaceGrip;
+  EXPECT_EQ(dryGrip, 1.0f);
+
+  applyTimeOfDay(scene, city_->rig, TimeOfDay::Snow);
+  EXPECT_EQ(rs.installedSet(), kSnowSet);
+  EXPECT_TRUE(city_->rig.snowCover.get()->activeInHierarchy());
+  EXPECT_TRUE(city_->rig.snowFall.get()->activeInHierarchy());
+  EXPECT_FALSE(city_->rig.sun.get()->activeInHierarchy());
+  EXPECT_FALSE(pavements->enabled());  // its white copy is drawn instead
+  EXPECT_LT(asphalt->surfaceGrip, 0.9f);
+  EXPECT_GT(asphalt->surfaceGrip, 0.3f);
+  EXPECT_GT(rs.fogColor.r, 0.7f);  // a pale haze, not the night's blue
+  // Roof caps, pavements, lots and the field: far more than a plane.
+  const auto* cover = city_->rig.snowCover.get()->getComponent<platform::MeshRenderer>();
+  ASSERT_TRUE(cover && cover->mesh);
+  EXPECT_GT(cover->mesh->triangleCount(), 1000u);
+
+  applyTimeOfDay(scene, city_->rig, TimeOfDay::Day);
+  EXPECT_EQ(rs.installedSet(), kDaySet);
+  EXPECT_FALSE(city_->rig.snowRig.get()->activeInHierarchy());
+  EXPECT_TRUE(pavements->enabled());
+  EXPECT_EQ(asphalt->surfaceGrip, dryGrip);
 }
 
 TEST(CityBuildings, SameLotGivesTheSameBuildingsAndLotsDiffer) {
