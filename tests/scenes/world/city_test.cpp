@@ -242,7 +242,10 @@ TEST_F(BuiltCity, RepeatedPiecesShareMeshAndMaterial) {
 }
 
 TEST_F(BuiltCity, BlocksHaveLevelsOfDetailThatDropWindowsFirst) {
-  auto groups = engine_->activeScene().findObjectsOfType<platform::LodGroup>();
+  std::vector<platform::LodGroup*> groups;
+  for (auto* g : engine_->activeScene().findObjectsOfType<platform::LodGroup>()) {
+    if (g->gameObject().name().rfind("Block ", 0) == 0) groups.push_back(g);
+  }
   ASSERT_EQ(groups.size(), cityNetwork().lots().size());
   for (auto* g : groups) {
     ASSERT_EQ(g->levelCount(), 2);
@@ -320,6 +323,23 @@ TEST_F(BuiltCity, SnowCoversTheCityLowersGripAndDayRestoresIt) {
   EXPECT_FALSE(city_->rig.snowRig.get()->activeInHierarchy());
   EXPECT_TRUE(pavements->enabled());
   EXPECT_EQ(asphalt->surfaceGrip, dryGrip);
+}
+
+// Props are culled as a whole, the prop with its parts, once they are a sliver of the screen.
+TEST_F(BuiltCity, PropsLeaveThePictureWithTheirPartsWhenSmall) {
+  engine_->frame(1.0 / 60);  // the groups are set up on the first frame
+  int trees = 0;
+  for (auto* g : engine_->activeScene().findObjectsOfType<platform::LodGroup>()) {
+    if (g->gameObject().name() != "Tree") continue;
+    ++trees;
+    ASSERT_EQ(g->levelCount(), 2);
+    int parts = 0;
+    for (const auto& r : g->levels()[1].renderers) parts += r.get() ? 1 : 0;
+    EXPECT_EQ(parts, 2);  // trunk and crown
+    EXPECT_EQ(g->selectLevel(0.05f), 1);
+    EXPECT_EQ(g->selectLevel(0.01f), -1);
+  }
+  EXPECT_GT(trees, 100);
 }
 
 TEST(CityBuildings, SameLotGivesTheSameBuildingsAndLotsDiffer) {
