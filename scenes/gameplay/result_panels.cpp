@@ -74,7 +74,7 @@ std::function<void()> afterRewardedAdvert(GamePlayRef gp, void (GamePlay::*rewar
 void rewardedButton(Button* b, const std::string& label) {
   auto* r = b->gameObject().addComponent<RewardedButton>();
   r->button = b;
-  r->label = b->gameObject().getComponentInChildren<platform::Text>();
+  r->label = b->gameObject().getComponentInChildren<platform::Text>(true);
   r->readyLabel = label;
 }
 
