@@ -290,6 +290,9 @@ void LocalAdNetwork::tickFullScreen() {
     if (Text* c = countdown_.get()) c->text = "Reward earned!";
     if (Text* l = closeLabel_.get()) l->text = "CONTINUE";
   }
+  if (Image* p = progress_.get()) {
+    p->fillAmount = static_cast<float>(std::min(1.0, elapsed / settings.rewardedLength_s));
+  }
   if (!showing_.earned) {
     if (Text* c = countdown_.get()) {
       int left = static_cast<int>(std::ceil(settings.rewardedLength_s - elapsed));
@@ -316,6 +319,7 @@ void LocalAdNetwork::endFullScreen() {
   if (GameObject* v = fullScreenView_.get()) v->scene().destroy(v);
   fullScreenView_ = {};
   countdown_ = {};
+  progress_ = {};
   close_ = {};
   closeLabel_ = {};
   if (it == ads_.end()) return;
@@ -378,9 +382,11 @@ GameObject* LocalAdNetwork::buildFullScreen(const Ad& ad) {
   card->outlineColor = Color(1, 1, 1, 0.35f);
   card->outlineThickness = 3;
   GameObject& k = card->gameObject();
-  placed::text(k, "AdTag",
+  Panel* tag = placed::panel(k, "AdTagBack", anchor::kTopLeft, {18, 14}, {340, 34},
+                             Color::rgba8(10, 12, 18, 200), 10);
+  placed::text(tag->gameObject(), "AdTag",
                std::string(rewarded ? "Rewarded video" : "Advert") + " \xC2\xB7 " + settings.name,
-               18, anchor::kTopLeft, {24, 18}, {500, 24}, TextAlign::TopLeft, true, kAdTag);
+               18, anchor::kLeft, {12, 0}, {320, 24}, TextAlign::Left, true, kAdTag);
   placed::text(k, "AdHeadline", c.headline, 54, anchor::kTop, {0, 70}, {980, 70}, TextAlign::Center,
                true);
   Text* line = placed::text(k, "AdLine", c.line, 26, anchor::kTop, {0, 150}, {900, 70});
@@ -410,8 +416,15 @@ GameObject* LocalAdNetwork::buildFullScreen(const Ad& ad) {
   closeLabel_ = close->gameObject().getComponentInChildren<Text>();
   if (!rewarded) close->gameObject().setActive(false);  // comes up after the wait
   if (rewarded) {
+    Panel* track = placed::panel(k, "AdProgressTrack", anchor::kBottom, {0, -100}, {980, 10},
+                                 Color::rgba8(10, 12, 18, 160), 5);
+    Image* bar = makeImage(track->gameObject(), "AdProgress", kAdTag);
+    layoutOf(*bar).stretch();
+    bar->cornerRadius = 5;
+    bar->fillAmount = 0;
+    progress_ = bar;
     placed::text(k, "AdHint", "Close before the end and there is no reward", 18,
-                 anchor::kBottomRight, {-30, -92}, {520, 24}, TextAlign::Right, false,
+                 anchor::kBottomRight, {-30, -116}, {520, 24}, TextAlign::Right, false,
                  Color(1, 1, 1, 0.8f));
   }
   tickFullScreen();

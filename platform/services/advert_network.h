@@ -41,6 +41,7 @@ class Canvas;
 class GameObject;
 class Text;
 class Button;
+class Image;
 
 enum class AdFormat { Banner, SmartBanner, MediumRectangle, Interstitial, Rewarded };
 enum class AdPosition { Top, BottomLeft };
@@ -160,6 +161,7 @@ class LocalAdNetwork : public Component {
   Showing showing_;
   ObjectHandle fullScreenView_;
   Ref<Text> countdown_;
+  Ref<Image> progress_;
   Ref<Button> close_;
   Ref<Text> closeLabel_;
   ObjectHandle canvas_;

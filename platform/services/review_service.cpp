@@ -20,6 +20,7 @@ void ReviewManager::requestReviewFlow(
 void ReviewManager::launchReviewFlow(const ReviewInfo& info) {
   if (info.id <= lastLaunched_ || info.id >= nextId_) return;  // used, or never prepared
   lastLaunched_ = info.id;
+  if (launched_ >= quotaPerRun) return;
   ++launched_;
   if (opener_ && !storePage_.empty()) opener_(storePage_);
 }
