@@ -260,6 +260,9 @@ TEST(MyPkgManager, TheRatingPromptIsPreparedAfterEightSecondsAndUsedOnce) {
   EXPECT_EQ(store_pages::opened()[0], "https://store.example/citybus");
   EXPECT_TRUE(w.ads->playReviewInfo.has_value()) << "a new one is prepared at once";
   EXPECT_EQ(w.review->launched(), 1);
+  // The store rations its prompt: the next route finished in this run opens nothing.
+  w.ads->RateUs();
+  EXPECT_EQ(store_pages::opened().size(), 1u);
 }
 
 }  // namespace
