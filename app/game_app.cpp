@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "app/advert_report.h"
 #include "app/desktop_opener.h"
 #include "app/game_report.h"
 #include "app/output_files.h"
@@ -18,6 +19,7 @@
 #include "platform/core/log.h"
 #include "platform/prefs/data_directory.h"
 #include "platform/prefs/preferences.h"
+#include "platform/services/reachability.h"
 #include "platform/ui/ui_system.h"
 #include "scenes/build_list.h"
 #include "scenes/services_object.h"
@@ -131,7 +133,9 @@ bool GameApp::buildEngine() {
   setup.autopilot = options_.autopilot;
   setup.widgetDemo = options_.widgetDemo;
   scenes::registerBuildList(*engine_, setup);
-  scenes::buildServicesObject(*engine_, dataDir_);
+  platform::network::setOffline(options_.offline);
+  scenes::buildServicesObject(*engine_, scenes::ServicesOptions{dataDir_, options_.adFill});
+  addAdvertReport(report_);
   store_pages::setOpener([](const std::string& address) { openWithDesktop(address); });
 
   report_.add([this](nlohmann::json& j) {

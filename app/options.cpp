@@ -59,6 +59,12 @@ Starting a level directly
   --autopilot           the autopilot drives the bus
   --until-result        stop as soon as the level shows its completion or failure panel
 
+Adverts and the network
+  --offline             the network is unreachable: no advert loads or shows, the analytics
+                        kit does not start, the game plays on
+  --ad-fill F           chance (0 to 1) that an advert load fills, for both advert networks,
+                        instead of the settings' fill rates
+
 For maintainers and tests
   --prefs               print every key of the game's key table and exit: key, type, value,
                         and "stored" or "default" (the first-run default where there is one)
@@ -166,6 +172,14 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
       o.untilResult = true;
     } else if (a == "--progress") {
       o.progress = true;
+    } else if (a == "--offline") {
+      o.offline = true;
+    } else if (a == "--ad-fill") {
+      double f = 0;
+      if (!value(v) || !parseDouble(v, f) || f < 0 || f > 1)
+        return fail("--ad-fill needs a fill rate from 0 to 1" +
+                    (v.empty() ? std::string() : ", got \"" + v + "\""));
+      o.adFill = f;
     } else if (a == "--widget-demo") {
       o.widgetDemo = true;
     } else {

@@ -37,6 +37,9 @@ struct Options {
   bool noVsync = false;
   bool widgetDemo = false;
   bool help = false;
+  // Adverts and the network.
+  bool offline = false;          // the network is unreachable for the run
+  std::optional<double> adFill;  // both advert networks' fill rate, 0..1
 };
 
 struct ParseResult {

@@ -10,6 +10,7 @@
 #include "game/services/my_pkg_manager.h"
 #include "game/services/store_pages.h"
 #include "platform/core/log.h"
+#include "platform/services/reachability.h"
 
 namespace {
 
@@ -91,8 +92,7 @@ void open(const std::string& address) {
 
 bool networkReachable() {
   if (gReachability) return gReachability();
-  if (MyPkgManager::Instance) return MyPkgManager::Instance->networkReachable;
-  return true;
+  return platform::network::reachable();
 }
 
 void setReachabilityQuery(std::function<bool()> query) {

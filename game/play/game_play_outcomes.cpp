@@ -124,6 +124,8 @@ void GamePlay::failLevel() {
 
 void GamePlay::HideRevivefunction() {
   if (resultShown()) return;
+  // The offer's countdown waits for an advert on screen: how it ends decides.
+  if (MyPkgManager* ads = MyPkgManager::Instance; ads && ads->rewardedShowing()) return;
   show(RevivePanel, false);
   show(GamePlayCanvas, false);
   show(Fail_Panel, true);
@@ -137,11 +139,15 @@ void GamePlay::WatchRewardedVideo() {
   ++OnceSpawn;
   MyPkgManager* ads = MyPkgManager::Instance;
   if (!ads) return;
-  if (ads->CheckIfPrimaryRewardedReady() || ads->CheckIfSecondaryRewardedReady()) {
-    ads->ShowRewardedPrimaryElseSecondary();
-    // Granted when the advert starts, not when it ends.
-    TakeReward_Revive();
-  }
+  // The revive is paid only for an advert watched to the end; one closed early ends the offer
+  // in a failure, as its countdown would have.
+  platform::Ref<GamePlay> self(this);
+  ads->ShowRewardedFor({[self] {
+                          if (GamePlay* g = self.get()) g->TakeReward_Revive();
+                        },
+                        [self] {
+                          if (GamePlay* g = self.get()) g->HideRevivefunction();
+                        }});
 }
 
 void GamePlay::TakeReward_Revive() {

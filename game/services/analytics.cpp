@@ -1,40 +1,71 @@
 #include "game/services/analytics.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
-
+#include "game/state/global_values.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
-#include "platform/core/scene.h"
-#include "platform/core/time.h"
+#include "platform/services/analytics_service.h"
+#include "platform/services/reachability.h"
 
-Analytics* Analytics::Instance = nullptr;
+// ---- the analytics kit ------------------------------------------------------------------------
 
-JsonLinesAnalytics::JsonLinesAnalytics(std::filesystem::path directory)
-    : file_(std::move(directory) / kFileName) {}
-
-void JsonLinesAnalytics::logEvent(const std::string& name, const AnalyticsParams& params,
-                                  double gameSeconds) {
-  nlohmann::json p = nlohmann::json::object();
-  // A plain pair, not a structured binding: Clang before 16 cannot capture those in a lambda,
-  // and the libFuzzer build is a Clang one.
-  for (const auto& entry : params) {
-    std::visit([&](const auto& v) { p[entry.first] = v; }, entry.second);
-  }
-  nlohmann::json line = {{"event", name}, {"params", p}, {"time", gameSeconds}};
-  std::ofstream out(file_, std::ios::app);
-  if (!out) {
-    if (!failureLogged_) {
-      failureLogged_ = true;
-      platform::log::warning("analytics: cannot append to " + file_.string());
-    }
+void AnalyticsKitInit::awake() {
+  if (_Instance && _Instance != this) {
+    duplicate_ = true;
+    setEnabled(false);
     return;
   }
-  out << line.dump() << '\n';
+  _Instance = this;
+  engine().dontDestroyOnLoad(&gameObject());
 }
 
-void Analytics::awake() {
+void AnalyticsKitInit::start() {
+  if (duplicate_) return;
+  // Without network at start the kit is not started by the game; the game plays on.
+  if (!platform::network::reachable() || !kit) return;
+  kit->checkAndFixDependencies(
+      [self = platform::Ref<AnalyticsKitInit>(this)](platform::DependencyStatus status) {
+        AnalyticsKitInit* k = self.get();
+        if (!k || !k->kit) return;
+        if (status == platform::DependencyStatus::Available) {
+          k->kit->defaultApp();
+          k->kitInitialised = true;
+        } else {
+          k->kitInitialised = false;
+          platform::log::error(std::string("analytics kit not started: dependencies ") +
+                               platform::toString(status));
+        }
+      });
+}
+
+void AnalyticsKitInit::onDestroy() {
+  flush();
+  if (_Instance == this) _Instance = nullptr;
+}
+
+void AnalyticsKitInit::onApplicationQuit() {
+  flush();
+}
+
+void AnalyticsKitInit::setDataDirectory(const std::filesystem::path& directory) {
+  recorder = std::make_shared<platform::AnalyticsRecorder>(directory);
+  kit = std::make_shared<platform::AnalyticsKit>(recorder);
+  if (kitInitialised) kit->defaultApp();
+}
+
+void AnalyticsKitInit::logEvent(const std::string& name) {
+  ++events_;
+  lastEvent_ = name;
+  if (kit) kit->logEvent(name);
+}
+
+void AnalyticsKitInit::flush() {
+  if (recorder) recorder->flush();
+}
+
+// ---- the engine's analytics -------------------------------------------------------------------
+
+void AnalyticsManager::awake() {
   if (Instance && Instance != this) {
     duplicate_ = true;
     setEnabled(false);
@@ -44,20 +75,24 @@ void Analytics::awake() {
   engine().dontDestroyOnLoad(&gameObject());
 }
 
-void Analytics::onDestroy() {
+void AnalyticsManager::onDestroy() {
   if (Instance == this) Instance = nullptr;
 }
 
-void Analytics::setDataDirectory(const std::filesystem::path& directory) {
-  backend_ = std::make_unique<JsonLinesAnalytics>(directory);
-}
-
-void Analytics::LogEvent(const std::string& name, const AnalyticsParams& params) {
+void AnalyticsManager::SimpleEvent(const std::string& str) {
   ++events_;
-  lastEvent_ = name;
-  if (backend_) backend_->logEvent(name, params, time().time());
+  lastEvent_ = str;
+  if (engineAnalytics) engineAnalytics->customEvent(str);
 }
 
-void sendAnalyticsEvent(const std::string& name, const AnalyticsParams& params) {
-  if (Analytics::Instance) Analytics::Instance->LogEvent(name, params);
+void AnalyticsManager::GameplayEvent(const std::string& str) {
+  SimpleEvent(std::to_string(VelstraPkg::MyGlobalValues::selectedLvl) + "-" + str);
+}
+
+void sendAnalyticsEvent(const std::string& name, const AnalyticsParams&) {
+  if (AnalyticsKitInit* k = AnalyticsKitInit::_Instance) k->logEvent(name);
+}
+
+void sendEngineEvent(const std::string& name) {
+  if (AnalyticsManager* m = AnalyticsManager::Instance) m->SimpleEvent(name);
 }

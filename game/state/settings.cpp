@@ -66,6 +66,66 @@ std::string readString(const json& v, std::string_view file, std::string_view en
 
 using Reader = std::function<void(Settings&, const json&, std::string_view file)>;
 
+double readFraction(const json& v, std::string_view file, std::string_view entry, double max) {
+  if (!v.is_number()) fault(file, entry, "expected a number, got " + v.dump());
+  double d = v.get<double>();
+  if (!(d >= 0 && d <= max)) {
+    fault(file, entry, "value " + v.dump() + " is out of range (0 to " + json(max).dump() + ")");
+  }
+  return d;
+}
+
+void readNetwork(AdNetworkSettings& n, const json& v, std::string_view file,
+                 const std::string& entry) {
+  if (!v.is_object()) fault(file, entry, "expected an object, got " + v.dump());
+  for (const auto& [key, value] : v.items()) {
+    const std::string e = entry + "." + key;
+    if (key == "Name") {
+      n.name = readString(value, file, e);
+    } else if (key == "LoadDelay") {
+      n.loadDelay_s = readFraction(value, file, e, 60);
+    } else if (key == "FillRate") {
+      n.fillRate = readFraction(value, file, e, 1);
+    } else {
+      fault(file, e, "unknown entry");
+    }
+  }
+}
+
+void readAdverts(AdvertSettings& a, const json& v, std::string_view file) {
+  if (!v.is_object()) fault(file, "Adverts", "expected an object, got " + v.dump());
+  const std::map<std::string, std::string AdvertSettings::*, std::less<>> ids = {
+      {"BannerId", &AdvertSettings::bannerId},
+      {"BannerIdAlternative", &AdvertSettings::bannerIdAlternative},
+      {"RectId", &AdvertSettings::rectId},
+      {"RectIdAlternative", &AdvertSettings::rectIdAlternative},
+      {"InterstitialId", &AdvertSettings::interstitialId},
+      {"RewardedId", &AdvertSettings::rewardedId},
+      {"TestDeviceId", &AdvertSettings::testDeviceId},
+      {"SampleBannerId", &AdvertSettings::sampleBannerId},
+      {"SampleInterstitialId", &AdvertSettings::sampleInterstitialId},
+      {"SampleRewardedId", &AdvertSettings::sampleRewardedId},
+      {"GameId", &AdvertSettings::gameId},
+      {"DefaultGameId", &AdvertSettings::defaultGameId},
+  };
+  for (const auto& [key, value] : v.items()) {
+    const std::string e = "Adverts." + key;
+    if (auto it = ids.find(key); it != ids.end()) {
+      a.*(it->second) = readString(value, file, e);
+    } else if (key == "Primary") {
+      readNetwork(a.primary, value, file, e);
+    } else if (key == "Secondary") {
+      readNetwork(a.secondary, value, file, e);
+    } else if (key == "IsTestAds") {
+      a.isTestAds = readBool(value, file, e);
+    } else if (key == "Mode") {
+      a.mode = readInt(value, file, e, 0);
+    } else {
+      fault(file, e, "unknown entry");
+    }
+  }
+}
+
 const std::map<std::string, Reader, std::less<>>& readers() {
   auto flag = [](bool Settings::*field, const char* name) {
     return Reader([field, name](Settings& s, const json& v, std::string_view file) {
@@ -98,6 +158,17 @@ const std::map<std::string, Reader, std::less<>>& readers() {
       {"UnlockLevel", ints(&Settings::UnlockLevel, "UnlockLevel")},
       {"UseTime", flag(&Settings::UseTime, "UseTime")},
       {"StartLocation", flag(&Settings::StartLocation, "StartLocation")},
+      {"AdsBlockedDevices",
+       [](Settings& s, const json& v, std::string_view file) {
+         if (!v.is_array()) fault(file, "AdsBlockedDevices", "expected an array of device models");
+         s.AdsBlockedDevices.clear();
+         for (std::size_t i = 0; i < v.size(); ++i) {
+           s.AdsBlockedDevices.push_back(
+               readString(v[i], file, "AdsBlockedDevices[" + std::to_string(i) + "]"));
+         }
+       }},
+      {"Adverts",
+       [](Settings& s, const json& v, std::string_view file) { readAdverts(s.Adverts, v, file); }},
   };
   return table;
 }

@@ -17,6 +17,25 @@ class SettingsError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The advertising networks (entry "Adverts"): unit ids, the second network's game ids, the
+// published sample ids used when an id is empty, and how the local networks behave. Ids are
+// settings only: no code holds one.
+struct AdNetworkSettings {
+  std::string name;        // shown on its placeholders
+  double loadDelay_s = 1;  // real seconds a load takes
+  double fillRate = 1;     // chance a load fills, 0..1
+};
+struct AdvertSettings {
+  AdNetworkSettings primary{"Citybus Ads", 1.0, 1.0};
+  AdNetworkSettings secondary{"Depot Video", 1.5, 1.0};
+  std::string bannerId, bannerIdAlternative, rectId, rectIdAlternative, interstitialId, rewardedId,
+      testDeviceId;
+  std::string sampleBannerId, sampleInterstitialId, sampleRewardedId;
+  std::string gameId, defaultGameId;
+  bool isTestAds = false;  // sample ids and a test coin balance at every start
+  int mode = 2;            // PersistentAdsManager.Mode: route levels pay coins while not 0
+};
+
 class Settings {
  public:
   // The loaded asset. Reads <asset directory>/Settings.json on first use; throws SettingsError
@@ -48,4 +67,7 @@ class Settings {
   std::vector<int> UnlockLevel;  // coins per level unlock
   bool UseTime = true;
   bool StartLocation = false;
+  // Device models on which every advert is switched off.
+  std::vector<std::string> AdsBlockedDevices;
+  AdvertSettings Adverts;
 };

@@ -10,6 +10,7 @@
 #include "game/play/game_play.h"
 #include "game/services/analytics.h"
 #include "game/services/my_pkg_manager.h"
+#include "game/services/persistent_ads_manager.h"
 #include "game/state/coins.h"
 #include "game/state/global_values.h"
 #include "game/vehicle/simple_car_controller.h"
@@ -78,7 +79,7 @@ float BusContacts::speedKmh() const {
 }
 
 int BusContacts::paysCoinsMode() const {
-  return modeOf(MyPkgManager::Instance, advertMode);
+  return modeOf(PersistentAdsManager::Instance, advertMode);
 }
 
 void BusContacts::onTriggerEnter(platform::Collider& other) {
@@ -88,7 +89,7 @@ void BusContacts::onTriggerEnter(platform::Collider& other) {
   if (zone.compareTag(zone_tags::EventPoint)) {
     std::string name = zone.name();
     scene().destroy(&zone);
-    sendAnalyticsEvent("P" + name);
+    sendEngineEvent("P" + name);
   }
   if (zone.compareTag(zone_tags::FinishPoint)) {
     scene().destroy(&zone);

@@ -45,8 +45,8 @@ class BusContacts : public platform::Component {
 
   platform::Ref<SimpleCarController> car;  // the bus; its own object's when not wired
 
-  // The advert manager's Mode (see MyPkgManager): route levels pay coins only while it is not
-  // 0. Used when the advert manager has no Mode of its own.
+  // The old advert holder's Mode (PersistentAdsManager): route levels pay coins only while it
+  // is not 0. Used when there is no holder.
   int advertMode = 1;
 
   int RemainingCoins = 0;  // the coin balance after the last route level

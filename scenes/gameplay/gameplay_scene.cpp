@@ -14,6 +14,7 @@
 #include "game/play/desktop_keys.h"
 #include "game/play/game_play.h"
 #include "game/play/level_initializer.h"
+#include "game/services/ads_call.h"
 #include "game/services/my_pkg_manager.h"
 #include "game/state/device_quality.h"
 #include "game/state/global_values.h"
@@ -128,7 +129,10 @@ void buildGameplayScene(platform::SceneBuild& build, const GameplaySceneOptions&
     }
   }
 
+  // A reload brings a second advert manager: it switches itself off, the run's one stays.
   scene.createObject("PkgManager")->addComponent<MyPkgManager>();
+  // No banner over the driving display; a rectangle left from the menu goes.
+  scene.createObject("AdsCall")->addComponent<AdsCall>()->scene = false;
 
   auto* settings = scene.createObject("BusSettings")->addComponent<CurrentBusSetting>();
   settings->Buses = catalogue.buses;

@@ -7,6 +7,7 @@
 #include "game/play/game_play.h"
 #include "game/play/outcome_components.h"
 #include "game/services/my_pkg_manager.h"
+#include "game/services/rewarded_button.h"
 #include "platform/ui/clip_animation.h"
 #include "scenes/gameplay/driving_display.h"
 #include "scenes/gameplay/ui_kit.h"
@@ -53,18 +54,28 @@ Button* panelButton(GameObject& card, GamePlayRef gp, const std::string& name,
   return b;
 }
 
-// Rewarded adverts: the stand-in network grants a reward as the advert is shown, so the
-// reward handler runs straight after the show when an advert was ready.
-std::function<void()> afterRewardedAdvert(GamePlayRef gp, void (GamePlay::*reward)()) {
-  return [gp, reward] {
+// Rewarded adverts: the reward handler runs once the advert was watched to the end; an
+// advert closed early gives the button back (if the reward is still to be had) and nothing else.
+std::function<void()> afterRewardedAdvert(GamePlayRef gp, void (GamePlay::*reward)(),
+                                          platform::Ref<Button> button = {}) {
+  return [gp, reward, button] {
     MyPkgManager* ads = MyPkgManager::Instance;
-    GamePlay* g = gp.get();
-    if (!ads || !g) return;
-    if (ads->CheckIfPrimaryRewardedReady() || ads->CheckIfSecondaryRewardedReady()) {
-      ads->ShowRewardedPrimaryElseSecondary();
-      (g->*reward)();
-    }
+    if (!ads || !gp.get()) return;
+    ads->ShowRewardedFor({[gp, reward] {
+                            if (GamePlay* g = gp.get()) (g->*reward)();
+                          },
+                          [button] {
+                            if (Button* b = button.get()) b->interactable = true;
+                          }});
   };
+}
+
+// Keeps a "watch a video" button's label and pressability true to what the networks hold.
+void rewardedButton(Button* b, const std::string& label) {
+  auto* r = b->gameObject().addComponent<RewardedButton>();
+  r->button = b;
+  r->label = b->gameObject().getComponentInChildren<platform::Text>(true);
+  r->readyLabel = label;
 }
 
 // A reward row: caption (first child) and amount (second child, the one the controller writes).
@@ -149,6 +160,7 @@ void revivePanel(GameObject& canvas, GamePlay& gp) {
 
   Button* revive = panelButton(c, ref, "Revive", "REVIVE", kGo, {0, -110}, {300, 66});
   onClick(revive, call(ref, &GamePlay::WatchRewardedVideo));
+  rewardedButton(revive, "REVIVE");
   gp.ReviveBtn = revive;
   Button* decline =
       panelButton(c, ref, "NoThanks", "NO THANKS", kControlLight, {0, -30}, {220, 54});
@@ -166,6 +178,7 @@ void failPanel(GameObject& canvas, GamePlay& gp) {
   Button* skip = panelButton(c, ref, "SkipLevel", "SKIP LEVEL  (video)", kAmber.withAlpha(0.95f),
                              {0, -120}, {320, 60});
   onClick(skip, afterRewardedAdvert(ref, &GamePlay::TakeReward_SkipLevel));
+  rewardedButton(skip, "SKIP LEVEL  (video)");
   gp.skiplvlBtn = skip->gameObject().handle();
   Button* restart = panelButton(c, ref, "Restart", "RESTART", kGo, {-120, -36});
   onClick(restart, call(ref, &GamePlay::Restart));
@@ -186,12 +199,15 @@ void completionButtons(GameObject& c, GamePlay& gp, bool primary) {
                                     kAmber.withAlpha(0.95f), {0, -116}, {340, 60});
   onClick(doubleCoins, call(ref, &GamePlay::WatchRewardedForDoubleCash));
   // Career levels double the balance; a challenge pays its reward once more.
-  onClick(doubleCoins, [ref] {
+  onClick(doubleCoins, [ref, b = platform::Ref<Button>(doubleCoins)] {
     GamePlay* g = ref.get();
     if (!g) return;
-    afterRewardedAdvert(ref, g->mode == 2 ? &GamePlay::TakeReward_DoubleCash
-                                          : &GamePlay::Challange_TakeReward_DoubleCash)();
+    afterRewardedAdvert(ref,
+                        g->mode == 2 ? &GamePlay::TakeReward_DoubleCash
+                                     : &GamePlay::Challange_TakeReward_DoubleCash,
+                        b)();
   });
+  rewardedButton(doubleCoins, "DOUBLE COINS  (video)");
   gp.doubleBtn = doubleCoins;
   // Other games of the publisher: a strip just below the card, clear of its edge.
   for (int i = 0; i < 4; ++i) {

@@ -18,6 +18,7 @@
 //             SteeringSenUp/Down (held), TrafficMinus, TrafficPlus, ControlButtons,
 //             ControlWheel, ControlTilt, SettingsBack
 // Dialogs     ExitYes, ExitNo, NoCoinsOk
+// Adverts     AdTestOpen (settings), AdTestPanel with AdTest* buttons and AdTestClose
 
 #include <functional>
 #include <string>
@@ -73,5 +74,7 @@ void buildParkingLevels(MenuBuild& m);
 void buildGarage(MenuBuild& m);
 void buildSettings(MenuBuild& m);
 void buildDialogs(MenuBuild& m);
+// The scene's advert placement, the back key's quit confirmation and the advert test panel.
+void buildAdverts(MenuBuild& m);
 
 }  // namespace scenes::menu

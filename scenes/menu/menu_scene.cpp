@@ -84,6 +84,7 @@ void buildMenuScene(platform::SceneBuild& build, const MenuSceneOptions& options
     buildSettings(*m);
     buildTopBar(*m);   // over the screens
     buildDialogs(*m);  // over everything
+    buildAdverts(*m);
     addSaveNotice(*m->canvas);
   });
 }

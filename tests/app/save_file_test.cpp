@@ -54,7 +54,11 @@ class SaveFile : public Program {
   }
   std::vector<std::string> dataFiles() const {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(data())) names.push_back(e.path().filename());
+    for (const auto& e : fs::directory_iterator(data())) {
+      // The services' event logs (analytics, reminders) are not save files.
+      if (e.path().extension() == ".jsonl") continue;
+      names.push_back(e.path().filename());
+    }
     return names;
   }
 };

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "game/play/career_levels.h"
+#include "game/services/primary_ad_controller.h"
 #include "platform/render/render_settings.h"
+#include "platform/services/advert_network.h"
 #include "play_fixture.h"
 
 using play_test::PlayWorld;
@@ -108,10 +110,18 @@ TEST_F(ClockTest, ReviveThroughTheButtonCountsTwice) {
   w.gp->ReviveChancetoSpawn = 2;
   ticks(90);
   ASSERT_EQ(w.gp->levelResult(), "revive offered");
-  MyPkgManager* ads = w.object("Ads")->addComponent<MyPkgManager>();
-  w.frames(1);
+  // The first network alone, quick to load.
+  auto* services = w.engine.persistentScene().createObject("Services");
+  auto* network = services->addComponent<platform::LocalAdNetwork>();
+  network->settings.loadDelay_s = 0.3;  // after the 0.2 s the manager waits to listen
+  services->addComponent<PrimaryAdController>()->network = network;
+  MyPkgManager* ads = services->addComponent<MyPkgManager>();
+  w.frames(30);
   w.gp->WatchRewardedVideo();
   EXPECT_EQ(ads->rewardedShown, 1);
+  EXPECT_EQ(w.gp->levelResult(), "revive offered") << "paid only once watched to the end";
+  w.frames(400);  // the countdown and the end card, in real time
+  EXPECT_EQ(network->rewardsEarned(), 1);
   EXPECT_EQ(w.gp->OnceSpawn, 2);
   EXPECT_TRUE(w.gp->ReviveBtn->interactable);
   EXPECT_EQ(w.gp->levelResult(), "running");

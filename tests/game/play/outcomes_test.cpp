@@ -241,7 +241,8 @@ TEST(Fail, FailureSendsTheRouteEvent) {
   std::string line;
   ASSERT_TRUE(std::getline(in, line));
   auto j = nlohmann::json::parse(line);
-  EXPECT_EQ(j["event"], "highway_level_fail7");
+  EXPECT_EQ(j["name"], "highway_level_fail7");
+  EXPECT_EQ(j["service"], "kit");
   EXPECT_FALSE(std::getline(in, line)) << "one event";
   std::filesystem::remove_all(dir);
 }

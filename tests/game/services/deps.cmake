@@ -1,1 +1,1 @@
-set(test_deps nlohmann_json::nlohmann_json)
+set(test_deps citybus_input citybus_ui nlohmann_json::nlohmann_json)

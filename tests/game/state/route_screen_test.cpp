@@ -1,5 +1,9 @@
 // The route screen: reading the routes on its first frame, the locks and the tinted button, the
 // career-mode entry, choosing and quick-starting a route, unlocking and the progress bar.
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
 #include "game/services/analytics.h"
 #include "game/state/route_manager.h"
 #include "platform/ui/button.h"
@@ -121,6 +125,23 @@ TEST_F(RouteScreenTest, RouteChoiceSendsItsAnalyticsEvent) {
   make();
   routes->OnRouteSelect(2);
   EXPECT_EQ(analytics->lastEvent(), "highway_level_start2");
+}
+
+TEST_F(RouteScreenTest, RouteThreeSendsItsNumberWithNoSeparatorToTheFile) {
+  const auto dir = std::filesystem::temp_directory_path() / "citybus-route-start-event";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  w.store.setInt("routeUnlocked", 5);
+  auto* services = w.engine.persistentScene().createObject("Analytics");
+  services->addComponent<Analytics>()->setDataDirectory(dir);
+  make();  // the kit starts on its first frame
+  routes->OnRouteSelect(3);
+  w.engine.shutdown();  // flushed on the way out
+  std::ifstream in(dir / "analytics.jsonl");
+  std::string line;
+  ASSERT_TRUE(std::getline(in, line));
+  EXPECT_EQ(nlohmann::json::parse(line)["name"], "highway_level_start3");
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(RouteScreenTest, QuickStartPlaysTheStoredRouteAtNight) {

@@ -31,6 +31,7 @@ struct ContactWorld {
   BusContacts* contacts = nullptr;
   PassengerTicketSystem* tickets = nullptr;
   Analytics* analytics = nullptr;
+  AnalyticsManager* engineAnalytics = nullptr;  // the marker zones' events
   platform::GameObject *revivePanel, *completePanel, *congratsPanel, *canvas, *crack, *env,
       *weatherPanel, *tripRow, *parkingRow, *challengeRow, *textMore;
   platform::Text *crashText, *title, *currentWeather, *nextWeather;
@@ -87,7 +88,7 @@ struct ContactWorld {
 
     tickets = s.createObject("Tickets")->addComponent<PassengerTicketSystem>();
     analytics = s.createObject("Analytics")->addComponent<Analytics>();
-    analytics->setBackend(nullptr);
+    engineAnalytics = s.createObject("EngineAnalytics")->addComponent<AnalyticsManager>();
 
     if (w.audio) {
       collisionSound = w.audioObject->addComponent<platform::AudioSource>();
@@ -466,7 +467,7 @@ TEST(BusContacts, MarkerFailAndFinishZones) {
       cw.zone("EventPoint", {bus.x, 0.5f, bus.z}, {8, 4, 20}, "Bridge")->handle();
   cw.w.run(0.1);
   EXPECT_TRUE(cw.gone(marker));
-  EXPECT_EQ(cw.analytics->lastEvent(), "PBridge");
+  EXPECT_EQ(cw.engineAnalytics->lastEvent(), "PBridge");
 
   cw.zone("FailCollider", {bus.x, 0.5f, bus.z});
   cw.w.run(0.1);

@@ -217,10 +217,13 @@ TEST(GameplayControls, ReviveOfferCountsDownIntoTheFailPanel) {
 
 TEST(GameplayControls, ReviveButtonAddsThreeMinutes) {
   GameplayWorld w;
+  w.run(1.5);  // the networks' first loads
   w.gamePlay()->LevelTimeOut();
   w.frames(1);
   ASSERT_TRUE(w.press("Revive"));
   w.frames(1);
+  EXPECT_TRUE(w.shown("RevivePanel")) << "nothing is paid before the advert ends";
+  w.watchAdvert();
   EXPECT_FALSE(w.shown("RevivePanel"));
   EXPECT_EQ(w.gamePlay()->time, 180);
   EXPECT_TRUE(w.gamePlay()->clockRunning());

@@ -27,6 +27,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/services_object.h"
 
 namespace gameplay_test {
 
@@ -42,6 +43,8 @@ struct LevelSetup {
   // car never lands in the bus's way. Traffic has tests of its own.
   bool traffic = false;
   bool cabView = false;  // "MainView" 1: the level opens in the cab
+  // The run's services object (both advert networks, analytics), as the program has it.
+  bool services = true;
 };
 
 class GameplayWorld {
@@ -64,6 +67,8 @@ class GameplayWorld {
     this->ui = engine.addModule(std::make_unique<platform::UiSystem>(engine, ui));
     audio =
         engine.addModule(std::make_unique<platform::AudioSystem>(platform::AudioDevice::Silent));
+
+    if (setup.services) scenes::buildServicesObject(engine, scenes::ServicesOptions{});
 
     scenes::gameplay::GameplaySceneOptions options;
     options.buildings = false;
@@ -91,6 +96,9 @@ class GameplayWorld {
   }
   // Frames until this much real (unscaled) time has passed; game time may stand still.
   void run(double seconds) { frames(static_cast<int>(seconds / kFrame + 0.5)); }
+  // A rewarded advert just started, watched to its end: the 5 s countdown, then the end card
+  // that closes by itself after 2 s.
+  void watchAdvert() { run(7.5); }
 
   GamePlay* gamePlay() const { return GamePlay::instance; }
   SimpleCarController* bus() const { return SimpleCarController::Instance; }

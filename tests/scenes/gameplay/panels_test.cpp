@@ -89,7 +89,7 @@ TEST(GameplayPanels, TheReviveOfferAndTheFailPanelSayWhyTheLevelIsBeingLost) {
     crashUntilTheLast(w);
     w.frames(1);
     ASSERT_TRUE(w.press("Revive"));
-    w.frames(1);
+    w.watchAdvert();
     ASSERT_EQ(w.gamePlay()->levelResult(), "running");
     w.gamePlay()->LevelTimeOut();
     w.frames(1);
@@ -148,6 +148,7 @@ TEST(GameplayPanels, BehindAPanelThatAsksTheClockStandsStillAndTheBusTakesNoInpu
       // Answered: play goes on, and the key still held drives the bus.
       ASSERT_TRUE(w.press(c.answer));
       w.frames(1);
+      if (std::string(c.answer) == "Revive") w.watchAdvert();
       EXPECT_FALSE(w.shown(c.panel));
       w.run(2.5);
       EXPECT_LT(gp->time, timeLeft + (std::string(c.answer) == "Revive" ? 180 : 0));
