@@ -18,6 +18,8 @@
 //             SteeringSenUp/Down (held), TrafficMinus, TrafficPlus, ControlButtons,
 //             ControlWheel, ControlTilt, SettingsBack
 // Dialogs     ExitYes, ExitNo, NoCoinsOk
+// Tutorial    PlayPointer, ParkingModePointer, Route1Pointer, Parking1Pointer,
+//             ParkingTutOverlay, ParkingTutCaption (object MenuTutorial)
 
 #include <functional>
 #include <string>
@@ -73,5 +75,7 @@ void buildParkingLevels(MenuBuild& m);
 void buildGarage(MenuBuild& m);
 void buildSettings(MenuBuild& m);
 void buildDialogs(MenuBuild& m);
+// The beginner pointers and the parking grid's overlay, over the screens they point into.
+void buildMenuTutorial(MenuBuild& m);
 
 }  // namespace scenes::menu
