@@ -16,12 +16,12 @@ using platform::TextAlign;
 
 namespace {
 
-constexpr float kRingMargin = 10;  // reference units around the pointed-at widget
+constexpr float kRingMargin = 6;  // reference units around the pointed-at widget
 constexpr float kRingThickness = 5;
 constexpr float kPulse_s = 1.1f;  // one grow-and-settle of a ring
-constexpr float kPulseScale = 1.07f;
+constexpr float kPulseScale = 1.05f;
 constexpr Color kVeil = Color::rgba8(0, 0, 0, 170);
-constexpr float kHoleMargin = 22;  // the lit window around bay 1, wider than its ring
+constexpr float kHoleMargin = 10;  // the lit window around bay 1, wider than its ring
 constexpr Vec2 kReference{1280, 800};
 
 // A ring drawn over a widget (as its child, so it follows the widget's screen) that grows and
