@@ -31,6 +31,7 @@
 #include "scenes/gameplay/bus_models.h"
 #include "scenes/gameplay/scene_parts.h"
 #include "scenes/parking/parking_parts.h"
+#include "scenes/parking/parking_tutorials.h"
 
 namespace scenes::parking {
 
@@ -257,6 +258,7 @@ void buildParkingScene(platform::SceneBuild& build, const ParkingSceneOptions& o
     pilot->courses = courses;
     pilot->levels = levels;
   }
+  buildParkingTutorials(scene);
   platform::log::info("parking scene: " + std::to_string(courses->size()) + " courses");
 }
 
