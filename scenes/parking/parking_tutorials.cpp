@@ -1,5 +1,6 @@
 #include "scenes/parking/parking_tutorials.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -33,7 +34,8 @@ constexpr Color kAmber = platform::theme::kAccent;
 constexpr Color kTagFace = Color::rgba8(255, 186, 40, 235);
 constexpr Color kTagText = Color::rgba8(30, 24, 10);
 constexpr Color kChevron = Color(1, 1, 1, 1);
-constexpr float kMarkerSize = 72;  // the blinking disc on a pedal, reference units
+constexpr float kMarkerSize = 52;   // the blinking disc on a pedal, reference units
+constexpr float kMarkerInset = 10;  // from the pedal's bottom edge
 constexpr float kTagHeight = 40;
 constexpr float kTagGap = 46;  // from a control's top edge to its tag's bottom
 constexpr Vec2 kArrowSize{44, 30};
@@ -127,10 +129,15 @@ GameObject* chevrons(GameObject& parent, const std::string& name, const char* gl
   return &row->gameObject();
 }
 
+// The lesson's spot on a pedal: a disc in the pedal's lower part, clear of its label (a settled
+// lesson leaves it solid white).
 platform::Image* marker(GameObject& layer, GameObject* control, const std::string& name) {
   if (!control) return nullptr;
   GameObject* frame = over(layer, *control, name + "Frame");
-  return image(*frame, name, Color(1, 1, 1, 0), kCentre, {0, 0}, {kMarkerSize, kMarkerSize},
+  float height = 0;
+  if (auto* rt = control->getComponent<platform::RectTransform>()) height = rt->size.y;
+  const float below = std::max(0.0f, height * 0.5f - kMarkerSize * 0.5f - kMarkerInset);
+  return image(*frame, name, Color(1, 1, 1, 0), kCentre, {0, below}, {kMarkerSize, kMarkerSize},
                kMarkerSize * 0.5f);
 }
 
