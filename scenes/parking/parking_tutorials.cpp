@@ -41,7 +41,10 @@ constexpr float kTagGap = 46;  // from a control's top edge to its tag's bottom
 constexpr Vec2 kArrowSize{44, 30};
 constexpr float kArrowBob = 8;  // reference units an arrow moves up and down
 constexpr float kArrowBob_s = 0.8f;
-constexpr float kSteerHintY = -205;  // above the steering controls, from the bottom
+constexpr float kSideGap = 8;  // between a control, a side arrow and its tag
+// The steering controls' area (paddles or wheel, bottom left) and the chevrons beside it.
+constexpr Vec2 kSteerAreaAt{28, -30}, kSteerAreaSize{318, 150};
+constexpr Vec2 kChevronsAt{370, -150};
 
 // The course furniture of the lessons.
 constexpr float kMarkSize_m = 3;  // the floor mark at a lesson zone
@@ -85,29 +88,48 @@ platform::Image* image(GameObject& parent, const std::string& name, Color color,
   return img;
 }
 
-// A tag with a short caption, its bottom kTagGap above the top of `frame`.
-GameObject* tag(GameObject& frame, const std::string& name, const std::string& caption,
-                float width) {
-  auto* face = image(frame, name, kTagFace, kTop, {0, -kTagGap - kTagHeight}, {width, kTagHeight},
-                     kTagHeight * 0.5f);
+// Where a tag and its arrow sit: over the control pointing down, or beside it (to its right)
+// pointing left.
+enum class Side { Above, Right };
+
+// A tag with a short caption: its bottom kTagGap over the top of `frame`, or beyond the arrow
+// at the frame's right.
+GameObject* tag(GameObject& frame, const std::string& name, const std::string& caption, float width,
+                Side side) {
+  platform::Image* face =
+      side == Side::Above
+          ? image(frame, name, kTagFace, kTop, {0, -kTagGap - kTagHeight}, {width, kTagHeight},
+                  kTagHeight * 0.5f)
+          : image(frame, name, kTagFace, kRight, {2 * kSideGap + kArrowSize.y + width, 0},
+                  {width, kTagHeight}, kTagHeight * 0.5f);
   platform::placed::text(face->gameObject(), name + "Text", caption, 18, kCentre, {0, 0},
                          {width - 12, kTagHeight}, platform::TextAlign::Center, true, kTagText);
   return &face->gameObject();
 }
 
-// A downward arrow between a tag and its control, bobbing in real time.
-GameObject* arrow(GameObject& frame, const std::string& name) {
+// An arrow between a tag and its control, bobbing towards the control in real time.
+GameObject* arrow(GameObject& frame, const std::string& name, Side side) {
   auto* o = frame.scene().createObject(name, &frame.transform());
-  const Vec2 rest{0, -kTagGap + 4};  // its tip just clear of the control
-  platform::layoutOf(*o).place(kTop, rest, kArrowSize);
   auto* shapes = o->addComponent<platform::Shapes>();
-  shapes->addPolygon({{0, 0}, {kArrowSize.x, 0}, {kArrowSize.x * 0.5f, kArrowSize.y}}, kAmber);
+  Vec2 rest, bobBy;
+  if (side == Side::Above) {
+    rest = {0, -kTagGap + 4};  // its tip just clear of the control
+    bobBy = {0, -kArrowBob};
+    platform::layoutOf(*o).place(kTop, rest, kArrowSize);
+    shapes->addPolygon({{0, 0}, {kArrowSize.x, 0}, {kArrowSize.x * 0.5f, kArrowSize.y}}, kAmber);
+  } else {
+    const Vec2 size{kArrowSize.y, kArrowSize.x};
+    rest = {kSideGap + size.x, 0};
+    bobBy = {kArrowBob, 0};
+    platform::layoutOf(*o).place(kRight, rest, size);
+    shapes->addPolygon({{0, size.y * 0.5f}, {size.x, 0}, {size.x, size.y}}, kAmber);
+  }
   auto* anim = o->addComponent<platform::ClipAnimation>();
   platform::Clip bob;
   bob.name = "Bob";
   bob.loop = true;
   bob.ease = platform::Ease::InOut;
-  bob.move = {{0, rest}, {kArrowBob_s * 0.5f, rest + Vec2(0, -kArrowBob)}, {kArrowBob_s, rest}};
+  bob.move = {{0, rest}, {kArrowBob_s * 0.5f, rest + bobBy}, {kArrowBob_s, rest}};
   anim->addClip(bob);
   anim->playOnEnable = "Bob";
   anim->unscaledTime = true;
@@ -118,7 +140,7 @@ GameObject* arrow(GameObject& frame, const std::string& name) {
 // squares are ordered so the light runs that way too.
 GameObject* chevrons(GameObject& parent, const std::string& name, const char* glyph,
                      bool rightwards) {
-  auto* row = image(parent, name, Color(0, 0, 0, 0), kBottomLeft, {40, kSteerHintY}, {244, 56}, 0);
+  auto* row = image(parent, name, Color(0, 0, 0, 0), kBottomLeft, kChevronsAt, {244, 56}, 0);
   for (int i = 0; i < 4; ++i) {
     const int slot = rightwards ? i : 3 - i;
     auto* sq = image(row->gameObject(), name + std::to_string(i), kChevron, kLeft,
@@ -237,13 +259,14 @@ void buildParkingTutorials(platform::Scene& scene) {
     const char* name;
     const char* caption;
     float width;
+    Side side;
   };
   GameObject* steerFrame = scene.createObject("GuideSteerFrame", &hints->transform());
-  platform::layoutOf(*steerFrame).place(kBottomLeft, {40, kSteerHintY + 40}, {244, 10});
-  const Guide guides[4] = {{go, "GuideGo", "HOLD TO DRIVE", 170},
-                           {direction, "GuideDirection", "TAP: D / R", 140},
-                           {steerFrame, "GuideSteer", "STEER", 120},
-                           {brake, "GuideBrake", "BRAKE", 120}};
+  platform::layoutOf(*steerFrame).place(kBottomLeft, kSteerAreaAt, kSteerAreaSize);
+  const Guide guides[4] = {{go, "GuideGo", "HOLD TO DRIVE", 170, Side::Above},
+                           {direction, "GuideDirection", "TAP: D / R", 140, Side::Above},
+                           {steerFrame, "GuideSteer", "STEER", 120, Side::Right},
+                           {brake, "GuideBrake", "BRAKE", 120, Side::Above}};
   auto* guideObject = scene.createObject("ParkingTutorial");
   auto* guide = guideObject->addComponent<TutorialManager2>();
   for (const Guide& g : guides) {
@@ -255,8 +278,8 @@ void buildParkingTutorials(platform::Scene& scene) {
     GameObject* frame = g.control == steerFrame
                             ? steerFrame
                             : over(*hints, *g.control, std::string(g.name) + "Frame");
-    guide->UI.push_back(tag(*frame, g.name, g.caption, g.width)->handle());
-    GameObject* a = arrow(*frame, std::string(g.name) + "Arrow");
+    guide->UI.push_back(tag(*frame, g.name, g.caption, g.width, g.side)->handle());
+    GameObject* a = arrow(*frame, std::string(g.name) + "Arrow", g.side);
     a->setActive(false);
     guide->Arrows.push_back(a->handle());
   }
