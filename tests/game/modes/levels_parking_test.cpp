@@ -76,6 +76,8 @@ class Courses {
     }
     levels->cars = cars;
     levels->sliderPercent = percent;
+    pivot = s.createObject("Pivot");
+    levels->Objectrot = pivot->handle();
     engine.frame(parking_test::kFrame);
     engine.frame(parking_test::kFrame);
   }
@@ -88,7 +90,7 @@ class Courses {
   platform::Preferences prefs;
   platform::Engine engine;
   std::shared_ptr<std::vector<std::string>> events;
-  platform::GameObject *ground, *bus;
+  platform::GameObject *ground, *bus, *pivot;
   platform::RigidBody* body;
   CarsController* cars;
   platform::Text* percent;
@@ -152,6 +154,21 @@ TEST(ParkingCourses, AReversingCourseOpensInReverse) {
   Courses w("Vovariz Udav Odiz", 13);
   EXPECT_EQ(w.cars->Direction, -1);
   EXPECT_EQ(GlobalValues::dir, -1);
+  GlobalValues::dir = 1;
+}
+
+TEST(ParkingCourses, TheCameraPivotTakesTheBusHeadingOnce) {
+  Courses w("Vovariz Udav Odiz", 4);
+  EXPECT_NEAR(w.pivot->transform().eulerAngles().y, 90, 0.1);
+  EXPECT_FALSE(w.levels->once);
+}
+
+TEST(ParkingCourses, OpeningInReverseTheViewLooksOverTheBusTheWayItRolls) {
+  Courses w("Vovariz Udav Odiz", 13);  // the bus faces +x and will reverse towards -x
+  EXPECT_NEAR(w.pivot->transform().eulerAngles().y, 270, 0.1);
+  const platform::Vec3 at = w.pivot->transform().position();
+  EXPECT_NEAR(at.x, 13 + 9.8f, 1e-3) << "ahead of the bus's nose";
+  EXPECT_NEAR(at.z, -10, 1e-3);
   GlobalValues::dir = 1;
 }
 
