@@ -110,12 +110,17 @@ void LevelsParking::lateUpdate() {
     if (dir == 1) {
       pivot->transform().setRotation(b->transform().rotation());
     } else {
-      const platform::Vec3 e = platform::math::eulerAngles(p->transform().localRotation());
-      const float y = e.y;
-      const float turn = (y > 80 && y < 100) ? 270.0f : (y > 180 ? 90.0f : 180.0f);
+      // Turned to look the way a reversing bus rolls. (Picking the turn from the heading's
+      // quadrant, 270 near 90 degrees and 90 past 180, looked sideways in this yard: a bus
+      // facing 180 reads as 180.00001.)
+      const float turn = reverseTurn_deg;
       const platform::Vec3 busEuler = platform::math::eulerAngles(b->transform().rotation());
       pivot->transform().setRotation(
           platform::math::euler(busEuler.x, busEuler.y + turn, busEuler.z));
+      // Turned round, the view needs the pivot on the bus's other side: from behind the bus it
+      // would look away from it.
+      pivot->transform().setPosition(b->transform().position() +
+                                     b->transform().rotation() * reversePivot);
     }
   }
   once = false;

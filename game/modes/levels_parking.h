@@ -40,6 +40,10 @@ class LevelsParking : public platform::Component {
   platform::Ref<platform::Text> sliderPercent;
   platform::Ref<platform::Text> levelTitle;  // "LEVEL n"
   platform::Ref<CarsController> cars;
+  // For a level that opens in reverse: where the camera pivot stands, in the bus's own frame
+  // (metres; ahead of its nose), so the turned view looks over the bus the way it will roll.
+  platform::Vec3 reversePivot{0, 3.5f, 9.8f};
+  float reverseTurn_deg = 180;
 
   platform::Vec3 pos{0};
   int a = 0;

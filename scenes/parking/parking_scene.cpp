@@ -162,7 +162,9 @@ struct Cameras {
 Cameras buildCameras(platform::Scene& scene) {
   Cameras c;
   gameplay::RigTuning tuning;
-  tuning.pivot_m = {0, 3.0f, 0};
+  // The pivot sits behind the bus, where the raised view puts it too: the views' camera
+  // targets are from the pivot, and the bus is 11.5 m long.
+  tuning.pivot_m = {0, 3.5f, -9.8f};
   tuning.camera_m = {0, 2.6f, -7.5f};
   tuning.pitchDeg = 6.4f;
   tuning.fieldOfView = 60;
