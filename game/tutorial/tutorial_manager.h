@@ -39,7 +39,7 @@ class TutorialManager : public platform::Component {
   static constexpr int kHints = 5;
 
   LevelHandler* levelHandler = &LevelHandler::instance();
-  platform::ObjectHandle Player;  // the bus
+  platform::ObjectHandle Player;  // the bus (the zone knows it by its tag "PlayerFollow")
   // Tutorial overlays; entry 0 is the lesson overlay.
   std::vector<platform::ObjectHandle> tutorialsGO;
   // 0 accelerate, 1 brake, 2 park, 3 and 4 steering (each with four child images).

@@ -42,7 +42,8 @@ constexpr Vec2 kArrowSize{44, 30};
 constexpr float kArrowBob = 8;  // reference units an arrow moves up and down
 constexpr float kArrowBob_s = 0.8f;
 constexpr float kSideGap = 8;  // between a control, a side arrow and its tag
-// The steering controls' area (paddles or wheel, bottom left) and the chevrons beside it.
+// The steering controls' area, bottom left (the two paddles' span; the wheel fits inside it),
+// and the chevrons beside it.
 constexpr Vec2 kSteerAreaAt{28, -30}, kSteerAreaSize{318, 150};
 constexpr Vec2 kChevronsAt{370, -150};
 
@@ -107,7 +108,7 @@ GameObject* tag(GameObject& frame, const std::string& name, const std::string& c
   return &face->gameObject();
 }
 
-// An arrow between a tag and its control, bobbing towards the control in real time.
+// An arrow between a tag and its control, bobbing away from the control and back, in real time.
 GameObject* arrow(GameObject& frame, const std::string& name, Side side) {
   auto* o = frame.scene().createObject(name, &frame.transform());
   auto* shapes = o->addComponent<platform::Shapes>();
