@@ -58,6 +58,15 @@ TEST(ParkingBay, BothHalvesParkAtOnceAndThePanelOpensThreeSecondsLater) {
   EXPECT_EQ(y.prefs.getInt("Count"), 8);
 }
 
+TEST(ParkingBay, ABusAcrossTheBayIsNotParked) {
+  Yard y;
+  y.bus->transform().setRotation(platform::math::euler(0, 90, 0));
+  y.busAt(0);
+  EXPECT_EQ(y.triggering().colliderCount(), 0) << "only lengthwise does it reach both halves";
+  y.seconds(3.5);
+  EXPECT_EQ(y.triggering().state(), Triggering::State::Driving);
+}
+
 TEST(ParkingBay, PointersAreHiddenAsTheBusDrivesIntoThem) {
   Yard y;
   y.busAt(40);
