@@ -47,7 +47,7 @@ FUZZ_CASES ?= 200000
 FUZZ_SECONDS ?= 60
 FUZZ_BUILD ?= build-fuzz
 FUZZ_TARGETS = city_layout:world/city.json career_routes:routes.json bus_catalogue:buses.json \
-	menu_links:links.json settings:Settings.json input_script:
+	menu_links:links.json settings:Settings.json parking_courses:parking/courses.json input_script:
 fuzz: build build-asan
 	cd $(BUILD) && CITYBUS_FUZZ_CASES=$(FUZZ_CASES) ctest --output-on-failure -j $(JOBS) -R LoaderFuzz --timeout 3600
 	cd $(ASAN_BUILD) && CITYBUS_FUZZ_CASES=$(FUZZ_CASES) ASAN_OPTIONS=detect_leaks=0 \

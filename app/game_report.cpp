@@ -5,12 +5,16 @@
 
 #include "app/report.h"
 #include "game/guidance/route_guide.h"
+#include "game/modes/levels_parking.h"
+#include "game/modes/triggering.h"
 #include "game/passengers/my_passenger_system.h"
 #include "game/passengers/passenger_ticket_system.h"
 #include "game/play/game_play.h"
 #include "game/state/global_values.h"
+#include "game/state/shared_assets.h"
 #include "game/traffic/traffic_pool.h"
 #include "game/vehicle/simple_car_controller.h"
+#include "game/vehicle/vehicle_controller.h"
 #include "platform/core/engine.h"
 #include "platform/prefs/preferences.h"
 
@@ -55,6 +59,18 @@ void addLevelReport(Report& report, platform::Engine& engine) {
       // Only levels with a clock have a limit (career routes); free drive has none.
       if (gp->LevelTime > 0) j["time_limit"] = gp->LevelTime;
     }
+    // Parking mode: only while a parking bus is in the scene.
+    if (VehicleController* parkingBus = VehicleController::Instance) {
+      j["parking_level"] = LevelHandler::instance().CurrentLevel + 1;
+      j["levels_unlocked"] = LevelHandler::instance().LevelsUnlocked;
+      const auto* bay = parkingBus->gameObject().getComponent<Triggering>();
+      j["parked"] = bay && (bay->state() == Triggering::State::Parked ||
+                            bay->state() == Triggering::State::Complete);
+      j["result"] = bay ? bay->result() : "driving";
+      j["speed_kmh"] = parkingBus->CurrentSpeed / 10 * 3.6f;
+      const platform::Vec3 at = parkingBus->transform().position();
+      j["bus_position"] = {at.x, at.y, at.z};
+    }
     if (TrafficPool* pool = TrafficPool::Instance) {
       int cars = static_cast<int>(pool->CarsInPool.size());
       j["traffic_pool"] = cars;
@@ -89,6 +105,11 @@ void addLevelReport(Report& report, platform::Engine& engine) {
 }
 
 bool levelShowsResult() {
+  if (VehicleController* parkingBus = VehicleController::Instance) {
+    const auto* bay = parkingBus->gameObject().getComponent<Triggering>();
+    const std::string r = bay ? bay->result() : "";
+    if (r == "complete" || r == "failed") return true;
+  }
   GamePlay* gp = GamePlay::instance;
   if (!gp) return false;
   std::string r = gp->levelResult();

@@ -56,8 +56,10 @@ Starting a level directly
   --mode free           free drive on the highway
   --mode challenge      challenge mode
   --route N             career route N (1 to 15)
+  --parking N           parking level N (1 to 30), as chosen on the parking grid
   --autopilot           the autopilot drives the bus
   --until-result        stop as soon as the level shows its completion or failure panel
+                        (in a parking level: the level, win or fail panel)
 
 Adverts and the network
   --offline             the network is unreachable: no advert loads or shows, the analytics
@@ -166,6 +168,12 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         return fail("--route takes a route number from 1 to 15" +
                     (v.empty() ? std::string() : ", got \"" + v + "\""));
       o.route = n;
+    } else if (a == "--parking") {
+      int n = 0;
+      if (!value(v) || !parseNumber(v, n) || n < 1 || n > 30)
+        return fail("--parking takes a parking level from 1 to 30" +
+                    (v.empty() ? std::string() : ", got \"" + v + "\""));
+      o.parking = n;
     } else if (a == "--autopilot") {
       o.autopilot = true;
     } else if (a == "--until-result") {
@@ -187,6 +195,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     }
   }
   if (!o.mode.empty() && o.route) return fail("--mode and --route cannot be combined");
+  if (o.parking && (o.route || !o.mode.empty()))
+    return fail("--parking cannot be combined with --route or --mode");
   if (!o.screenshotPath.empty() && o.display == DisplayMode::Headless)
     return fail("--screenshot needs a window or --offscreen; a headless run draws nothing");
   return r;

@@ -30,6 +30,8 @@ struct Options {
   std::vector<std::pair<std::string, std::string>> setPrefs;  // in the order given
   std::string mode;                                           // "free", "challenge" or empty
   std::optional<int> route;                                   // career route to open directly
+  // Parking mode (its own block, so other modes' options merge beside it).
+  std::optional<int> parking;  // parking level to open directly, 1 to 30
   bool autopilot = false;
   bool untilResult = false;
   bool progress = false;  // print progress lines while running

@@ -3,12 +3,14 @@
 #include "game/state/first_run_defaults.h"
 #include "game/state/global_values.h"
 #include "game/state/scene_placeholder.h"
+#include "game/state/shared_assets.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/prefs/preferences.h"
 #include "platform/ui/widget_demo.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/menu/menu_scene.h"
+#include "scenes/parking/parking_scene.h"
 #include "scenes/startup/startup_scene.h"
 
 namespace scenes {
@@ -34,6 +36,14 @@ platform::SceneBuilder gameplayScene(bool night) {
   };
 }
 
+platform::SceneBuilder parkingScene() {
+  return [](platform::SceneBuild& b) {
+    parking::ParkingSceneOptions options;
+    options.autopilot = gSetup.autopilot;
+    parking::buildParkingScene(b, options);
+  };
+}
+
 constexpr int kCareerRoutes = 15;
 
 // The level a --mode or --route run opens, written where the gameplay scene reads it; empty when
@@ -49,6 +59,21 @@ std::optional<std::string> directLevel(const RunSetup& setup) {
     VelstraPkg::MyGlobalValues::lvlmode = static_cast<int>(LevelMode::Career);
     platform::Preferences::instance().setInt("PD_CurrentLevel", route);
     return "off";
+  }
+  if (setup.parking) {
+    // What pressing level N on the parking grid does: the level, then the parking scene. A
+    // level the save has not opened yet is played too (with a note), as --route does.
+    const int level = *setup.parking;
+    LevelHandler& handler = LevelHandler::instance();
+    // The grid reads the open levels as it opens; so does this shortcut past it.
+    handler.LevelsUnlocked = platform::Preferences::instance().getInt("levelUnlocked", 1);
+    if (level > handler.LevelsUnlocked) {
+      platform::log::info("--parking " + std::to_string(level) + ": the save has " +
+                          std::to_string(handler.LevelsUnlocked) +
+                          " parking levels open; opening it anyway");
+    }
+    handler.CurrentLevel = level - 1;
+    return "Vovariz Udav Odiz";
   }
   if (setup.mode == "free" || setup.mode == "challenge") {
     VelstraPkg::MyGlobalValues::lvlmode =
@@ -73,8 +98,8 @@ void registerBuildList(platform::Engine& engine, const RunSetup& setup) {
   list.add("off", gameplayScene(false));
   list.add("GamePlay Bake Night", gameplayScene(true));
   list.add("GamePlayScene", placeholder("GamePlayScene", true));
-  list.add("Vovariz Udav Odiz", placeholder("Vovariz Udav Odiz", true));
-  list.add("Parking New Fix", placeholder("Parking New Fix", true));
+  list.add("Vovariz Udav Odiz", parkingScene());
+  list.add("Parking New Fix", parkingScene());
   list.add("Endless", placeholder("Endless", true));
   // Not part of the game: a screen showing every widget, for screenshots of the look.
   list.add("WidgetDemo", [](platform::SceneBuild& b) { platform::buildWidgetDemo(b.scene()); });

@@ -1,1 +1,1 @@
-set(deps citybus_physics citybus_render)
+set(deps citybus_physics citybus_render citybus_prefs)

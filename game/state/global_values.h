@@ -17,6 +17,8 @@ class GlobalValues {
   static inline bool stop3 = false;
   // Drive direction of the parking bus: 1 forward, -1 reverse.
   static inline int dir = 1;
+  // Steering speed of the parking tutorials' wheel hint; the bay sets it to 400 when parked.
+  static inline float SteerSpeed = 0;
   // The engine is running (engine-start control on, engine-stop control off).
   static inline bool engineStart = false;
 };

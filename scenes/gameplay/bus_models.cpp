@@ -453,6 +453,7 @@ struct SharedLook {
   BusControllerTuning controller;
   BusMeshes meshes;
   std::shared_ptr<platform::Material> paint, sign, head, brake, reverse, amber, interior;
+  FitDriver fitDriver;
 };
 
 GameObject* buildBus(platform::Scene& s, const SharedLook& L) {
@@ -590,6 +591,18 @@ GameObject* buildBus(platform::Scene& s, const SharedLook& L) {
   path("FrontDoorPath", M.doors.frontZ, -1);
   if (look.rearDoor) path("RearDoorPath", M.doors.rearZ, 1);
 
+  if (L.fitDriver) {
+    BusDriverParts driver;
+    driver.root = root;
+    driver.physics = parts;
+    for (int i = 0; i < 4; ++i) driver.visibleWheels[i] = visible[i];
+    driver.steering = steering;
+    driver.bodyCar = bodyCar;
+    driver.brakeLights = brakeLights;
+    driver.reverseLights = reverseLights;
+    L.fitDriver(driver);
+    return root;
+  }
   auto* bus = root->addComponent<SimpleCarController>();
   applyControllerTuning(*bus, L.controller);
   {
@@ -639,8 +652,10 @@ GameObject* buildBus(platform::Scene& s, const SharedLook& L) {
 
 }  // namespace
 
-platform::Template makeBusTemplate(const BusLook& look, const BusCatalogue& catalogue, int busNo) {
+platform::Template makeBusTemplate(const BusLook& look, const BusCatalogue& catalogue, int busNo,
+                                   FitDriver fitDriver) {
   auto shared = std::make_shared<SharedLook>();
+  shared->fitDriver = std::move(fitDriver);
   shared->look = look;
   shared->physics = physicsFor(look, catalogue.physics);
   shared->controller = controllerTuningFor(catalogue, busNo);

@@ -24,6 +24,7 @@
 // Units: metres, degrees. The bus's origin is on the ground under its middle; +Z is the front,
 // +X the right-hand side, where the doors are (traffic keeps to the right).
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,9 +64,24 @@ const std::vector<BusLook>& busLooks();
 // The physics of one look: the catalogue's tuning with the shell and axles fitted to its length.
 BusPhysicsTuning physicsFor(const BusLook& look, const BusPhysicsTuning& base);
 
+// The parts a driver component is wired to, for a bus driven by something other than the route
+// bus's SimpleCarController (the parking bus).
+struct BusDriverParts {
+  platform::GameObject* root = nullptr;
+  BusPhysicsParts physics;
+  platform::GameObject* visibleWheels[4] = {};  // FR, FL, BR, BL
+  platform::GameObject* steering = nullptr;
+  platform::GameObject* bodyCar = nullptr;
+  platform::GameObject* brakeLights = nullptr;
+  platform::GameObject* reverseLights = nullptr;
+};
+using FitDriver = std::function<void(const BusDriverParts&)>;
+
 // A template of bus busNo in the given look. Meshes are built once and shared by every copy;
 // each copy gets its own glass material, so fading one bus's windows leaves the others alone.
-platform::Template makeBusTemplate(const BusLook& look, const BusCatalogue& catalogue, int busNo);
+// With fitDriver given it wires the driver instead of the SimpleCarController and BusContacts.
+platform::Template makeBusTemplate(const BusLook& look, const BusCatalogue& catalogue, int busNo,
+                                   FitDriver fitDriver = {});
 
 // One template per garage bus (busLooks() order), for LevelInitializer::Cars.
 std::vector<platform::Template> makeBusTemplates(const BusCatalogue& catalogue);

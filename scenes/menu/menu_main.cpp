@@ -33,6 +33,7 @@ void buildTopBar(MenuBuild& m) {
   platform::layoutOf(*top).anchors({0, 0}, {1, 0});
   platform::layoutOf(*top).pivot = {0.5f, 0};
   platform::layoutOf(*top).size = {0, 84};
+  top->gameObject().setTag("TopPanel");  // the tutorial overlay finds the bar by its tag
   ui.TopPanel = top->gameObject().handle();
   GameObject& bar = top->gameObject();
   text(bar, "Title", "CITYBUS", 38, kLeft, {32, -8}, {260, 48}, TextAlign::Left, true, kAmber);

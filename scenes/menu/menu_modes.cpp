@@ -435,7 +435,7 @@ void buildParkingLevels(MenuBuild& m) {
            if (auto* g = ref.get()) g->quickPlay();
          }),
          28);
-  text(sheet, "ParkingHint", "Back into the marked bay before the clock runs out.", 18, kBottomLeft,
+  text(sheet, "ParkingHint", "Bring the bus to rest inside the marked bay, clear of cones and cars.", 18, kBottomLeft,
        {32, -40}, {560, 30}, TextAlign::Left, false, kDim);
   button(sheet, "ParkingBack", "BACK", kCardLight, kTopLeft, {24, 22}, {120, 48},
          m.click([panel = m.parkingPanel](UI_Manager& u) {

@@ -19,6 +19,8 @@
 //             ControlWheel, ControlTilt, SettingsBack
 // Dialogs     ExitYes, ExitNo, NoCoinsOk
 // Adverts     AdTestOpen (settings), AdTestPanel with AdTest* buttons and AdTestClose
+// Tutorial    PlayPointer, ParkingModePointer, Route1Pointer, Parking1Pointer,
+//             ParkingTutOverlay, ParkingTutCaption (object MenuTutorial)
 
 #include <functional>
 #include <string>
@@ -76,5 +78,7 @@ void buildSettings(MenuBuild& m);
 void buildDialogs(MenuBuild& m);
 // The scene's advert placement, the back key's quit confirmation and the advert test panel.
 void buildAdverts(MenuBuild& m);
+// The beginner pointers and the parking grid's overlay, over the screens they point into.
+void buildMenuTutorial(MenuBuild& m);
 
 }  // namespace scenes::menu

@@ -82,7 +82,8 @@ void buildMenuScene(platform::SceneBuild& build, const MenuSceneOptions& options
   build.then([m](platform::Scene&) {
     buildGarage(*m);
     buildSettings(*m);
-    buildTopBar(*m);   // over the screens
+    buildTopBar(*m);  // over the screens
+    buildMenuTutorial(*m);
     buildDialogs(*m);  // over everything
     buildAdverts(*m);
     addSaveNotice(*m->canvas);

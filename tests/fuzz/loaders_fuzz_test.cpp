@@ -14,6 +14,7 @@
 #include "game/environment/city_layout.h"
 #include "game/environment/content_error.h"
 #include "game/menu/menu_links.h"
+#include "game/modes/parking_course.h"
 #include "game/passengers/career_routes.h"
 #include "game/state/settings.h"
 #include "game/vehicle/bus_catalogue.h"
@@ -79,6 +80,12 @@ TEST(LoaderFuzz, CareerRoutes) {
   fuzzLoader<world::ContentError>(
       shipped("routes.json"), "fuzz/routes.json",
       [](const std::string& t) { parseCareerRoutes(t, "fuzz/routes.json"); });
+}
+
+TEST(LoaderFuzz, ParkingCourses) {
+  fuzzLoader<world::ContentError>(
+      shipped("parking/courses.json"), "fuzz/courses.json",
+      [](const std::string& t) { parking::parseParkingCourses(t, "fuzz/courses.json"); });
 }
 
 TEST(LoaderFuzz, BusCatalogue) {

@@ -1,1 +1,1 @@
-set(test_deps citybus_physics citybus_render)
+set(test_deps citybus_physics citybus_render citybus_prefs)

@@ -1,0 +1,5 @@
+# The game modes: the parking courses and their controllers read the parking bus and its inputs,
+# the parking camera, the parking scene controls (play), the adverts and analytics, and the
+# shared state.
+set(deps citybus_game_state citybus_game_services citybus_game_play citybus_game_vehicle citybus_game_camera
+    citybus_physics citybus_ui citybus_audio citybus_render citybus_prefs nlohmann_json::nlohmann_json)

@@ -1,0 +1,1 @@
+set(test_deps citybus_physics citybus_ui citybus_input citybus_prefs)
