@@ -28,8 +28,8 @@ struct Options {
   std::string dumpUiPath;
   bool printPrefs = false;
   std::vector<std::pair<std::string, std::string>> setPrefs;  // in the order given
-  std::string mode;                                           // "free", "challenge" or empty
-  std::optional<int> route;                                   // career route to open directly
+  std::string mode;          // "free", "challenge", "endless" or empty
+  std::optional<int> route;  // career route to open directly
   bool autopilot = false;
   bool untilResult = false;
   bool progress = false;  // print progress lines while running

@@ -12,7 +12,7 @@ class Engine;
 namespace scenes {
 
 struct RunSetup {
-  std::string mode;          // "free", "challenge" or empty
+  std::string mode;          // "free", "challenge", "endless" or empty
   std::optional<int> route;  // career route to open directly
   bool autopilot = false;
   bool widgetDemo = false;  // open the widget demo screen instead of the game
