@@ -1,0 +1,1 @@
+set(test_deps citybus_game_audio citybus_game_services)
