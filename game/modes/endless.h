@@ -51,7 +51,7 @@ class Endless : public platform::Component {
   void Next();
   void MainMenu();
 
-  // How many of the seven panel buttons the set-up wired (7 with a complete canvas).
+  // How many of the eight panel buttons the set-up wired (8 with a complete canvas).
   int wiredButtons() const { return wired_; }
 
   // What the loading display shows for a load's progress: the bar's fill, its text, and whether

@@ -9,6 +9,7 @@
 #include "game/vehicle/simple_car_controller.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
+#include "platform/render/render_settings.h"
 
 HighwaySections* HighwaySections::Instance = nullptr;
 
@@ -31,6 +32,11 @@ void HighwaySections::awake() {
 }
 
 void HighwaySections::start() {
+  platform::RenderSettings& fog = platform::RenderSettings::of(scene());
+  fog.fog = true;
+  fog.fogMode = platform::FogMode::Linear;
+  fog.fogStart = FogStart_m;
+  fog.fogEnd = FogEnd_m;
   if (!Player) {
     if (SimpleCarController* bus = SimpleCarController::Instance) {
       Player = bus->gameObject().handle();

@@ -5,14 +5,18 @@
 // moved to the front of the ring, renumbered, and its lanes joined to the section it now
 // follows. Nothing is created or destroyed while driving.
 //
-// With 14 sections of 100 m and KeepBehind_m = 350 the road always reaches 1050 m or more ahead
-// of the bus (beyond the 950 m fog, so a section never appears in view) and 250 m behind.
+// With 14 sections of 100 m and KeepBehind_m = 340 a section comes round 1060 m or more ahead
+// of the bus (beyond the 950 m fog, so it never appears in view), and the road reaches at least
+// 240 m behind the bus.
 //
 // Lanes: Sections[i].lanes[l] holds lane l's nodes in driving order (LaneDirections[l] = +1
 // runs along +Z, -1 against it). The last node of a +Z lane leads to the first node of the same
 // lane in the next section; the last node of a -Z lane to the first of the previous section. The
 // ends of the ring are dead ends: a traffic car reaching one goes back to the pool. When a
 // section moves, every traffic car heading for one of its nodes goes back to the pool too.
+//
+// The fog is the road's: on the first frame it is switched on to end at FogEnd_m, whatever the
+// level controller decided from the career level.
 //
 // Section numbers: Sections[i].marker->A counts sections from the start of the run (the first
 // section is 0); moving a section ahead adds the ring's size to it.
@@ -37,8 +41,13 @@ class HighwaySections : public platform::Component {
   std::vector<Section> Sections;  // along +Z, rearmost first, as built
   std::vector<int> LaneDirections;
   float SectionLength_m = 100;
-  float KeepBehind_m = 350;
+  float KeepBehind_m = 340;
   platform::ObjectHandle Player;  // the bus; SimpleCarController::Instance's when not set
+  // The fog that hides a section coming round: on, linear, clear to FogStart_m and whole from
+  // FogEnd_m (short of the nearest new section). Set on the first frame, after the level
+  // controller's own fog rule (which follows the career level) has run.
+  float FogStart_m = 140;
+  float FogEnd_m = 950;
 
   void awake() override;
   void start() override;

@@ -89,9 +89,9 @@ TEST(HighwaySectionsRing, LanesAreJoinedAcrossSectionsBothWaysWithDeadEndsAtTheR
 
 TEST(HighwaySectionsRing, TheRearSectionMovesToTheFrontOnlyOnceTheBusIsFarEnoughPast) {
   RingWorld w;
-  w.driveTo(350);
+  w.driveTo(340);
   EXPECT_EQ(w.road->sectionsMoved(), 0) << "exactly KeepBehind_m past the rear: nothing yet";
-  w.driveTo(351);
+  w.driveTo(341);
   EXPECT_EQ(w.road->sectionsMoved(), 1);
   EXPECT_FLOAT_EQ(w.startOf(0), 400) << "section 0 now follows section 3";
   EXPECT_EQ(w.section(0).marker->A, 4) << "renumbered as the fifth section of the road";
