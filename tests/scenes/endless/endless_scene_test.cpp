@@ -140,6 +140,42 @@ TEST(EndlessScene, TheRoadComesRoundAheadInOrderBeyondTheFogWithTrafficBothWays)
             static_cast<int>(EndlessDistance::Instance->distance_m()));
 }
 
+TEST(EndlessScene, ACarBoundForASectionThatMovesGoesBackToThePool) {
+  EndlessRun r(false);
+  r.frames(5);
+  TrafficPool* pool = TrafficPool::Instance;
+  ASSERT_NE(pool, nullptr);
+  Vehicle_TrafficHandler* bound = nullptr;
+  Vehicle_TrafficHandler* other = nullptr;
+  for (const auto& h : pool->CarsInPool) {
+    platform::GameObject* car = h.get();
+    if (!car || !car->activeSelf()) continue;
+    auto* driver = car->getComponent<Vehicle_TrafficHandler>();
+    (bound ? other : bound) = driver;
+    if (other) break;
+  }
+  ASSERT_NE(other, nullptr) << "two cars on the road at the start";
+  // One heads for the rear section, the other for the front one.
+  bound->CurrentNode = r.road()->rear().lanes[2][3];
+  other->CurrentNode = r.road()->front().lanes[0][3];
+  // Others may be on their way there already.
+  int boundForRear = 0;
+  platform::GameObject* rear = r.road()->rear().root.get();
+  for (const auto& h : pool->CarsInPool) {
+    platform::GameObject* car = h.get();
+    auto* driver = car && car->activeSelf() ? car->getComponent<Vehicle_TrafficHandler>() : nullptr;
+    platform::GameObject* node = driver ? driver->CurrentNode.get() : nullptr;
+    if (node && node->transform().isChildOf(rear->transform())) ++boundForRear;
+  }
+  const std::size_t free = pool->AvailableCars.size();
+  r.road()->recycleRearSection();
+  EXPECT_FALSE(bound->gameObject().activeSelf());
+  EXPECT_TRUE(other->gameObject().activeSelf());
+  EXPECT_EQ(pool->AvailableCars.size(), free + static_cast<std::size_t>(boundForRear));
+  EXPECT_EQ(r.road()->carsReturned(), boundForRear);
+  EXPECT_EQ(pool->checkInvariant(), "");
+}
+
 TEST(EndlessScene, ThePilotPassesTheSlowerCarsAndKeepsToItsLane) {
   EndlessRun r(true, 7);
   r.run(150);
