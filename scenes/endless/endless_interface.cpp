@@ -82,10 +82,11 @@ EndlessInterface buildEndlessInterface(platform::Scene& scene, GamePlay& gp) {
   gp.CompletePanel = done.root->handle();
 
   GameObject* hud = platform::makeGroup(c, "EndlessHud");
-  auto* plate = panel(*hud, "DistancePlate", kTop, {0, 18}, {300, 86}, kControl, 18);
-  out.distance = text(plate->gameObject(), "DistanceValue", "0.00 km", 36, kTop, {0, 6}, {280, 46},
+  // Under the blinker buttons at the top centre of the driving display.
+  auto* plate = panel(*hud, "DistancePlate", kTop, {0, 104}, {260, 74}, kControl, 16);
+  out.distance = text(plate->gameObject(), "DistanceValue", "0.00 km", 32, kTop, {0, 4}, {240, 40},
                       platform::TextAlign::Center, true);
-  out.best = text(plate->gameObject(), "BestDistance", "Best 0.00 km", 18, kTop, {0, 54}, {280, 26},
+  out.best = text(plate->gameObject(), "BestDistance", "Best 0.00 km", 17, kTop, {0, 46}, {240, 24},
                   platform::TextAlign::Center, false, kAmber);
 
   platform::Image* loading = cover(c, "Loading", Color::rgba8(8, 12, 20, 245));
