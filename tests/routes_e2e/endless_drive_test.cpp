@@ -68,6 +68,7 @@ class EndlessProgram : public ::testing::Test {
 TEST_F(EndlessProgram, APlayerHoldsTheAcceleratorPausesAndDrivesOnAndTheReportSaysHowFar) {
   const fs::path script = dir_ / "drive.txt";
   std::ofstream(script) << "# the highway, foot down, one pause on the way\n"
+                           "0.2 click ChooseButtons  # a new save asks how to steer first\n"
                            "0.5 key down Up\n"
                            "40 key up Up\n"
                            "40.2 click Pause\n"
