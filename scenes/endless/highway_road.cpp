@@ -242,11 +242,10 @@ HighwayRoad buildHighwayRoad(platform::Scene& scene, const HighwayLayout& L) {
         const float along = (static_cast<float>(i) + 0.5f) * L.nodeSpacing_m;
         const float z = out.laneDirections[l] > 0 ? along : len - along;
         GameObject* node = child(scene, *lane, "Node " + std::to_string(i), {out.laneX_m[l], 0, z});
-        auto* n = node->addComponent<Traffic_Node>();
+        node->addComponent<Traffic_Node>();
         if (!list.empty()) {
           list.back().get()->getComponent<Traffic_Node>()->NextNodes = {node->handle()};
         }
-        (void)n;
         list.push_back(node->handle());
       }
       section.lanes.push_back(std::move(list));

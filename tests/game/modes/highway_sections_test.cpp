@@ -48,10 +48,9 @@ struct RingWorld : ModesWorld {
             const float along = (i + 0.5f) * kLength / kNodes;
             n->transform().setLocalPosition(
                 {dir > 0 ? 2.0f : -2.0f, 0, dir > 0 ? along : kLength - along});
-            auto* node = n->addComponent<Traffic_Node>();
+            n->addComponent<Traffic_Node>();
             if (!lane.empty())
               lane.back().get()->getComponent<Traffic_Node>()->NextNodes = {n->handle()};
-            (void)node;
             lane.push_back(n->handle());
           }
           section.lanes.push_back(lane);
