@@ -7,6 +7,8 @@
 #include "game/guidance/route_guide.h"
 #include "game/modes/levels_parking.h"
 #include "game/modes/triggering.h"
+#include "game/modes/endless_distance.h"
+#include "game/modes/highway_sections.h"
 #include "game/passengers/my_passenger_system.h"
 #include "game/passengers/passenger_ticket_system.h"
 #include "game/play/game_play.h"
@@ -17,6 +19,7 @@
 #include "game/vehicle/vehicle_controller.h"
 #include "platform/core/engine.h"
 #include "platform/prefs/preferences.h"
+#include "platform/ui/text.h"
 
 namespace app {
 
@@ -33,9 +36,26 @@ int shownGear(const SimpleCarController& bus) {
   return gears[static_cast<size_t>(bus.gearNumber)].gearNo;
 }
 
+// The endless highway: the section under the bus (counted from the start of the run), the run's
+// distance and the best one stored.
+void addEndlessReport(Report& report) {
+  report.add([](nlohmann::json& j) {
+    EndlessDistance* run = EndlessDistance::Instance;
+    if (!run) return;
+    j["distance_km"] = run->distance_m() / 1000.0;
+    j["best_distance_km"] = run->best_m() / 1000.0;
+    if (HighwaySections* road = HighwaySections::Instance) {
+      if (SimpleCarController* bus = SimpleCarController::Instance) {
+        j["section"] = road->sectionNumberAt(bus->transform().position().z);
+      }
+    }
+  });
+}
+
 }  // namespace
 
 void addLevelReport(Report& report, platform::Engine& engine) {
+  addEndlessReport(report);
   auto watch = std::make_shared<SpeedWatch>();
   engine.addEndOfFrameHook([watch](platform::Engine&) {
     if (SimpleCarController* bus = SimpleCarController::Instance) {

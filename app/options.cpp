@@ -55,6 +55,7 @@ Running
 Starting a level directly
   --mode free           free drive on the highway
   --mode challenge      challenge mode
+  --mode endless        the endless highway
   --route N             career route N (1 to 15)
   --parking N           parking level N (1 to 30), as chosen on the parking grid
   --autopilot           the autopilot drives the bus
@@ -159,8 +160,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         return fail("--set-pref needs KEY=VALUE, got \"" + v + "\"");
       o.setPrefs.emplace_back(v.substr(0, eq), v.substr(eq + 1));
     } else if (a == "--mode") {
-      if (!value(v) || (v != "free" && v != "challenge"))
-        return fail("--mode takes free or challenge");
+      if (!value(v) || (v != "free" && v != "challenge" && v != "endless"))
+        return fail("--mode takes free, challenge or endless");
       o.mode = v;
     } else if (a == "--route") {
       int n = 0;

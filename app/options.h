@@ -28,8 +28,8 @@ struct Options {
   std::string dumpUiPath;
   bool printPrefs = false;
   std::vector<std::pair<std::string, std::string>> setPrefs;  // in the order given
-  std::string mode;                                           // "free", "challenge" or empty
-  std::optional<int> route;                                   // career route to open directly
+  std::string mode;          // "free", "challenge", "endless" or empty
+  std::optional<int> route;  // career route to open directly
   // Parking mode (its own block, so other modes' options merge beside it).
   std::optional<int> parking;  // parking level to open directly, 1 to 30
   bool autopilot = false;

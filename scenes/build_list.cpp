@@ -8,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/prefs/preferences.h"
 #include "platform/ui/widget_demo.h"
+#include "scenes/endless/endless_scene.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/menu/menu_scene.h"
 #include "scenes/parking/parking_scene.h"
@@ -41,6 +42,14 @@ platform::SceneBuilder parkingScene() {
     parking::ParkingSceneOptions options;
     options.autopilot = gSetup.autopilot;
     parking::buildParkingScene(b, options);
+  };
+}
+
+platform::SceneBuilder endlessScene() {
+  return [](platform::SceneBuild& b) {
+    endless::EndlessSceneOptions options;
+    options.autopilot = gSetup.autopilot;
+    endless::buildEndlessScene(b, options);
   };
 }
 
@@ -80,8 +89,13 @@ std::optional<std::string> directLevel(const RunSetup& setup) {
         static_cast<int>(setup.mode == "free" ? LevelMode::FreeDrive : LevelMode::Challenge);
     return "GamePlay";
   }
+  if (setup.mode == "endless") {
+    VelstraPkg::MyGlobalValues::lvlmode = static_cast<int>(LevelMode::FreeDrive);
+    return "Endless";
+  }
   if (!setup.mode.empty()) {
-    platform::log::warning("--mode " + setup.mode + " is not free or challenge; starting normally");
+    platform::log::warning("--mode " + setup.mode +
+                           " is not free, challenge or endless; starting normally");
   }
   return std::nullopt;
 }
@@ -100,7 +114,7 @@ void registerBuildList(platform::Engine& engine, const RunSetup& setup) {
   list.add("GamePlayScene", placeholder("GamePlayScene", true));
   list.add("Vovariz Udav Odiz", parkingScene());
   list.add("Parking New Fix", parkingScene());
-  list.add("Endless", placeholder("Endless", true));
+  list.add("Endless", endlessScene());
   // Not part of the game: a screen showing every widget, for screenshots of the look.
   list.add("WidgetDemo", [](platform::SceneBuild& b) { platform::buildWidgetDemo(b.scene()); });
 }

@@ -12,7 +12,7 @@ class Engine;
 namespace scenes {
 
 struct RunSetup {
-  std::string mode;            // "free", "challenge" or empty
+  std::string mode;            // "free", "challenge", "endless" or empty
   std::optional<int> route;    // career route to open directly
   std::optional<int> parking;  // parking level to open directly, 1 to 30
   bool autopilot = false;

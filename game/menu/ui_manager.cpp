@@ -335,7 +335,9 @@ void UI_Manager::LoadFreeRun(int /*index*/) {
 }
 
 void UI_Manager::LoadHighway(int /*index*/) {
-  FreeMode();
+  // The highway is the endless one: a road that goes on for as long as the player drives.
+  setShown(LoadingPanel, true);
+  load_ = engine().scenes().loadAsync(kEndlessScene);
 }
 
 void UI_Manager::SelectWeather(int index) {

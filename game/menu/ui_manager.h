@@ -48,6 +48,8 @@ class UI_Manager : public platform::Component {
 
   // Build position of the main gameplay scene.
   static constexpr int kGameplayScene = 2;
+  // The endless highway's build position; both highway choices of the menu open it.
+  static constexpr int kEndlessScene = 8;
   // The load reports this much progress until the scene switches; the bar is full there.
   static constexpr float kLoadReadyProgress = 0.9f;
   static constexpr int kCareerLevels = 15;

@@ -56,6 +56,7 @@ void AnalyticsKitInit::setDataDirectory(const std::filesystem::path& directory) 
 void AnalyticsKitInit::logEvent(const std::string& name) {
   ++events_;
   lastEvent_ = name;
+  if (eventObserver) eventObserver(name);
   if (kit) kit->logEvent(name);
 }
 

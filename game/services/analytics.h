@@ -13,6 +13,7 @@
 // across scene loads; later ones switch themselves off.
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -47,6 +48,8 @@ class AnalyticsKitInit : public platform::Component {
   void logEvent(const std::string& name);
   int eventCount() const { return events_; }
   const std::string& lastEvent() const { return lastEvent_; }
+  // Hears every event sent, kit or no kit (tests that follow a sequence of events).
+  std::function<void(const std::string&)> eventObserver;
   // Writes what is buffered (save points and quit).
   void flush();
 

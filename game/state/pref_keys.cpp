@@ -36,6 +36,7 @@ constexpr int kChallenges = 15;
 // Endless-road sections and the orbit camera's stored angles (degrees) and distance (metres):
 // generous bounds that only keep nonsense out.
 constexpr int kMaxRoadSection = 100'000;
+constexpr int kMaxEndlessDistance_m = 1'000'000'000;
 constexpr double kMaxOrbitAngle_deg = 36'000;
 constexpr double kMaxOrbitDistance_m = 1'000;
 
@@ -64,6 +65,8 @@ constexpr PrefKey kKeys[] = {
     count("Count", 0, 8),
     count("chunkInfo", 0, kMaxRoadSection),
     count("chunkInfo2", 0, kMaxRoadSection),
+    // The endless highway's best run, whole metres.
+    count("EndlessBestDistance", 0, kMaxEndlessDistance_m),
     count("TotalLevels", 0, kCareerRoutes),
     // Garage (the per-bus families are below).
     choice("SelectedVehicle", 0, kMaxGarageBuses - 1),

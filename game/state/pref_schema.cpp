@@ -11,12 +11,13 @@ using platform::PrefMergeKind;
 
 // Progress that only ever rises in play: a second game that saved a higher value must not be
 // pulled back by this one's older copy.
-constexpr std::array<std::string_view, 10> kRisingKeys = {
+constexpr std::array<std::string_view, 11> kRisingKeys = {
     "LevelsUnlocked_s",   "routeUnlocked",
     "CompleteChallenges", "Parking_LevelsUnlocked_s",
     "levelUnlocked",      "NightWeather",
     "SnowWeather",        "HighWayMode",
-    "FreeMode",           "CheckPoint_LevelsUnlocked_s"};
+    "FreeMode",           "CheckPoint_LevelsUnlocked_s",
+    "EndlessBestDistance"};
 
 constexpr std::array<std::string_view, 4> kUpgradeFamilies = {"Speed", "TorqueLevel", "Brake",
                                                               "Handling"};

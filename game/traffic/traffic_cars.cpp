@@ -251,10 +251,15 @@ platform::GameObject* buildCar(platform::Scene& scene, const TrafficCarModel& m)
   const float sensorZ = length / 2 + kSensorAhead_m;
   const float sideX = width / 2 - kSideSensorInset_m;
   driver->F_MidSensor = child(scene, *car, "F_MidSensor", {0, m.sensorHeight_m, sensorZ})->handle();
-  driver->F_LeftSensor =
-      child(scene, *car, "F_LeftSensor", {-sideX, m.sensorHeight_m, sensorZ})->handle();
-  driver->F_RightSensor =
-      child(scene, *car, "F_RightSensor", {sideX, m.sensorHeight_m, sensorZ})->handle();
+  platform::GameObject* left =
+      child(scene, *car, "F_LeftSensor", {-sideX, m.sensorHeight_m, sensorZ});
+  platform::GameObject* right =
+      child(scene, *car, "F_RightSensor", {sideX, m.sensorHeight_m, sensorZ});
+  for (platform::GameObject* side : {left, right}) {
+    side->transform().setLocalEulerAngles({m.sideSensorPitch_deg, 0, 0});
+  }
+  driver->F_LeftSensor = left->handle();
+  driver->F_RightSensor = right->handle();
   driver->MaxSpeed = m.maxSpeed_kmh;
   driver->MaxSteerAngle = m.maxSteerAngle_deg;
   driver->SensorLength = m.sensorLength_m;

@@ -33,6 +33,10 @@ struct TrafficCarModel {
   int maxSteerAngle_deg = 45;
   float sensorLength_m = 10;     // a little over the stopping distance from top speed
   float sensorHeight_m = 0.85f;  // above the ground: below a bus's floor line is not enough
+  // The side rays tilted down by this much (degrees). A car that braked for a vehicle keeps its
+  // braking drag until a ray meets something else; on an open road with nothing beside it, side
+  // rays that reach the road surface a little short of their length give it that something.
+  float sideSensorPitch_deg = 0;
   float wheelRadius_m = 0.32f;
   float wheelInset_m = 0.75f;  // axle distance from either end of the car
   float suspensionDistance_m = 0.2f;

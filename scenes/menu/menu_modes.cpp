@@ -6,6 +6,7 @@
 #include "game/menu/level_manager.h"
 #include "game/menu/mode_selection.h"
 #include "game/menu/small_widgets.h"
+#include "game/modes/endless_distance.h"
 #include "game/state/route_manager.h"
 #include "platform/prefs/preferences.h"
 #include "scenes/menu/menu_kit.h"
@@ -17,6 +18,12 @@ using namespace kit;
 using platform::TextAlign;
 
 namespace {
+
+// The endless highway's best run as the menu tells it: "<lead> 12.34 km".
+std::string endlessLine(const std::string& lead) {
+  const int best = platform::Preferences::instance().getInt(EndlessDistance::kBestKey, 0);
+  return lead + " " + EndlessDistance::kilometresText(static_cast<float>(best));
+}
 
 constexpr float kSlide = 1280;         // reference units a screen slides by
 constexpr float kSlideTime_s = 0.32f;  // a full slide
@@ -160,7 +167,7 @@ void buildModeSelection(MenuBuild& m) {
                          Color::rgba8(46, 160, 170), -230);
   Card free =
       modeCard(m, *layer, "FreeDriveMode", "Free drive", "No stops, no clock: just drive", kGo, 0);
-  Card longRoute = modeCard(m, *layer, "LongRouteMode", "Long route", "Out of town on the highway",
+  Card longRoute = modeCard(m, *layer, "LongRouteMode", "Endless", endlessLine("Best"),
                             Color::rgba8(150, 96, 220), 230);
   Card parking = modeCard(m, *layer, "ParkingMode", "Parking", "30 bays to back into",
                           Color::rgba8(232, 110, 60), 460);
@@ -233,6 +240,7 @@ void buildEnvironmentSelection(MenuBuild& m) {
   GameObject* layer = platform::makeGroup(*m.canvas, "EnvirnomentSelectionPanel");
   ui.EnvirnomentSelectionPanel = layer->handle();
   GameObject& sheet = screen(*layer, "Free drive", {1000, 440});
+  const std::string highwayLine = endlessLine("Endless road, best");
   struct Choice {
     const char* name;
     const char* title;
@@ -241,7 +249,7 @@ void buildEnvironmentSelection(MenuBuild& m) {
   };
   const Choice choices[] = {
       {"DayDrive", "Day", "The city in the sun", Color::rgba8(240, 176, 40)},
-      {"HighwayDrive", "Highway", "Open road, long straights", Color::rgba8(150, 96, 220)},
+      {"HighwayDrive", "Highway", highwayLine.c_str(), Color::rgba8(150, 96, 220)},
       {"NightDrive", "Night", "Street lights and neon", Color::rgba8(40, 60, 140)},
       {"SnowDrive", "Snow", "Careful on the brakes", Color::rgba8(150, 200, 235)},
   };

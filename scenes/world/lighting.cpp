@@ -149,7 +149,6 @@ std::shared_ptr<platform::Mesh> snowFlakes(int count, float cell_m, float height
 CityLightRig setupCityLighting(platform::Scene& scene, const CityLightInputs& in,
                                CityMaterials& materials, platform::ObjectHandle nightPools) {
   CityLightRig rig;
-  rig.materials = &materials;
   std::vector<Vec3> cityLamps, highwayLamps;
   for (const LampSpot& l : in.lamps) (l.highway ? highwayLamps : cityLamps).push_back(l.position);
 

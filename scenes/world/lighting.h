@@ -42,7 +42,6 @@ struct CityLightRig {
   platform::ObjectHandle nightLight;  // the lamps' light pools, in the night rig
   platform::ObjectHandle snowCover, snowFall;
   platform::Ref<LightMapSwitcher> switcher;
-  CityMaterials* materials = nullptr;
 };
 
 // What the rigs need of the city that buildCity made.

@@ -33,9 +33,7 @@ class Courses {
     platform::Scene& s = engine.activeScene();
     auto* services = s.createObject("Services");
     auto* analytics = services->addComponent<Analytics>();
-    auto backend = std::make_unique<parking_test::RecordedEvents>();
-    events = backend->names;
-    analytics->setBackend(std::move(backend));
+    events = parking_test::recordEvents(*analytics);
 
     ground = s.createObject("Ground");
     ground->addComponent<platform::MeshRenderer>();

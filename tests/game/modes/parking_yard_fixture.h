@@ -26,17 +26,18 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/prefs/preferences.h"
+#include "platform/services/review_service.h"
 
 namespace parking_test {
 
 inline constexpr double kFrame = 1.0 / 60.0;
 
-struct RecordedEvents : AnalyticsBackend {
-  std::shared_ptr<std::vector<std::string>> names = std::make_shared<std::vector<std::string>>();
-  void logEvent(const std::string& name, const AnalyticsParams&, double) override {
-    names->push_back(name);
-  }
-};
+// Every analytics event a component sent, in order.
+inline std::shared_ptr<std::vector<std::string>> recordEvents(Analytics& analytics) {
+  auto names = std::make_shared<std::vector<std::string>>();
+  analytics.eventObserver = [names](const std::string& name) { names->push_back(name); };
+  return names;
+}
 
 class Yard {
  public:
@@ -54,10 +55,11 @@ class Yard {
 
     auto* services = s.createObject("Services");
     analytics = services->addComponent<Analytics>();
-    auto backend = std::make_unique<RecordedEvents>();
-    events = backend->names;
-    analytics->setBackend(std::move(backend));
+    events = recordEvents(*analytics);
     ads = services->addComponent<MyPkgManager>();
+    // A store whose page opens nowhere: the tests count the prompts.
+    ads->reviewManager = std::make_shared<platform::ReviewManager>(
+        "https://store.example/citybus", [](const std::string&) {});
 
     auto* floor = s.createObject("Floor");
     floor->setTag("Grounds");

@@ -87,6 +87,7 @@ class ParkingBayLevels : public ::testing::TestWithParam<LevelCase> {};
 TEST_P(ParkingBayLevels, CompletingUnlocksShowsAndAsksAsTheLevelSays) {
   const LevelCase c = GetParam();
   Yard y(c.level, c.unlocked);
+  y.seconds(8.5);  // the store's rating prompt is ready 8 s after the start
   y.busAt(0);
   y.seconds(3.2);
   EXPECT_EQ(LevelHandler::instance().LevelsUnlocked, c.unlockedAfter);

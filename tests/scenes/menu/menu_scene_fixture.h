@@ -33,7 +33,9 @@ inline void addMenuBuildList(platform::Engine& engine) {
   engine.scenes().add("Startup",
                       [](platform::SceneBuild& b) { scenes::startup::buildStartupScene(b); });
   engine.scenes().add("UI", [](platform::SceneBuild& b) { scenes::menu::buildMenuScene(b); });
-  for (const char* name : {"GamePlay", "off", "GamePlay Bake Night", "Vovariz Udav Odiz"}) {
+  // Stubs up to the endless highway's position (8), where both highway choices go.
+  for (const char* name : {"GamePlay", "off", "GamePlay Bake Night", "Vovariz Udav Odiz",
+                           "GamePlayScene", "Parking New Fix", "Endless"}) {
     engine.scenes().add(name, [](platform::SceneBuild& b) {
       for (int i = 0; i < 3; ++i) b.then([](platform::Scene&) {});
     });
