@@ -1,0 +1,1 @@
+set(test_deps citybus_game_environment nlohmann_json::nlohmann_json)
