@@ -128,6 +128,7 @@ bool GameApp::buildEngine() {
   scenes::RunSetup setup;
   setup.mode = options_.mode;
   setup.route = options_.route;
+  setup.challenge = options_.challenge;
   setup.autopilot = options_.autopilot;
   setup.widgetDemo = options_.widgetDemo;
   scenes::registerBuildList(*engine_, setup);

@@ -5,9 +5,12 @@
 
 #include "app/report.h"
 #include "game/guidance/route_guide.h"
+#include "game/modes/challenge_mode_controller.h"
 #include "game/passengers/my_passenger_system.h"
 #include "game/passengers/passenger_ticket_system.h"
 #include "game/play/game_play.h"
+#include "game/play/level_links.h"
+#include "game/rules/rule_breaks.h"
 #include "game/state/global_values.h"
 #include "game/traffic/traffic_pool.h"
 #include "game/vehicle/simple_car_controller.h"
@@ -54,6 +57,21 @@ void addLevelReport(Report& report, platform::Engine& engine) {
       // Only levels with a clock have a limit (career routes); free drive has none.
       if (gp->LevelTime > 0) j["time_limit"] = gp->LevelTime;
     }
+    // Rule breaks count in every mode.
+    if (rules::RuleBreaks* rb = rules::RuleBreaks::Instance) {
+      j["rule_breaks"] = rb->count();
+      j["last_rule_break"] = rb->lastBreak();
+    }
+    // Whichever mode measures a distance publishes it (a distance challenge, the endless road).
+    if (auto km = level_links::distanceKm()) j["distance_km"] = *km;
+    if (ChallengeModeController* c = ChallengeModeController::Instante; c && c->running()) {
+      j["challenge"] = c->currentMissionIndex;
+      j["challenge_result"] = c->outcome();
+      j["challenge_reward"] = c->mission() ? c->mission()->Reward : 0;
+      j["challenge_clock"] = c->timeCount;
+      if (GamePlay* gp = GamePlay::instance) j["overtakes"] = gp->OverTakeAmountDone;
+    }
+    j["complete_challenges"] = platform::Preferences::instance().getInt("CompleteChallenges", 1);
     if (TrafficPool* pool = TrafficPool::Instance) {
       int cars = static_cast<int>(pool->CarsInPool.size());
       j["traffic_pool"] = cars;

@@ -30,6 +30,7 @@ struct Options {
   std::vector<std::pair<std::string, std::string>> setPrefs;  // in the order given
   std::string mode;                                           // "free", "challenge" or empty
   std::optional<int> route;                                   // career route to open directly
+  std::optional<int> challenge;                               // challenge to open directly
   bool autopilot = false;
   bool untilResult = false;
   bool progress = false;  // print progress lines while running

@@ -12,8 +12,9 @@ class Engine;
 namespace scenes {
 
 struct RunSetup {
-  std::string mode;          // "free", "challenge" or empty
-  std::optional<int> route;  // career route to open directly
+  std::string mode;              // "free", "challenge" or empty
+  std::optional<int> route;      // career route to open directly
+  std::optional<int> challenge;  // challenge to open directly (its preparation, level mode 1)
   bool autopilot = false;
   bool widgetDemo = false;  // open the widget demo screen instead of the game
 };

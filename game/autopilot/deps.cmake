@@ -1,2 +1,2 @@
 set(deps citybus_game_play citybus_game_vehicle citybus_game_environment citybus_game_passengers
-    citybus_game_state citybus_physics citybus_ui)
+    citybus_game_state citybus_game_rules citybus_physics citybus_ui)

@@ -19,9 +19,12 @@ struct KindName {
   std::string_view name;
 };
 constexpr KindName kNames[] = {
-    {Kind::Time, "Time"},           {Kind::Traffic_Rules, "Traffic_Rules"},
-    {Kind::Collision, "Collision"}, {Kind::Distance, "Distance"},
-    {Kind::Speed_Limited, "Speed_Limited"}, {Kind::Overtakes, "Overtakes"},
+    {Kind::Time, "Time"},
+    {Kind::Traffic_Rules, "Traffic_Rules"},
+    {Kind::Collision, "Collision"},
+    {Kind::Distance, "Distance"},
+    {Kind::Speed_Limited, "Speed_Limited"},
+    {Kind::Overtakes, "Overtakes"},
     {Kind::JustTime, "JustTime"},
 };
 
@@ -95,8 +98,8 @@ class Reader {
     if (!v->is_number()) fail(where + ".value", "must be a number");
     const double x = v->get<double>();
     if (!std::isfinite(x) || x < r.min || x > r.max) {
-      fail(where + ".value", number(x) + " is outside " + number(r.min) + ".." + number(r.max) +
-                                 " (" + r.unit + ")");
+      fail(where + ".value",
+           number(x) + " is outside " + number(r.min) + ".." + number(r.max) + " (" + r.unit + ")");
     }
     if (r.whole && x != std::floor(x)) fail(where + ".value", number(x) + " must be whole");
     c.Value = static_cast<float>(x);
@@ -174,8 +177,7 @@ std::vector<Mission> parseChallenges(const std::string& text, const std::string&
     }
     if (primary.state == Kind::Distance &&
         (condition.state == Kind::JustTime || condition.state == Kind::Speed_Limited)) {
-      r.fail("condition.kind", "a distance with " +
-                                   std::string(Challenge::name(condition.state)) +
+      r.fail("condition.kind", "a distance with " + std::string(Challenge::name(condition.state)) +
                                    " could never complete");
     }
     auto reward = o.find("reward");

@@ -24,7 +24,7 @@ using Kind = Challenge::Cmodes;
 ChallengeModeController* ChallengeModeController::Instante = nullptr;
 
 namespace {
-constexpr float kFinishDrag = 3;          // the bus's linear drag once the challenge is won
+constexpr float kFinishDrag = 3;         // the bus's linear drag once the challenge is won
 constexpr float kSecondsPerHour = 3600;  // km/h over one second, in km
 constexpr int kLastCompleteChallenges = kMaxChallenges + 1;
 
@@ -75,7 +75,8 @@ void ChallengeModeController::awake() {
   });
   level_links::setDistanceProvider([]() -> std::optional<float> {
     const ChallengeModeController* c = Instante;
-    if (!c || !c->running()) return std::nullopt;
+    if (!c || !c->running() || !c->mission()) return std::nullopt;
+    if (c->mission()->objective().state != Kind::Distance) return std::nullopt;
     return c->CoveredDistance;
   });
 }
@@ -228,7 +229,8 @@ void ChallengeModeController::CompleteChallenge() {
   paid_ = true;
   addCoins(m->Reward);
   if (currentMissionIndex >= prefs().getInt("CompleteChallenges", 1)) {
-    prefs().setInt("CompleteChallenges", std::min(currentMissionIndex + 1, kLastCompleteChallenges));
+    prefs().setInt("CompleteChallenges",
+                   std::min(currentMissionIndex + 1, kLastCompleteChallenges));
   }
   setText(gp->CompletePaneLTitle, "CHALLENGE COMPLETE");
   show(gp->_TripReward, false);

@@ -49,7 +49,7 @@ class ChallengeModeController : public platform::Component {
   bool IsTimeBased = false;
   float timeCount = 0;  // seconds on the challenge clock
   int min = 0, sec = 0;
-  bool Result = false;         // the time objective has been decided
+  bool Result = false;        // the time objective has been decided
   float CoveredDistance = 0;  // km
 
   void awake() override;

@@ -4,8 +4,11 @@
 
 #include "game/play/game_play.h"
 #include "game/vehicle/simple_car_controller.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
+#include "platform/ui/text.h"
 
 namespace rules {
 
@@ -167,6 +170,7 @@ void RuleBreaks::update() {
   }
   GamePlay* gp = GamePlay::instance;
   const SimpleCarController* bus = gp ? gp->_currentCar.get() : nullptr;
+  if (auto* panel = noticePanel.get()) panel->setActive(!notice().empty());
   if (!bus) return;
   const platform::Transform& t = bus->transform();
   for (RuleBreak b : judge_->step(t.position(), t.forward(), bus->CurrentSpeed,
@@ -176,6 +180,12 @@ void RuleBreaks::update() {
     lastNotice_ = ruleBreakNotice(b, judge_->limitKmh());
     lastName_ = ruleBreakName(b);
     lastAt_ = time().time();
+    platform::log::info("rule break: " + lastName_ + " at " +
+                        std::to_string(static_cast<int>(t.position().x)) + ", " +
+                        std::to_string(static_cast<int>(t.position().z)) + ", " +
+                        std::to_string(static_cast<int>(bus->CurrentSpeed)) + " km/h");
+    if (auto* txt = noticeText.get()) txt->text = lastNotice_;
+    if (auto* panel = noticePanel.get()) panel->setActive(true);
   }
 }
 

@@ -26,6 +26,11 @@
 #include "game/environment/road_network.h"
 #include "game/rules/road_rules.h"
 #include "platform/core/component.h"
+#include "platform/core/handle.h"
+
+namespace platform {
+class Text;
+}
 
 namespace rules {
 
@@ -54,8 +59,8 @@ class RuleJudge {
             RuleTuning tuning = {});
 
   // One step of the bus (its middle, its forward direction, its speed); the breaks counted now.
-  std::vector<RuleBreak> step(const glm::vec3& position, const glm::vec3& forward,
-                              float speedKmh, float dt_s, double now_s);
+  std::vector<RuleBreak> step(const glm::vec3& position, const glm::vec3& forward, float speedKmh,
+                              float dt_s, double now_s);
   // The limit of the street the bus is on, or came from (km/h); 0 before the first street.
   int limitKmh() const { return static_cast<int>(limit_); }
   void reset();
@@ -89,6 +94,9 @@ class RuleBreaks : public platform::Component {
   std::shared_ptr<const world::RoadNetwork> network;
   RuleTuning tuning;
   float notice_s = 2.5f;  // how long the driving display shows a break
+  // The driving display's notice: shown for notice_s after each break, with its text.
+  platform::ObjectHandle noticePanel;
+  platform::Ref<platform::Text> noticeText;
 
   int count() const { return count_; }
   // The last break's notice while it is up ("" otherwise), and its kind's name ("" before any).

@@ -85,8 +85,9 @@ TEST(ChallengeContent, AnEmptyOrOverlongListIsRefused) {
   EXPECT_THROW(parseChallenges(R"({"challenges": []})", "c.json"), world::ContentError);
   std::string many = R"({"challenges": [)";
   for (int i = 0; i < 16; ++i) {
-    many += std::string(i ? "," : "") +
-            R"({"title": "A", "objective": {"kind": "Time", "value": 1}, "condition": {"kind": "JustTime"}, "reward": 5})";
+    many +=
+        std::string(i ? "," : "") +
+        R"({"title": "A", "objective": {"kind": "Time", "value": 1}, "condition": {"kind": "JustTime"}, "reward": 5})";
   }
   EXPECT_THROW(parseChallenges(many + "]}", "c.json"), world::ContentError);
   EXPECT_THROW(parseChallenges("not json", "c.json"), world::ContentError);
@@ -110,7 +111,8 @@ struct ListWorld {
     for (int i = 0; i < challenges; ++i) {
       list->ChallengesButtons.push_back(scene.createObject("Lock" + std::to_string(i))->handle());
       if (i + 1 < challenges) {
-        auto* fill = scene.createObject("Fill" + std::to_string(i))->addComponent<platform::Image>();
+        auto* fill =
+            scene.createObject("Fill" + std::to_string(i))->addComponent<platform::Image>();
         fill->fillAmount = 0;
         list->fills.push_back(fill);
       }
@@ -146,7 +148,8 @@ TEST(ChallengeList, ThePreparationStoresTheChoiceAndTheMode) {
   platform::Preferences store;
   platform::Preferences::Scope scope{store};
   const int saved = VelstraPkg::MyGlobalValues::lvlmode;
-  for (auto [index, weather] : {std::pair{3, 0}, std::pair{4, 1}, std::pair{6, 1}, std::pair{7, 2}}) {
+  for (auto [index, weather] :
+       {std::pair{3, 0}, std::pair{4, 1}, std::pair{6, 1}, std::pair{7, 2}}) {
     prepareChallenge(index);
     EXPECT_EQ(store.getInt("CurrentChallenge"), index);
     EXPECT_EQ(store.getInt("Weather"), weather) << index;

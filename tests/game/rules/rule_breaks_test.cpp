@@ -93,13 +93,21 @@ TEST(RuleBreaks, EachBreakCountsOnceOnTheFixtureStreet) {
       {"60 km/h (10 over) for 12 s", {kOwnSide, kEast, {{12, 60}}}, RuleBreak::Speeding, 0},
       {"61 km/h held 12 s", {kOwnSide, kEast, {{12, 61}}}, RuleBreak::Speeding, 1},
       {"again within the cool-down",
-       {kOwnSide, kEast, {{3.3f, 70}, {0.5f, 40}, {3.3f, 70}}}, RuleBreak::Speeding, 1},
+       {kOwnSide, kEast, {{3.3f, 70}, {0.5f, 40}, {3.3f, 70}}},
+       RuleBreak::Speeding,
+       1},
       {"again after the cool-down",
-       {kOwnSide, kEast, {{3.3f, 70}, {3, 40}, {3.3f, 70}}}, RuleBreak::Speeding, 2},
-      {"paused while fast", {kOwnSide, kEast, {{2, 70}, {20, 70, 2, false, true}, {0.5f, 70}}},
-       RuleBreak::Speeding, 0},
+       {kOwnSide, kEast, {{3.3f, 70}, {3, 40}, {3.3f, 70}}},
+       RuleBreak::Speeding,
+       2},
+      {"paused while fast",
+       {kOwnSide, kEast, {{2, 70}, {20, 70, 2, false, true}, {0.5f, 70}}},
+       RuleBreak::Speeding,
+       0},
       {"a jump starts the act afresh",
-       {kOwnSide, kEast, {{2, 70}, {2, 70}}, SignalLight::Green, 0}, RuleBreak::Speeding, 0},
+       {kOwnSide, kEast, {{2, 70}, {2, 70}}, SignalLight::Green, 0},
+       RuleBreak::Speeding,
+       0},
       // The wrong side: over the centre line for more than 2 s while moving.
       {"wrong side 1.8 s", {kWrongSide, kEast, {{1.8f, 30}}}, RuleBreak::WrongSide, 0},
       {"wrong side 2.3 s", {kWrongSide, kEast, {{2.3f, 30}}}, RuleBreak::WrongSide, 1},
@@ -112,10 +120,14 @@ TEST(RuleBreaks, EachBreakCountsOnceOnTheFixtureStreet) {
       {"red", {{60, 0, 78.25f}, kEast, {{8, 20, 3}}, SignalLight::Red}, RuleBreak::RedLight, 1},
       {"amber", {{60, 0, 78.25f}, kEast, {{8, 20, 3}}, SignalLight::Amber}, RuleBreak::RedLight, 0},
       {"green", {{60, 0, 78.25f}, kEast, {{8, 20, 3}}, SignalLight::Green}, RuleBreak::RedLight, 0},
-      {"backing in on red", {{90, 0, 78.25f}, kWest, {{8, 8, 3, true}}, SignalLight::Red},
-       RuleBreak::RedLight, 0},
-      {"stopping short on red", {{60, 0, 78.25f}, kEast, {{3, 20, 3}, {10, 0, 0}}, SignalLight::Red},
-       RuleBreak::RedLight, 0},
+      {"backing in on red",
+       {{90, 0, 78.25f}, kWest, {{8, 8, 3, true}}, SignalLight::Red},
+       RuleBreak::RedLight,
+       0},
+      {"stopping short on red",
+       {{60, 0, 78.25f}, kEast, {{3, 20, 3}, {10, 0, 0}}, SignalLight::Red},
+       RuleBreak::RedLight,
+       0},
   };
   for (const Case& c : cases) {
     Drive d = c.drive;
@@ -152,10 +164,10 @@ TEST(RoadSignals, TheTwoGroupsTakeTurnsWithAnAllRedBetween) {
     SignalLight northSouth, eastWest;
   };
   const At table[] = {
-      {0, SignalLight::Green, SignalLight::Red},   {8.9, SignalLight::Green, SignalLight::Red},
-      {9.5, SignalLight::Amber, SignalLight::Red}, {13.5, SignalLight::Red, SignalLight::Red},
+      {0, SignalLight::Green, SignalLight::Red},    {8.9, SignalLight::Green, SignalLight::Red},
+      {9.5, SignalLight::Amber, SignalLight::Red},  {13.5, SignalLight::Red, SignalLight::Red},
       {14.5, SignalLight::Red, SignalLight::Green}, {23.5, SignalLight::Red, SignalLight::Amber},
-      {27.5, SignalLight::Red, SignalLight::Red},  {28.2, SignalLight::Green, SignalLight::Red},
+      {27.5, SignalLight::Red, SignalLight::Red},   {28.2, SignalLight::Green, SignalLight::Red},
   };
   for (const At& a : table) {
     EXPECT_EQ(rules::signalAt(t, 0, 0, a.time), a.northSouth) << a.time;
