@@ -20,6 +20,7 @@ class ChallengeUIController : public platform::Component {
   int unlockedCount = 0;
 
   void start() override;
+  void onEnable() override { refresh(); }
   // Draws the locks and fills again from "CompleteChallenges" (the list shown again after a
   // challenge, without a scene load in between).
   void refresh();
