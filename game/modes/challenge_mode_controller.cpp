@@ -145,7 +145,7 @@ void ChallengeModeController::update() {
     setFirstChildText(timerText, clockText(min, sec));
     if (m->objective().Value <= static_cast<float>(min)) IsTimeMissionComplete();
   }
-  Speed_LimitBased = busSpeed(gp) <= std::max(CurrentlimitedSpeed, kStanding_kmh);
+  Speed_LimitBased = busSpeed(gp) <= std::max(CurrentlimitedSpeed, standing_kmh);
 
   // A rules condition that can no longer be met is lost now, not at the end of the drive.
   if (m->condition().state == Kind::Traffic_Rules && !failed_ && !paid_ &&

@@ -11,7 +11,7 @@
 //
 // Departures kept on purpose:
 //   - speeds compare the bus's CurrentSpeed as shown on the dash (km/h), so one second adds
-//     CurrentSpeed / 3600 km; the bus counts as standing below kStanding_kmh;
+//     CurrentSpeed / 3600 km; the bus counts as standing below standing_kmh;
 //   - a Collision condition is the level's crash allowance: the crash that reaches it opens the
 //     revive offer at once (a revive forgives one crash);
 //   - a Traffic_Rules condition is lost as soon as the breaks reach its Value (it could no longer
@@ -40,7 +40,7 @@ class ChallengeModeController : public platform::Component {
   platform::Ref<platform::Text> objectiveText;  // the challenge's title and objective
   platform::Ref<platform::Text> conditionText;  // the condition and how it stands
   int trafficDensity = 3;  // the traffic a challenge is played in, whatever the setting
-  float kStanding_kmh = 0.5f;
+  float standing_kmh = 0.5f;
 
   // --- State -----------------------------------------------------------------------------------
   int currentMissionIndex = 1;  // 1-based, from "CurrentChallenge"

@@ -33,7 +33,7 @@ void buildChallengeParts(platform::Scene& scene, GameObject& controllerSlot,
   auto* c = controllerSlot.addComponent<ChallengeModeController>();
   c->Missions = loadChallenges(assets / "challenges.json");
   c->trafficDensity = 3;
-  c->kStanding_kmh = 0.5f;
+  c->standing_kmh = 0.5f;
   if (!display.canvas) return;
 
   auto* p = panel(*display.canvas, "ChallengePanel", kTop, {0, 104}, {600, 96}, kControl, 16);
