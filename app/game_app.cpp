@@ -131,6 +131,7 @@ bool GameApp::buildEngine() {
   setup.mode = options_.mode;
   setup.route = options_.route;
   setup.parking = options_.parking;
+  setup.challenge = options_.challenge;
   setup.autopilot = options_.autopilot;
   setup.widgetDemo = options_.widgetDemo;
   scenes::registerBuildList(*engine_, setup);

@@ -9,9 +9,12 @@
 #include "game/modes/triggering.h"
 #include "game/modes/endless_distance.h"
 #include "game/modes/highway_sections.h"
+#include "game/modes/challenge_mode_controller.h"
 #include "game/passengers/my_passenger_system.h"
 #include "game/passengers/passenger_ticket_system.h"
 #include "game/play/game_play.h"
+#include "game/play/level_links.h"
+#include "game/rules/rule_breaks.h"
 #include "game/state/global_values.h"
 #include "game/state/shared_assets.h"
 #include "game/traffic/traffic_pool.h"
@@ -91,6 +94,21 @@ void addLevelReport(Report& report, platform::Engine& engine) {
       const platform::Vec3 at = parkingBus->transform().position();
       j["bus_position"] = {at.x, at.y, at.z};
     }
+    // Rule breaks count in every mode.
+    if (rules::RuleBreaks* rb = rules::RuleBreaks::Instance) {
+      j["rule_breaks"] = rb->count();
+      j["last_rule_break"] = rb->lastBreak();
+    }
+    // Whichever mode measures a distance publishes it (a distance challenge, the endless road).
+    if (auto km = level_links::distanceKm()) j["distance_km"] = *km;
+    if (ChallengeModeController* c = ChallengeModeController::Instante; c && c->running()) {
+      j["challenge"] = c->currentMissionIndex;
+      j["challenge_result"] = c->outcome();
+      j["challenge_reward"] = c->mission() ? c->mission()->Reward : 0;
+      j["challenge_clock"] = c->timeCount;
+      if (GamePlay* gp = GamePlay::instance) j["overtakes"] = gp->OverTakeAmountDone;
+    }
+    j["complete_challenges"] = platform::Preferences::instance().getInt("CompleteChallenges", 1);
     if (TrafficPool* pool = TrafficPool::Instance) {
       int cars = static_cast<int>(pool->CarsInPool.size());
       j["traffic_pool"] = cars;

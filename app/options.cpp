@@ -54,7 +54,8 @@ Running
 
 Starting a level directly
   --mode free           free drive on the highway
-  --mode challenge      challenge mode
+  --mode challenge      challenge mode: the furthest open challenge
+  --challenge N         challenge N (1 to 15, then checked against assets/challenges.json)
   --mode endless        the endless highway
   --route N             career route N (1 to 15)
   --parking N           parking level N (1 to 30), as chosen on the parking grid
@@ -175,6 +176,12 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         return fail("--parking takes a parking level from 1 to 30" +
                     (v.empty() ? std::string() : ", got \"" + v + "\""));
       o.parking = n;
+    } else if (a == "--challenge") {
+      int n = 0;
+      if (!value(v) || !parseNumber(v, n) || n < 1 || n > 15)
+        return fail("--challenge takes a challenge number from 1 to 15" +
+                    (v.empty() ? std::string() : ", got \"" + v + "\""));
+      o.challenge = n;
     } else if (a == "--autopilot") {
       o.autopilot = true;
     } else if (a == "--until-result") {
@@ -198,6 +205,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
   if (!o.mode.empty() && o.route) return fail("--mode and --route cannot be combined");
   if (o.parking && (o.route || !o.mode.empty()))
     return fail("--parking cannot be combined with --route or --mode");
+  if (o.challenge && (o.route || !o.mode.empty()))
+    return fail("--challenge cannot be combined with --mode or --route");
   if (!o.screenshotPath.empty() && o.display == DisplayMode::Headless)
     return fail("--screenshot needs a window or --offscreen; a headless run draws nothing");
   return r;

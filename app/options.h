@@ -31,7 +31,8 @@ struct Options {
   std::string mode;          // "free", "challenge", "endless" or empty
   std::optional<int> route;  // career route to open directly
   // Parking mode (its own block, so other modes' options merge beside it).
-  std::optional<int> parking;  // parking level to open directly, 1 to 30
+  std::optional<int> parking;    // parking level to open directly, 1 to 30
+  std::optional<int> challenge;  // challenge to open directly
   bool autopilot = false;
   bool untilResult = false;
   bool progress = false;  // print progress lines while running

@@ -1,9 +1,14 @@
 #include "scenes/build_list.h"
 
+#include <algorithm>
+
+#include "game/modes/challenge.h"
+#include "game/modes/challenge_ui_controller.h"
 #include "game/state/first_run_defaults.h"
 #include "game/state/global_values.h"
 #include "game/state/scene_placeholder.h"
 #include "game/state/shared_assets.h"
+#include "game/state/settings.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/prefs/preferences.h"
@@ -84,9 +89,8 @@ std::optional<std::string> directLevel(const RunSetup& setup) {
     handler.CurrentLevel = level - 1;
     return "Vovariz Udav Odiz";
   }
-  if (setup.mode == "free" || setup.mode == "challenge") {
-    VelstraPkg::MyGlobalValues::lvlmode =
-        static_cast<int>(setup.mode == "free" ? LevelMode::FreeDrive : LevelMode::Challenge);
+  if (setup.mode == "free") {
+    VelstraPkg::MyGlobalValues::lvlmode = static_cast<int>(LevelMode::FreeDrive);
     return "GamePlay";
   }
   if (setup.mode == "endless") {
@@ -119,8 +123,41 @@ void registerBuildList(platform::Engine& engine, const RunSetup& setup) {
   list.add("WidgetDemo", [](platform::SceneBuild& b) { platform::buildWidgetDemo(b.scene()); });
 }
 
+namespace {
+
+// A challenge run: --challenge N, or --mode challenge for the furthest open one (the one the
+// list offers next). What choosing it in the menu does, then the gameplay scene. False (logged)
+// for a number the list does not have.
+std::optional<std::string> challengeLevel(const RunSetup& setup, bool& refused) {
+  if (!setup.challenge && setup.mode != "challenge") return std::nullopt;
+  const int count =
+      static_cast<int>(loadChallenges(Settings::assetDirectory() / "challenges.json").size());
+  int n = 0;
+  if (setup.challenge) {
+    n = *setup.challenge;
+    if (n > count) {
+      platform::log::error("--challenge " + std::to_string(n) + ": there are " +
+                           std::to_string(count) + " challenges");
+      refused = true;
+      return std::nullopt;
+    }
+  } else {
+    n = std::clamp(platform::Preferences::instance().getInt("CompleteChallenges", 1), 1, count);
+  }
+  prepareChallenge(n);
+  return "GamePlay";
+}
+
+}  // namespace
+
 bool startFirstScene(platform::Engine& engine) {
   if (gSetup.widgetDemo) return engine.scenes().load("WidgetDemo");
+  bool refused = false;
+  if (auto level = challengeLevel(gSetup, refused)) {
+    applyFirstRunDefaults();
+    return engine.scenes().load(*level);
+  }
+  if (refused) return false;
   if (auto level = directLevel(gSetup)) {
     // A level opened straight from the command line skips the loading screen, so it writes
     // the start-of-game defaults the loading screen would have.

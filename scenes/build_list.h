@@ -12,9 +12,10 @@ class Engine;
 namespace scenes {
 
 struct RunSetup {
-  std::string mode;            // "free", "challenge", "endless" or empty
-  std::optional<int> route;    // career route to open directly
-  std::optional<int> parking;  // parking level to open directly, 1 to 30
+  std::string mode;              // "free", "challenge", "endless" or empty
+  std::optional<int> route;      // career route to open directly
+  std::optional<int> parking;    // parking level to open directly, 1 to 30
+  std::optional<int> challenge;  // challenge to open directly (its preparation, level mode 1)
   bool autopilot = false;
   bool widgetDemo = false;  // open the widget demo screen instead of the game
 };

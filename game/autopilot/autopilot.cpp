@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "game/play/game_play.h"
+#include "game/rules/road_rules.h"
 #include "game/state/global_values.h"
 #include "game/vehicle/simple_car_controller.h"
 #include "platform/core/engine.h"
@@ -205,6 +206,54 @@ float Autopilot::obstacleDistance() const {
     if (!partOfTagged(hit.gameObject(), trafficTag)) return hit.distance;
   }
   return std::numeric_limits<float>::infinity();
+}
+
+float Autopilot::signalLimit(float along, float speed_ms, const glm::vec3& pos,
+                             const glm::vec3& fwd) {
+  constexpr float kNone = std::numeric_limits<float>::infinity();
+  const rules::RoadRules* signals = rules::RoadRules::Instance;
+  if (!signals || !obeySignals || !obeySignals()) {
+    heldAtJunction_ = -1;
+    return kNone;
+  }
+  auto capFor = [&](float room) {
+    return room < 0.3f ? 0.0f : std::sqrt(2 * brakeDecel * room) * 3.6f;
+  };
+  if (heldAtJunction_ >= 0) {
+    // A begun stop holds until green, whatever the plan now says.
+    if (signals->light(heldAtJunction_, heldArm_) != rules::SignalLight::Green) {
+      glm::vec3 toLine = heldLine_ - pos;
+      toLine.y = 0;
+      return capFor(glm::dot(toLine, fwd) - busHalfLength_m - signalMargin_m);
+    }
+    heldAtJunction_ = -1;
+  }
+  for (const PlannedLane& pl : plannedLanes_) {
+    if (pl.to < along || pl.lane < 0) continue;
+    if (pl.to - along > signalLookAhead_m) break;
+    const world::Lane& lane = network->lanes()[static_cast<size_t>(pl.lane)];
+    if (lane.kind == world::LaneKind::Connector || lane.toJunction < 0) continue;
+    const world::Junction& j = network->junctions()[static_cast<size_t>(lane.toJunction)];
+    if (!rules::signalled(j)) continue;
+    // The arm the lane arrives from points away from the junction: against the lane's end.
+    const float armHeading = lane.path.headingAt(lane.path.length()) + 180.0f;
+    const rules::SignalLight light = signals->light(j.id, armHeading);
+    const float room = pl.to - along - busHalfLength_m - signalMargin_m;
+    if (room < -busHalfLength_m) continue;  // already over the line
+    bool stop = false;
+    if (light == rules::SignalLight::Red) {
+      stop = true;
+    } else if (light == rules::SignalLight::Amber) {
+      // Hold a stop already begun; otherwise stop only where the bus still can.
+      stop = room > 0 && speed_ms * speed_ms / (2 * room) <= amberDecel;
+    }
+    if (!stop) return kNone;
+    heldAtJunction_ = j.id;
+    heldArm_ = armHeading;
+    heldLine_ = lane.path.pointAt(lane.path.length());
+    return capFor(room);
+  }
+  return kNone;
 }
 
 std::vector<TrafficCar> Autopilot::trafficAround(const glm::vec3& pos) const {
@@ -492,6 +541,8 @@ void Autopilot::update() {
   if (closestApproach(body, cars, contactLookAhead_s) < contactMargin_m) {
     hardCap = std::min(hardCap, touchKmh);
   }
+  // A red caps a creep too: the bus never pushes over a stop line.
+  limit = std::min(limit, signalLimit(proj.along, speed_ms, pos, fwd));
   limit = std::min(limit, hardCap);
   targetSpeed_ = limit;
   restingOnTarget_ = nearStop && bus->CurrentSpeed < 1.0f;

@@ -92,6 +92,13 @@ class Autopilot : public platform::Component {
   bool overtake = true;
   float passKmh = 60;  // the pace while passing, where the street's limit allows it
   LaneChangeTuning laneChange;
+  // Stopping at the junction signals (RoadRules::Instance) while this says so: for red, and for
+  // amber where the bus can still stop at amberDecel; a stop once begun is held until green.
+  // The bus's middle stays signalMargin_m plus half its length short of the stop line.
+  std::function<bool()> obeySignals;
+  float amberDecel = 4.5f;  // m/s^2
+  float signalMargin_m = 1.0f;
+  float signalLookAhead_m = 90;
   // The button of the first-level "how do you steer?" panel that picks the paddles.
   std::string choiceButton = "ChooseButtons";
 
@@ -118,6 +125,9 @@ class Autopilot : public platform::Component {
   void planCruise(const glm::vec3& pos, float headingDeg);
   float curvatureAhead(float along, float distance) const;
   float obstacleDistance() const;
+  // The pace (km/h) that keeps the bus short of the next stop line it must stop at; infinity
+  // when none.
+  float signalLimit(float along, float speed_ms, const glm::vec3& pos, const glm::vec3& fwd);
   std::vector<TrafficCar> trafficAround(const glm::vec3& pos) const;
   void answerControlChoice();
   // passingExtra: m/s the bus may go faster than motion.wanted while passing.
@@ -146,6 +156,11 @@ class Autopilot : public platform::Component {
   float wedged_s_ = 0;
   float backingOff_s_ = 0;
   TrafficAnswer traffic_;
+  // The signal the bus is stopping for: its junction, arm and stop line. Kept apart from the
+  // plan, which a replan at the line may start beyond it.
+  int heldAtJunction_ = -1;
+  float heldArm_ = 0;
+  glm::vec3 heldLine_{0};
 };
 
 }  // namespace autopilot

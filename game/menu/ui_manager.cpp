@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/menu/menu_audio_manager.h"
+#include "game/modes/challenge_ui_controller.h"
 #include "game/state/global_values.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
@@ -53,6 +54,10 @@ void UI_Manager::awake() {
     InitializeGarage();
   } else if (cameFrom == 4) {
     OpenFreeModeEnvirnomentAfterAnimation();
+    // Back from a challenge: its list, with the next one open.
+    if (VelstraPkg::MyGlobalValues::lvlmode == static_cast<int>(LevelMode::Challenge)) {
+      setShown(ChallengeListPanel, true);
+    }
   } else {
     setShown(MainMenuPanel, false);
     setShown(LevelSelectionPanel, true);
@@ -348,10 +353,14 @@ void UI_Manager::SelectWeather(int index) {
 }
 
 void UI_Manager::InitializeFreeMode(int challengeIndex) {
-  prefs().setInt("CurrentChallenge", challengeIndex);
+  // "CurrentChallenge", "Weather", "PD_CurrentLevel" = 1 and level mode 1, as --challenge does.
+  prepareChallenge(challengeIndex);
   setShown(LoadingPanel, true);
-  prefs().setInt("Weather", challengeIndex <= 3 ? 0 : (challengeIndex <= 6 ? 1 : 2));
-  LoadLevelNo(1);
+}
+
+void UI_Manager::PlayChallenge(int index) {
+  InitializeFreeMode(index);
+  BeginLoad(kGameplayScene);
 }
 
 void UI_Manager::BeginLoad(int sceneindex) {

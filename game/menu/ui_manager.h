@@ -75,6 +75,7 @@ class UI_Manager : public platform::Component {
   platform::Ref<platform::Text> G_CarPriceText;
   platform::ObjectHandle BusPricePanel, NoCoinsPanel;
   std::array<platform::ObjectHandle, 4> AllPanel_Locks;  // highway, free mode, night, snow
+  platform::ObjectHandle ChallengeListPanel;             // shown again when a challenge returns
 
   // --- Career level list --------------------------------------------------------------------
   std::vector<platform::ObjectHandle> LevelDay_Locks;  // level 1 first
@@ -142,6 +143,8 @@ class UI_Manager : public platform::Component {
 
   // Career levels.
   void InitializePickAndDrop();
+  // A challenge tile: the challenge preparation, then the gameplay scene in level mode 1.
+  void PlayChallenge(int index);
   void LoadLevelNo(int lvl);
 
   // The loading bar's value for a load progress: progress / 0.9, limited to 0..1.

@@ -10,6 +10,7 @@
 #include "game/vehicle/simple_car_controller.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
+#include "platform/core/transform.h"
 #include "platform/render/render_settings.h"
 #include "platform/ui/slider.h"
 #if __has_include("game/camera/auto_cam.h")
@@ -28,6 +29,9 @@ AudioManager* play_detail::audio() {
 namespace {
 constexpr int kSpeedReadoutFrames = 30;
 constexpr double kMusicOnDelay_s = 1.5;
+// Below this the bus has left the world over its edge (a long reverse from a start, say) and
+// would fall for ever with the level running: the level fails as in a fail zone.
+constexpr float kBelowTheWorld_m = -30;
 
 void pauseAllAudio(platform::Engine& engine, bool paused) {
   if (auto* sys = engine.module<platform::AudioSystem>()) sys->setPaused(paused);
@@ -91,6 +95,12 @@ void GamePlay::start() {
 }
 
 void GamePlay::lateUpdate() {
+  if (auto* bus = _currentCar.get()) {
+    if (bus->transform().position().y < kBelowTheWorld_m && !resultShown()) {
+      explainFailure(FailReason::FailZone);
+      failLevel();
+    }
+  }
   if (++updatetimer >= kSpeedReadoutFrames) {
     updatetimer = 0;
     if (auto* bus = _currentCar.get()) setText(Speed_txt, revsText(bus->engineRpm()));

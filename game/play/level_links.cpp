@@ -10,6 +10,7 @@ int gLastSpawnBurst = -1;
 std::function<void()> gBusStationReached;
 std::function<std::optional<int>()> gChallengeReward;
 std::function<void(platform::GameObject&, platform::GameObject&)> gOrbitTarget;
+std::function<std::optional<float>()> gDistance;
 
 }  // namespace
 
@@ -38,6 +39,13 @@ std::optional<int> challengeReward() {
   return gChallengeReward ? gChallengeReward() : std::nullopt;
 }
 
+void setDistanceProvider(std::function<std::optional<float>()> provider) {
+  gDistance = std::move(provider);
+}
+std::optional<float> distanceKm() {
+  return gDistance ? gDistance() : std::nullopt;
+}
+
 void setOrbitTargetSetter(
     std::function<void(platform::GameObject&, platform::GameObject&)> setter) {
   gOrbitTarget = std::move(setter);
@@ -52,6 +60,7 @@ void reset() {
   gBusStationReached = nullptr;
   gChallengeReward = nullptr;
   gOrbitTarget = nullptr;
+  gDistance = nullptr;
 }
 
 }  // namespace level_links

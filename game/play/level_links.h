@@ -31,6 +31,11 @@ void busStationReached();
 void setChallengeRewardProvider(std::function<std::optional<int>()> provider);
 std::optional<int> challengeReward();
 
+// Kilometres the bus has covered in the mode that measures them (a distance challenge, the
+// endless road); nullopt when the level measures none. The report's "distance_km".
+void setDistanceProvider(std::function<std::optional<float>()> provider);
+std::optional<float> distanceKm();
+
 // Points the orbit camera under orbitCam at the bus (the garageOrbit component's target).
 void setOrbitTargetSetter(
     std::function<void(platform::GameObject& orbitCam, platform::GameObject& bus)> setter);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "game/camera/hood_cam.h"
+#include "game/modes/over_take_counter.h"
 #include "game/vehicle/bus_contacts.h"
 #include "game/vehicle/bus_door_animator.h"
 #include "game/vehicle/bus_physics.h"
@@ -571,6 +572,7 @@ GameObject* buildBus(platform::Scene& s, const SharedLook& L) {
   auto* zone = overtake->addComponent<platform::BoxCollider>();
   zone->setIsTrigger(true);
   zone->setSize({9, 3, look.length_m + 8});
+  overtake->addComponent<OverTakeCounter>();
   overtake->setActive(false);
 
   // Walking paths from the kerb through each door to the aisle (root objects of waypoint

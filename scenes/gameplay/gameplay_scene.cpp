@@ -11,6 +11,7 @@
 #include "game/environment/light_map_switcher.h"
 #include "game/environment/lod_initializer.h"
 #include "game/environment/road_network.h"
+#include "game/modes/challenge_mode_controller.h"
 #include "game/play/desktop_keys.h"
 #include "game/play/game_play.h"
 #include "game/play/level_initializer.h"
@@ -26,6 +27,7 @@
 #include "platform/prefs/preferences.h"
 #include "scenes/gameplay/bus_models.h"
 #include "scenes/gameplay/career_route_parts.h"
+#include "scenes/gameplay/challenge_parts.h"
 #include "scenes/gameplay/driving_display.h"
 #include "scenes/gameplay/guidance_parts.h"
 #include "scenes/gameplay/scene_parts.h"
@@ -175,6 +177,8 @@ void buildGameplayScene(platform::SceneBuild& build, const GameplaySceneOptions&
   GameObject* carsParent = scene.createObject("CarsParent");
   GameObject* challenge = hiddenSlot(scene, "ChallengeModeController");
   GameObject* pickAndDrop = hiddenSlot(scene, "PickAndDropController");
+  buildChallengeParts(scene, *challenge, display, assets);
+  buildRoadRules(scene, net, city, display);
 
   auto* init = scene.createObject("LevelInitializer")->addComponent<LevelInitializer>();
   init->FreeRunSpawnPoint = freeRunSpawn->handle();
@@ -196,6 +200,13 @@ void buildGameplayScene(platform::SceneBuild& build, const GameplaySceneOptions&
     // Traffic cars: their sensed body sits on the default layer, bikes and the rest on Traffic.
     pilot->obstacleMask = layers::bit(layers::kDefault) | layers::bit(layers::kTraffic);
     pilot->target = autopilot::careerStopTarget;
+    // Waiting at every red while the traffic cars run them, the bus would never catch a car to
+    // pass: it stops at signals only where the challenge judges the rules.
+    pilot->obeySignals = [] {
+      const ChallengeModeController* c = ChallengeModeController::Instante;
+      return c && c->running() && c->mission() &&
+             c->mission()->condition().state == Challenge::Cmodes::Traffic_Rules;
+    };
   }
   platform::log::info("gameplay scene: " + std::to_string(init->Cars.size()) + " buses, " +
                       std::to_string(levels.size()) + " level objects" +

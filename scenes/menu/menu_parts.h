@@ -11,6 +11,7 @@
 // Career      Level1..15, LevelPlay, LevelBack
 // Routes      Route1..15, QuickStart, CareerEntry, RouteBack
 // Parking     Parking1..30, ParkingQuickPlay, ParkingBack
+// Challenges  ChallengeMode (the mode screen's card), Challenge1..12, ChallengeBack
 // Garage      UpgradeTorque, UpgradeBrake, UpgradeHandling, UpgradeSpeed, CatalogueButton,
 //             GarageBack; catalogue: CataloguePrevious, CatalogueNext, CatalogueBuy,
 //             CatalogueBack
@@ -45,6 +46,7 @@ struct MenuBuild {
   ClickEffect* effects = nullptr;
   LevelSelection* levelSelection = nullptr;  // its loading screen is one of the dialogs
   platform::ObjectHandle routePanel, parkingPanel, cataloguePanel;
+  platform::ObjectHandle challengePanel;
   Showroom showroom;
   platform::Ref<UI_Manager> uiRef;
 
@@ -73,6 +75,9 @@ void buildEnvironmentSelection(MenuBuild& m);
 void buildLevelSelection(MenuBuild& m);
 void buildRouteScreen(MenuBuild& m);
 void buildParkingLevels(MenuBuild& m);
+// The challenge list (before the mode screen) and its card on the mode screen (after it).
+void buildChallengeList(MenuBuild& m);
+void buildChallengeCard(MenuBuild& m);
 void buildGarage(MenuBuild& m);
 void buildSettings(MenuBuild& m);
 void buildDialogs(MenuBuild& m);

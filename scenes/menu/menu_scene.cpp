@@ -76,7 +76,9 @@ void buildMenuScene(platform::SceneBuild& build, const MenuSceneOptions& options
     buildLevelSelection(*m);
     buildRouteScreen(*m);
     buildParkingLevels(*m);
+    buildChallengeList(*m);
     buildModeSelection(*m);
+    buildChallengeCard(*m);
     buildEnvironmentSelection(*m);
   });
   build.then([m](platform::Scene&) {

@@ -31,6 +31,7 @@ CityMaterials CityMaterials::make() {
   m.signalRed = Material::makeUnlit(Vec4(0.95f, 0.18f, 0.15f, 1), "Signal Red");
   m.signalGreen = Material::makeUnlit(Vec4(0.25f, 0.90f, 0.40f, 1), "Signal Green");
   m.signalOff = Material::make(Vec4(0.18f, 0.18f, 0.20f, 1), "Signal Off");
+  m.signalAmber = Material::makeUnlit(Vec4(1.0f, 0.68f, 0.12f, 1), "Signal Amber");
   m.props = Material::make(Vec4(1), "Street Props");
   return m;
 }

@@ -67,7 +67,8 @@ struct CityMaterials {
   std::shared_ptr<platform::Material> glass;     // shelter panels (transparent)
   std::shared_ptr<platform::Material> signBlue;  // bus-stop sign plates
   std::shared_ptr<platform::Material> signalRed, signalGreen, signalOff;  // traffic lights
-  std::shared_ptr<platform::Material> props;  // vertex-coloured small props
+  std::shared_ptr<platform::Material> signalAmber;  // lit while a signal changes to red
+  std::shared_ptr<platform::Material> props;        // vertex-coloured small props
 
   static CityMaterials make();
 };

@@ -15,6 +15,7 @@
 #include "game/environment/content_error.h"
 #include "game/menu/menu_links.h"
 #include "game/modes/parking_course.h"
+#include "game/modes/challenge.h"
 #include "game/passengers/career_routes.h"
 #include "game/state/settings.h"
 #include "game/vehicle/bus_catalogue.h"
@@ -92,6 +93,12 @@ TEST(LoaderFuzz, BusCatalogue) {
   fuzzLoader<world::ContentError>(
       shipped("buses.json"), "fuzz/buses.json",
       [](const std::string& t) { parseBusCatalogue(t, "fuzz/buses.json"); });
+}
+
+TEST(LoaderFuzz, Challenges) {
+  fuzzLoader<world::ContentError>(
+      shipped("challenges.json"), "fuzz/challenges.json",
+      [](const std::string& t) { parseChallenges(t, "fuzz/challenges.json"); });
 }
 
 TEST(LoaderFuzz, MenuLinks) {
