@@ -71,13 +71,15 @@ struct PairRecord {
 };
 
 // A collider with a world object of its own, checked each step for having moved. Kept in one
-// flat array (with the pose it was last placed at) so the check touches little memory.
+// flat array (with the pose it was last placed at) so the check touches little memory; the
+// pose is only recomputed when a transform of its chain was written since (Transform stamps).
 struct LonePoll {
   Collider* collider;
   const Transform* transform;
   btCollisionObject* object;
   Vec3 position;
   Quat rotation;
+  std::uint64_t stamp;  // the chain's stamp when the pose was last read
 };
 
 struct PhysicsWorldImpl {
