@@ -207,10 +207,11 @@ float Autopilot::obstacleDistance() const {
   return std::numeric_limits<float>::infinity();
 }
 
-std::vector<TrafficCar> Autopilot::trafficAround(const glm::vec3& pos) const {
-  std::vector<TrafficCar> cars;
+const std::vector<TrafficCar>& Autopilot::trafficAround(const glm::vec3& pos) {
+  std::vector<TrafficCar>& cars = cars_;
+  cars.clear();
   const float range = 150.0f;
-  for (platform::GameObject* car : scene().findObjectsWithTag(trafficTag)) {
+  for (platform::GameObject* car : scene().objectsTagged(trafficTag)) {
     if (!car->activeInHierarchy()) continue;
     const platform::Transform& t = car->transform();
     glm::vec3 off = t.position() - pos;
@@ -419,7 +420,7 @@ void Autopilot::update() {
     return std::fabs(atNose) > std::fabs(proj.lateral) ? atNose : proj.lateral;
   };
   motion.offLine_m = offLine();
-  const std::vector<TrafficCar> cars = trafficAround(pos);
+  const std::vector<TrafficCar>& cars = trafficAround(pos);
   traffic_ = watchTraffic(path_, motion, cars, trafficTuning);
   if (updatePass(proj, motion, passingExtra, cars)) {
     // Watched again along the lane the bus is moving to.

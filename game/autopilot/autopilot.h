@@ -118,7 +118,10 @@ class Autopilot : public platform::Component {
   void planCruise(const glm::vec3& pos, float headingDeg);
   float curvatureAhead(float along, float distance) const;
   float obstacleDistance() const;
-  std::vector<TrafficCar> trafficAround(const glm::vec3& pos) const;
+  // The traffic cars within range of pos, written into cars_ (kept to spare an allocation a
+  // frame).
+  const std::vector<TrafficCar>& trafficAround(const glm::vec3& pos);
+  std::vector<TrafficCar> cars_;
   void answerControlChoice();
   // passingExtra: m/s the bus may go faster than motion.wanted while passing.
   bool updatePass(const world::Projection& proj, const BusMotion& motion, float passingExtra,

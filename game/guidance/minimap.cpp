@@ -163,7 +163,7 @@ void Minimap::drawStop(platform::Shapes& s) {
 }
 
 void Minimap::drawCars(platform::Shapes& s) {
-  for (platform::GameObject* car : scene().findObjectsWithTag(trafficTag)) {
+  for (platform::GameObject* car : scene().objectsTagged(trafficTag)) {
     if (!car->activeInHierarchy()) continue;
     const platform::Transform& t = car->transform();
     glm::vec3 centre = t.position();
