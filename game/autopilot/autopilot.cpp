@@ -200,8 +200,8 @@ float Autopilot::obstacleDistance() const {
   glm::vec3 origin = t.position() + t.forward() * 6.8f + glm::vec3(0, 1.0f, 0);
   // Traffic cars are the watch's business: a ray straight ahead also finds the car in the next
   // lane of a bend, and knows nothing of a car's pace.
-  for (const platform::RaycastHit& hit :
-       physics->raycastAll(origin, t.forward(), obstacleRange_m, obstacleMask)) {
+  physics->raycastAll(origin, t.forward(), hits_, obstacleRange_m, obstacleMask);
+  for (const platform::RaycastHit& hit : hits_) {
     if (!partOfTagged(hit.gameObject(), trafficTag)) return hit.distance;
   }
   return std::numeric_limits<float>::infinity();

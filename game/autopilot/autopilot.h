@@ -22,6 +22,7 @@
 #include "game/environment/polyline.h"
 #include "game/environment/road_network.h"
 #include "platform/core/component.h"
+#include "platform/physics/collision.h"
 
 namespace autopilot {
 
@@ -122,6 +123,7 @@ class Autopilot : public platform::Component {
   // frame).
   const std::vector<TrafficCar>& trafficAround(const glm::vec3& pos);
   std::vector<TrafficCar> cars_;
+  mutable std::vector<platform::RaycastHit> hits_;  // obstacleDistance's, kept likewise
   void answerControlChoice();
   // passingExtra: m/s the bus may go faster than motion.wanted while passing.
   bool updatePass(const world::Projection& proj, const BusMotion& motion, float passingExtra,

@@ -82,6 +82,13 @@ struct LonePoll {
   std::uint64_t stamp;  // the chain's stamp when the pose was last read
 };
 
+// One hit of a ray that looks for every hit (raycastAll).
+struct RayHitRecord {
+  Collider* collider;
+  float fraction;
+  btVector3 normal;
+};
+
 struct PhysicsWorldImpl {
   explicit PhysicsWorldImpl(PhysicsWorld& owner);
   ~PhysicsWorldImpl();
@@ -136,7 +143,8 @@ struct PhysicsWorldImpl {
   std::vector<WheelCollider*> dirtyWheels;
   std::vector<RigidBody*> dirtyBodies;
 
-  std::vector<PairRecord> pairs;  // sorted by key: what touched after the last step
+  std::vector<PairRecord> pairs;              // sorted by key: what touched after the last step
+  mutable std::vector<RayHitRecord> rayHits;  // raycastAll's scratch, kept between calls
   std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
 
  private:
