@@ -11,7 +11,8 @@
 // speed they had, gravity off, as their springs would. So it pays for broadphase, narrowphase,
 // rays and integration like ours, and for none of our bookkeeping: pose sync, static-collider
 // checks, the wheel model and its sub-steps, write-back, trigger and contact events.
-// Between rounds the game runs a few frames untimed, so that the traffic keeps driving.
+// Between rounds the game runs a few frames untimed, so that the traffic keeps driving; a fresh
+// raw world takes a few untimed steps first, so that its pair cache is as warm as ours.
 // The goal: our layer costs at most 1.5 times raw Bullet.
 
 #include <benchmark/benchmark.h>
@@ -170,9 +171,11 @@ class RawCity {
 constexpr int kRounds = 12;
 constexpr int kStepsPerRound = 50;
 constexpr int kFramesBetween = 30;
+constexpr int kSettleFrames = 1200;  // 20 s: the bus is under way and traffic has spread out
+constexpr int kRawWarmUp = 5;        // steps that fill a fresh raw world's pair cache, untimed
 
 void BM_CityOurLayer(benchmark::State& state) {
-  benchsetup::Gameplay game("", 5);
+  benchsetup::Gameplay game("", 5, kSettleFrames);
   int n = 0;
   for (auto _ : state) {
     game.physics->fixedStep(game.engine, kStep);
@@ -186,8 +189,9 @@ void BM_CityOurLayer(benchmark::State& state) {
 }
 
 void BM_CityRawBullet(benchmark::State& state) {
-  benchsetup::Gameplay game("", 5);
+  benchsetup::Gameplay game("", 5, kSettleFrames);
   auto raw = std::make_unique<RawCity>(game.physics->impl(), game.engine.activeScene());
+  for (int i = 0; i < kRawWarmUp; ++i) raw->step();
   int n = 0;
   for (auto _ : state) {
     raw->step();
@@ -195,6 +199,7 @@ void BM_CityRawBullet(benchmark::State& state) {
       state.PauseTiming();
       for (int i = 0; i < kFramesBetween; ++i) game.engine.frame(benchsetup::kFrame);
       raw = std::make_unique<RawCity>(game.physics->impl(), game.engine.activeScene());
+      for (int i = 0; i < kRawWarmUp; ++i) raw->step();
       state.ResumeTiming();
     }
   }
@@ -205,12 +210,13 @@ void BM_CityRawBullet(benchmark::State& state) {
 // kept, so that other work on the machine weighs on both sides alike.
 void printRatio() {
   using Clock = std::chrono::steady_clock;
-  benchsetup::Gameplay game("", 5);
+  benchsetup::Gameplay game("", 5, kSettleFrames);
   double bestOurs = 1e30, bestRaw = 1e30;
   Census census;
   for (int round = 0; round < kRounds; ++round) {
     for (int i = 0; i < kFramesBetween; ++i) game.engine.frame(benchsetup::kFrame);
     RawCity raw(game.physics->impl(), game.engine.activeScene());
+    for (int i = 0; i < kRawWarmUp; ++i) raw.step();
     census = raw.census();
     auto t0 = Clock::now();
     for (int i = 0; i < kStepsPerRound; ++i) raw.step();

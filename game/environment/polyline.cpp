@@ -47,6 +47,12 @@ Polyline::Polyline(std::vector<glm::vec3> points) {
   measure();
 }
 
+void Polyline::assign(const std::vector<glm::vec3>& points) {
+  points_.clear();
+  for (const glm::vec3& p : points) addPoint(p);
+  measure();
+}
+
 void Polyline::addPoint(const glm::vec3& p) {
   const glm::vec3 q = flat(p);
   if (!points_.empty() && glm::length(q - points_.back()) < 1e-4f) return;

@@ -50,6 +50,8 @@ class Polyline {
   Polyline slice(float from, float to) const;
   // The same piece written into `out`, reusing its storage (for per-frame callers).
   void sliceInto(float from, float to, Polyline& out) const;
+  // Rebuilds this line from points as the constructor would, reusing its storage.
+  void assign(const std::vector<glm::vec3>& points);
   // The line moved sideways by `right` metres (negative moves it left). Corners are mitred so
   // parallel lines keep their spacing through gentle bends.
   Polyline offset(float right) const;

@@ -193,7 +193,8 @@ class RoadNetwork {
   const Pose& highwayStart() const { return highwayStart_; }
   const Pose& freeRunStart() const { return freeRun_; }
 
-  // Closest lane point to p (y ignored); invalid when nothing matches the query.
+  // Closest lane point to p (y ignored); invalid when nothing matches the query or p is not a
+  // number.
   LanePoint nearestLanePoint(const glm::vec3& p, const LaneQuery& query = {}) const;
   // The lane point `along` metres down a lane (clamped to the lane).
   LanePoint lanePoint(int lane, float along_m) const;

@@ -121,8 +121,12 @@ LanePoint RoadNetwork::nearestLanePoint(const glm::vec3& p, const LaneQuery& q) 
   std::vector<std::pair<float, int>>& order = candidates_;
   order.clear();
   LanePoint best;
-  const bool gridUsable = gridCols_ > 0 && std::isfinite(p.x) && std::isfinite(p.z) &&
-                          std::abs(p.x) < 1e7f && std::abs(p.z) < 1e7f;
+  // A point that is not a number is near nothing (and would break the sort's ordering).
+  if (!std::isfinite(p.x) || !std::isfinite(p.z)) {
+    best.distance_m = 0;
+    return best;
+  }
+  const bool gridUsable = gridCols_ > 0 && std::abs(p.x) < 1e7f && std::abs(p.z) < 1e7f;
   if (!gridUsable) {
     // Every lane (no grid, or a point no cell holds): the plain search.
     for (const Lane& lane : lanes_) {
