@@ -39,6 +39,9 @@ struct Gameplay {
     setup.autopilot = true;
     scenes::registerBuildList(engine, setup);
     scenes::startFirstScene(engine);
+    // Heavy traffic, the full pool: the opened level wrote a new save's defaults (light), and
+    // the pool reads the setting on the level's first frame.
+    prefs.setInt("Traffic", 3);
     for (int i = 0; i < settleFrames; ++i) engine.frame(kFrame);  // load, settle, get going
   }
   ~Gameplay() { engine.shutdown(); }
