@@ -11,6 +11,7 @@
 #include "app/output_files.h"
 #include "app/pref_commands.h"
 #include "game/services/store_pages.h"
+#include "game/state/first_run_defaults.h"
 #include "game/state/pref_keys.h"
 #include "game/state/pref_schema.h"
 #include "game/state/settings.h"
@@ -71,7 +72,12 @@ int GameApp::applySetPrefs() {
                  prefs_->saveBlockedReason().c_str());
     return 1;
   }
-  for (auto& [key, value] : options_.setPrefs) applyPrefAssignment(*prefs_, key + "=" + value);
+  for (auto& [key, value] : options_.setPrefs) {
+    // On a save that never started, the first start's step that writes this key (such as
+    // "Traffic" among the sound and steering values) would overwrite it: it is written now.
+    writeFirstRunStepsOf(*prefs_, key);
+    applyPrefAssignment(*prefs_, key + "=" + value);
+  }
   // Committed now, not at the end of the run: a maintainer must hear at once when it failed.
   if (!prefs_->save()) {
     std::fprintf(stderr, "citybus: --set-pref %s: could not be written to %s: %s\n", keys.c_str(),

@@ -201,8 +201,8 @@ float Autopilot::obstacleDistance() const {
   glm::vec3 origin = t.position() + t.forward() * 6.8f + glm::vec3(0, 1.0f, 0);
   // Traffic cars are the watch's business: a ray straight ahead also finds the car in the next
   // lane of a bend, and knows nothing of a car's pace.
-  for (const platform::RaycastHit& hit :
-       physics->raycastAll(origin, t.forward(), obstacleRange_m, obstacleMask)) {
+  physics->raycastAll(origin, t.forward(), hits_, obstacleRange_m, obstacleMask);
+  for (const platform::RaycastHit& hit : hits_) {
     if (!partOfTagged(hit.gameObject(), trafficTag)) return hit.distance;
   }
   return std::numeric_limits<float>::infinity();
@@ -256,10 +256,11 @@ float Autopilot::signalLimit(float along, float speed_ms, const glm::vec3& pos,
   return kNone;
 }
 
-std::vector<TrafficCar> Autopilot::trafficAround(const glm::vec3& pos) const {
-  std::vector<TrafficCar> cars;
+const std::vector<TrafficCar>& Autopilot::trafficAround(const glm::vec3& pos) {
+  std::vector<TrafficCar>& cars = cars_;
+  cars.clear();
   const float range = 150.0f;
-  for (platform::GameObject* car : scene().findObjectsWithTag(trafficTag)) {
+  for (platform::GameObject* car : scene().objectsTagged(trafficTag)) {
     if (!car->activeInHierarchy()) continue;
     const platform::Transform& t = car->transform();
     glm::vec3 off = t.position() - pos;
@@ -468,7 +469,7 @@ void Autopilot::update() {
     return std::fabs(atNose) > std::fabs(proj.lateral) ? atNose : proj.lateral;
   };
   motion.offLine_m = offLine();
-  const std::vector<TrafficCar> cars = trafficAround(pos);
+  const std::vector<TrafficCar>& cars = trafficAround(pos);
   traffic_ = watchTraffic(path_, motion, cars, trafficTuning);
   if (updatePass(proj, motion, passingExtra, cars)) {
     // Watched again along the lane the bus is moving to.

@@ -22,6 +22,7 @@
 #include "game/environment/polyline.h"
 #include "game/environment/road_network.h"
 #include "platform/core/component.h"
+#include "platform/physics/collision.h"
 
 namespace autopilot {
 
@@ -128,7 +129,11 @@ class Autopilot : public platform::Component {
   // The pace (km/h) that keeps the bus short of the next stop line it must stop at; infinity
   // when none.
   float signalLimit(float along, float speed_ms, const glm::vec3& pos, const glm::vec3& fwd);
-  std::vector<TrafficCar> trafficAround(const glm::vec3& pos) const;
+  // The traffic cars within range of pos, written into cars_ (kept to spare an allocation a
+  // frame).
+  const std::vector<TrafficCar>& trafficAround(const glm::vec3& pos);
+  std::vector<TrafficCar> cars_;
+  mutable std::vector<platform::RaycastHit> hits_;  // obstacleDistance's, kept likewise
   void answerControlChoice();
   // passingExtra: m/s the bus may go faster than motion.wanted while passing.
   bool updatePass(const world::Projection& proj, const BusMotion& motion, float passingExtra,

@@ -122,15 +122,21 @@ bool laneClear(const world::Polyline& base, float offset_m, const BusMotion& bus
   float from = std::max(0.0f, wantedFrom);
   const float to = std::min(base.length(), bus.along + bus.halfLength + reach + 60.0f);
   if (to - from < 1.0f) return true;
-  world::Polyline stretch = base.slice(from, to);
+  // Kept from call to call so that looking for a pass allocates nothing (one thread plays).
+  static world::Polyline sliced, extended;
+  static std::vector<glm::vec3> pts;
+  base.sliceInto(from, to, sliced);
+  const world::Polyline* watched = &sliced;
   if (wantedFrom < from) {
     // A plan starts where the bus is, but what comes up behind it matters as much: the lane
     // behind is taken to run straight on back.
-    std::vector<glm::vec3> pts = stretch.points();
+    pts.assign(sliced.points().begin(), sliced.points().end());
     pts.insert(pts.begin(), pts.front() - base.directionAt(0) * (from - wantedFrom));
-    stretch = world::Polyline(std::move(pts));
+    extended.assign(pts);
+    watched = &extended;
     from = wantedFrom;
   }
+  const world::Polyline& stretch = *watched;
   const float band = bus.halfWidth + tuning.laneMargin_m;
   const float step = std::max(0.05f, tuning.step_s);
   for (const TrafficCar& car : cars) {
@@ -159,7 +165,8 @@ std::optional<Pass> startPass(const world::Polyline& base, const PassingRoom& ro
   const float from = std::max(0.0f, bus.along - bus.halfLength - 10.0f);
   const float to = std::min(base.length(), bus.along + bus.halfLength + 80.0f);
   if (to - from < 1.0f) return std::nullopt;
-  const world::Polyline stretch = base.slice(from, to);
+  static world::Polyline stretch;  // kept likewise
+  base.sliceInto(from, to, stretch);
   const PathBox car = inPathFrame(stretch, from, leader.position, leader.forward, leader.halfWidth,
                                   leader.halfLength);
   if (!car.valid) return std::nullopt;
@@ -231,7 +238,8 @@ bool passGoingWell(const world::Polyline& base, const Pass& pass, const BusMotio
   const float from = std::max(0.0f, bus.along - bus.halfLength - 30.0f);
   const float to = std::min(base.length(), bus.along + bus.halfLength + 40.0f);
   if (to - from < 1.0f) return true;
-  const world::Polyline stretch = base.slice(from, to);
+  static world::Polyline stretch;  // kept likewise
+  base.sliceInto(from, to, stretch);
   const float band = bus.halfWidth + tuning.laneMargin_m;
   const float nose = bus.along + bus.halfLength;
   const float tail = bus.along - bus.halfLength;

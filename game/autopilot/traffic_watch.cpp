@@ -100,7 +100,10 @@ TrafficAnswer watchTraffic(const world::Polyline& path, const BusMotion& bus,
   const float from = std::max(0.0f, bus.along - bus.halfLength - 10.0f);
   const float to = std::min(path.length(), bus.along + bus.halfLength + ahead);
   if (to - from < 1.0f) return out;
-  const world::Polyline stretch = path.slice(from, to);
+  // Kept from call to call so that watching allocates nothing (the game runs on one thread and
+  // nothing below calls back in here).
+  static world::Polyline stretch;
+  path.sliceInto(from, to, stretch);
   if (stretch.empty()) return out;
 
   const float nose = bus.along + bus.halfLength;

@@ -43,11 +43,24 @@ float headingDelta(float a, float b) {
 
 Polyline::Polyline(std::vector<glm::vec3> points) {
   points_.reserve(points.size());
-  for (const glm::vec3& p : points) {
-    const glm::vec3 q = flat(p);
-    if (!points_.empty() && glm::length(q - points_.back()) < 1e-4f) continue;
-    points_.push_back(q);
-  }
+  for (const glm::vec3& p : points) addPoint(p);
+  measure();
+}
+
+void Polyline::assign(const std::vector<glm::vec3>& points) {
+  points_.clear();
+  for (const glm::vec3& p : points) addPoint(p);
+  measure();
+}
+
+void Polyline::addPoint(const glm::vec3& p) {
+  const glm::vec3 q = flat(p);
+  if (!points_.empty() && glm::length(q - points_.back()) < 1e-4f) return;
+  points_.push_back(q);
+}
+
+void Polyline::measure() {
+  cumulative_.clear();
   cumulative_.reserve(points_.size());
   float total = 0;
   for (size_t i = 0; i < points_.size(); ++i) {
@@ -115,6 +128,23 @@ Polyline Polyline::slice(float from, float to) const {
   }
   out.push_back(pointAt(to));
   return Polyline(std::move(out));
+}
+
+void Polyline::sliceInto(float from, float to, Polyline& out) const {
+  if (points_.size() < 2) {
+    out.points_ = points_;
+    out.cumulative_ = cumulative_;
+    return;
+  }
+  from = std::clamp(from, 0.0f, length());
+  to = std::clamp(to, from, length());
+  out.points_.clear();
+  out.addPoint(pointAt(from));
+  for (size_t i = 0; i < points_.size(); ++i) {
+    if (cumulative_[i] > from && cumulative_[i] < to) out.addPoint(points_[i]);
+  }
+  out.addPoint(pointAt(to));
+  out.measure();
 }
 
 Polyline Polyline::offset(float right) const {

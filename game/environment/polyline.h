@@ -48,6 +48,10 @@ class Polyline {
 
   // The piece between two distances along (clamped, from <= to).
   Polyline slice(float from, float to) const;
+  // The same piece written into `out`, reusing its storage (for per-frame callers).
+  void sliceInto(float from, float to, Polyline& out) const;
+  // Rebuilds this line from points as the constructor would, reusing its storage.
+  void assign(const std::vector<glm::vec3>& points);
   // The line moved sideways by `right` metres (negative moves it left). Corners are mitred so
   // parallel lines keep their spacing through gentle bends.
   Polyline offset(float right) const;
@@ -55,6 +59,9 @@ class Polyline {
 
  private:
   size_t pieceAt(float along) const;
+  // Building: points are flattened and a point equal to the last one is dropped.
+  void addPoint(const glm::vec3& p);
+  void measure();
 
   std::vector<glm::vec3> points_;
   std::vector<float> cumulative_;

@@ -12,6 +12,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -192,7 +193,8 @@ class RoadNetwork {
   const Pose& highwayStart() const { return highwayStart_; }
   const Pose& freeRunStart() const { return freeRun_; }
 
-  // Closest lane point to p (y ignored); invalid when nothing matches the query.
+  // Closest lane point to p (y ignored); invalid when nothing matches the query or p is not a
+  // number.
   LanePoint nearestLanePoint(const glm::vec3& p, const LaneQuery& query = {}) const;
   // The lane point `along` metres down a lane (clamped to the lane).
   LanePoint lanePoint(int lane, float along_m) const;
@@ -241,6 +243,21 @@ class RoadNetwork {
   std::vector<CareerRoute> careerRoutes_;
   Pose depot_, highwayStart_, freeRun_;
   std::vector<glm::vec4> laneBounds_;  // per lane: min x, min z, max x, max z
+
+  // The lanes by grid cell, for nearestLanePoint: a lane is filed under every cell that its
+  // bounds (grown by a metre) touch. Cells of kLaneCell_m; cellStart_ indexes cellLanes_.
+  static constexpr float kLaneCell_m = 50.0f;
+  void buildLaneGrid();
+  LanePoint nearestByScan(const glm::vec3& p, const LaneQuery& q,
+                          std::vector<std::pair<float, int>>& order) const;
+  glm::vec2 gridOrigin_{0};
+  int gridCols_ = 0, gridRows_ = 0;
+  std::vector<int> cellStart_;
+  std::vector<int> cellLanes_;
+  // Scratch of the search, kept to spare allocations (the game runs on one thread).
+  mutable std::vector<std::pair<float, int>> candidates_;
+  mutable std::vector<std::uint32_t> laneSeen_;
+  mutable std::uint32_t searchStamp_ = 0;
 };
 
 }  // namespace world

@@ -70,6 +70,7 @@ void NetworkBuilder::run() {
     }
     N.laneBounds_.push_back(b);
   }
+  N.buildLaneGrid();
 }
 
 int NetworkBuilder::addJunction(const std::string& name, const glm::vec3& centre, bool mapEdge) {

@@ -1,6 +1,7 @@
 #include "game/guidance/minimap.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "game/guidance/route_guide.h"
@@ -48,7 +49,7 @@ void Minimap::lateUpdate() {
   if (!s) return;
   s->clear();
   route_.clear();
-  cars_.clear();
+  carsShown_ = 0;
   stop_.reset();
   stopOnMap_ = false;
   const SimpleCarController* car = SimpleCarController::Instance;
@@ -69,7 +70,7 @@ void Minimap::lateUpdate() {
 void Minimap::drawStreets(platform::Shapes& s) const {
   // Anything whose points all lie farther than this from the bus is off the map.
   const float reach_m = std::hypot(mapSize.x, mapSize.y) / unitsPerMetre;
-  auto near = [&](const std::vector<glm::vec3>& pts, float extra_m) {
+  auto near = [&](std::span<const glm::vec3> pts, float extra_m) {
     for (const glm::vec3& p : pts) {
       const glm::vec2 d(p.x - centre_.x, p.z - centre_.z);
       if (glm::length(d) < reach_m + extra_m) return true;
@@ -78,33 +79,31 @@ void Minimap::drawStreets(platform::Shapes& s) const {
   };
   // The blocks between the streets, a shade lighter than the ground around the city.
   for (const world::Lot& lot : network->lots()) {
-    const std::vector<glm::vec3> corners = {{lot.min.x, 0, lot.min.y},
-                                            {lot.max.x, 0, lot.min.y},
-                                            {lot.max.x, 0, lot.max.y},
-                                            {lot.min.x, 0, lot.max.y}};
+    const std::array<glm::vec3, 4> corners = {
+        glm::vec3{lot.min.x, 0, lot.min.y}, glm::vec3{lot.max.x, 0, lot.min.y},
+        glm::vec3{lot.max.x, 0, lot.max.y}, glm::vec3{lot.min.x, 0, lot.max.y}};
     if (!near(corners, 0)) continue;
-    std::vector<platform::Vec2> poly;
-    for (const glm::vec3& c : corners) poly.push_back(toMap(c));
-    s.addPolygon(std::move(poly), lotColor);
+    std::array<platform::Vec2, 4> poly;
+    for (std::size_t i = 0; i < corners.size(); ++i) poly[i] = toMap(corners[i]);
+    s.addPolygon(poly, lotColor);
   }
   const auto& streets = network->streets();
   for (const world::Segment& seg : network->segments()) {
     const auto& pts = seg.centre.points();
     if (!near(pts, seg.centre.length())) continue;
-    std::vector<platform::Vec2> line;
-    line.reserve(pts.size());
+    std::vector<platform::Vec2>& line = scratch_;
+    line.clear();
     for (const glm::vec3& p : pts) line.push_back(toMap(p));
     const bool highway = seg.street >= 0 && streets[static_cast<std::size_t>(seg.street)].highway;
-    s.addPolyline(std::move(line), highway ? highwayColor : streetColor,
-                  2 * seg.halfWidth_m * unitsPerMetre);
+    s.addPolyline(line, highway ? highwayColor : streetColor, 2 * seg.halfWidth_m * unitsPerMetre);
   }
   for (const world::Junction& j : network->junctions()) {
-    if (!near({j.centre}, 30)) continue;
+    if (!near(std::span<const glm::vec3>(&j.centre, 1), 30)) continue;
     for (const auto& piece : j.surface) {
-      std::vector<platform::Vec2> poly;
-      poly.reserve(piece.size());
+      std::vector<platform::Vec2>& poly = scratch_;
+      poly.clear();
       for (const glm::vec2& p : piece) poly.push_back(toMap({p.x, 0, p.y}));
-      s.addPolygon(std::move(poly), streetColor);
+      s.addPolygon(poly, streetColor);
     }
   }
 }
@@ -163,7 +162,7 @@ void Minimap::drawStop(platform::Shapes& s) {
 }
 
 void Minimap::drawCars(platform::Shapes& s) {
-  for (platform::GameObject* car : scene().findObjectsWithTag(trafficTag)) {
+  for (platform::GameObject* car : scene().objectsTagged(trafficTag)) {
     if (!car->activeInHierarchy()) continue;
     const platform::Transform& t = car->transform();
     glm::vec3 centre = t.position();
@@ -176,19 +175,21 @@ void Minimap::drawCars(platform::Shapes& s) {
     if (!inside(toMap(centre))) continue;
     const glm::vec3 f = world::headingVector(world::headingOf(t.forward()));
     const glm::vec3 r = world::rightOf(f);
-    std::vector<platform::Vec2> outline = {
+    const std::array<platform::Vec2, 4> outline = {
         toMap(centre + f * half.y - r * half.x), toMap(centre + f * half.y + r * half.x),
         toMap(centre - f * half.y + r * half.x), toMap(centre - f * half.y - r * half.x)};
     s.addPolygon(outline, carColor);
     s.addPolyline(outline, outlineColor.withAlpha(0.6f), 1, true);
-    cars_.push_back(std::move(outline));
+    // The outlines' storage is kept from frame to frame (carsShown_ of them are this frame's).
+    if (carsShown_ == cars_.size()) cars_.emplace_back();
+    cars_[carsShown_++].assign(outline.begin(), outline.end());
   }
 }
 
 void Minimap::drawBus(platform::Shapes& s) const {
   const platform::Vec2 c = busPoint;
-  std::vector<platform::Vec2> arrow = {c + platform::Vec2(0, -10), c + platform::Vec2(7, 8),
-                                       c + platform::Vec2(-7, 8)};
+  const std::array<platform::Vec2, 3> arrow = {c + platform::Vec2(0, -10), c + platform::Vec2(7, 8),
+                                               c + platform::Vec2(-7, 8)};
   s.addPolygon(arrow, busColor);
   s.addPolyline(arrow, outlineColor, 1.5f, true);
 }

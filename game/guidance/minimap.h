@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -73,7 +74,9 @@ class Minimap : public platform::Component {
   // True when the stop's mark sits on the stop itself (it is within the map).
   bool stopOnMap() const { return stopOnMap_; }
   // The traffic cars on the map: each a four-corner outline (front left first, clockwise).
-  const std::vector<std::vector<platform::Vec2>>& drawnCars() const { return cars_; }
+  std::span<const std::vector<platform::Vec2>> drawnCars() const {
+    return {cars_.data(), carsShown_};
+  }
   // A world position on the map as it was last drawn.
   platform::Vec2 toMap(const glm::vec3& world) const;
 
@@ -90,6 +93,8 @@ class Minimap : public platform::Component {
   glm::vec3 right_{1, 0, 0};
   std::vector<platform::Vec2> route_;
   std::optional<platform::Vec2> stop_;
-  std::vector<std::vector<platform::Vec2>> cars_;
+  std::vector<std::vector<platform::Vec2>> cars_;  // the first carsShown_ are this frame's
+  std::size_t carsShown_ = 0;
+  mutable std::vector<platform::Vec2> scratch_;  // one street or junction piece at a time
   bool stopOnMap_ = false;
 };

@@ -1,5 +1,6 @@
 #include "game/guidance/route_guide.h"
 
+#include <array>
 #include <limits>
 
 #include "game/passengers/bus_stop.h"
@@ -158,10 +159,13 @@ void RouteGuide::drawIcon() {
   const float side = kind == "right" ? 1.0f : -1.0f;
   const float cx = u / 2 - side * u * 0.14f;
   const float bendY = u * 0.36f, tipX = u / 2 + side * u * 0.30f;
-  icon->addPolyline({{cx, u * 0.92f}, {cx, bendY}, {tipX - side * u * 0.16f, bendY}}, ink,
-                    u * 0.13f);
-  icon->addPolygon({{tipX + side * u * 0.08f, bendY},
-                    {tipX - side * u * 0.16f, bendY - u * 0.2f},
-                    {tipX - side * u * 0.16f, bendY + u * 0.2f}},
-                   ink);
+  const std::array<platform::Vec2, 3> stem = {platform::Vec2{cx, u * 0.92f},
+                                              platform::Vec2{cx, bendY},
+                                              platform::Vec2{tipX - side * u * 0.16f, bendY}};
+  icon->addPolyline(stem, ink, u * 0.13f);
+  const std::array<platform::Vec2, 3> head = {
+      platform::Vec2{tipX + side * u * 0.08f, bendY},
+      platform::Vec2{tipX - side * u * 0.16f, bendY - u * 0.2f},
+      platform::Vec2{tipX - side * u * 0.16f, bendY + u * 0.2f}};
+  icon->addPolygon(head, ink);
 }

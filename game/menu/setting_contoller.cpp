@@ -7,6 +7,7 @@
 #include "game/menu/menu_audio_manager.h"
 #include "game/menu/ui_manager.h"
 #include "game/play/game_play.h"
+#include "game/state/traffic_density.h"
 #include "game/vehicle/simple_car_controller.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
@@ -115,7 +116,9 @@ void SettingContoller::VolBtnUpPressed(const std::string& name) {
 }
 
 void SettingContoller::storeTraffic() {
-  int density = 2 * static_cast<int>(std::trunc(fill(traficOpcityVolLevelImages) + 0.5f));
+  const int density =
+      std::clamp(static_cast<int>(std::lround(fill(traficOpcityVolLevelImages) / kTrafficStep)),
+                 traffic_density::kNone, traffic_density::kHeavy);
   platform::Preferences::instance().setInt("Traffic", density);
   if (scene_ == kGameplayScene) {
     if (auto* gp = GamePlay::instance) gp->TrafficDensity = density;
@@ -124,14 +127,14 @@ void SettingContoller::storeTraffic() {
 
 void SettingContoller::TrafficOpacity_plus() {
   if (auto* b = traficOpcityVolLevelImages.get()) {
-    if (b->fillAmount < 1) b->fillAmount = std::min(1.0f, b->fillAmount + kTrafficStep);
+    if (b->fillAmount < 1 - 1e-3f) b->fillAmount = std::min(1.0f, b->fillAmount + kTrafficStep);
   }
   storeTraffic();
 }
 
 void SettingContoller::TrafficOpacity_minus() {
   if (auto* b = traficOpcityVolLevelImages.get()) {
-    if (b->fillAmount > 0) b->fillAmount = std::max(0.0f, b->fillAmount - kTrafficStep);
+    if (b->fillAmount > 1e-3f) b->fillAmount = std::max(0.0f, b->fillAmount - kTrafficStep);
   }
   storeTraffic();
 }

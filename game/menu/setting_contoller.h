@@ -1,7 +1,8 @@
 #pragma once
 // The settings screen of the menu and of a paused level: five volume bars and the steering
 // sensitivity bar, changed while a plus or minus button is held (a full sweep takes a second)
-// and stored when it is released; a three-step traffic density bar; the control scheme choice.
+// and stored when it is released; a four-step traffic density bar (0 none to 3 heavy); the
+// control scheme choice.
 // In the gameplay scene (build position 2) the values are handed to the running level too.
 //
 // Bars are Images whose fill amount (0..1) is the value. Every reference is optional.
@@ -20,7 +21,8 @@ class SettingContoller : public platform::Component {
  public:
   static constexpr int kMenuScene = 1;
   static constexpr int kGameplayScene = 2;
-  static constexpr float kTrafficStep = 0.5f;
+  // The traffic bar's four steps: densities 0 to 3 at fills 0, 1/3, 2/3 and 1.
+  static constexpr float kTrafficStep = 1.0f / 3.0f;
 
   using Bar = platform::Ref<platform::Image>;
   std::vector<platform::ObjectHandle> contoleSelectionBtns;  // first child: the selection mark

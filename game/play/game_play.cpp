@@ -7,6 +7,7 @@
 #include "game/play/play_helpers.h"
 #include "game/state/global_values.h"
 #include "game/state/shared_assets.h"
+#include "game/state/traffic_density.h"
 #include "game/vehicle/simple_car_controller.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
@@ -84,7 +85,7 @@ void GamePlay::start() {
   platform::RenderSettings::of(scene()).fog = (level % 2) != 0;
 
   steerSense = prefs().getFloat("Steer", 0);
-  TrafficDensity = prefs().getInt("Traffic", 0);
+  TrafficDensity = prefs().getInt("Traffic", traffic_density::kWhenAbsent);
 
   invoke(kMusicOnCall, kMusicOnDelay_s, [] {
     if (auto* a = audio()) a->ToggleMusic(true);

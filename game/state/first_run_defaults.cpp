@@ -77,6 +77,16 @@ void applyFirstRunDefaults() {
   writeFirstRunDefaults(platform::Preferences::instance());
 }
 
+void writeFirstRunStepsOf(platform::Preferences& prefs, std::string_view key) {
+  for (const DefaultStep& step : steps()) {
+    if (step.guard.empty() || prefs.hasKey(step.guard)) continue;
+    bool writesKey = step.guard == key;
+    for (const DefaultWrite& w : step.writes) writesKey = writesKey || w.key == key;
+    if (!writesKey) continue;
+    for (const DefaultWrite& w : step.writes) store(prefs, w);
+  }
+}
+
 void writePlayerPrefsManagerDefaults(platform::Preferences& prefs) {
   int level = deviceMemoryMb() >= kHighQualityMinMemoryMb ? 1 : 0;
   setQualityLevel(level, /*applyExpensiveChanges=*/true);

@@ -32,6 +32,12 @@ void writeFirstRunDefaults(platform::Preferences& prefs);
 // The loading scene's variant on the published store (Preferences::instance()).
 void applyFirstRunDefaults();
 
+// For a value set from outside before the game first starts (--set-pref): writes the guarded
+// steps that write `key` (or are guarded by it) and have not run yet, so that the first start
+// finds them done and keeps the value set afterwards instead of overwriting it. The written
+// steps are exactly what the first start would have written.
+void writeFirstRunStepsOf(platform::Preferences& prefs, std::string_view key);
+
 // The playerPrefsManager variant: sets the quality level from the device's memory, then every
 // step but the sound, steering and traffic one.
 void writePlayerPrefsManagerDefaults(platform::Preferences& prefs);

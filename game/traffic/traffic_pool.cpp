@@ -4,6 +4,7 @@
 #include <set>
 
 #include "game/play/level_links.h"
+#include "game/state/traffic_density.h"
 #include "game/traffic/traffic_node.h"
 #include "game/traffic/vehicle_traffic_handler.h"
 #include "game/vehicle/bus_contacts.h"
@@ -30,6 +31,13 @@ Vehicle_TrafficHandler* handlerOf(const platform::ObjectHandle& car) {
 
 int spawnBurstForDensity(int density) {
   return density == 1 ? kBurstDensity1 : density == 2 ? kBurstDensity2 : kBuiltBurst;
+}
+
+int carsForDensity(int density, int fullPool) {
+  using namespace traffic_density;
+  if (fullPool <= 0 || density == kNone) return 0;
+  if (density == kLight || density == kNormal) return fullPool * density / kHeavy;
+  return fullPool;
 }
 
 void TrafficPool::awake() {

@@ -54,6 +54,10 @@ class TrafficPool : public platform::Component {
 
 // Cars a spawn zone may release for a traffic density setting: 2 for 1, 4 for 2, 18 otherwise.
 int spawnBurstForDensity(int density);
+// Cars in a level's pool for a traffic density setting ("Traffic", game/state/traffic_density.h):
+// none for 0, a third of fullPool for 1, two thirds for 2, all of it for 3 (and for values
+// outside 0 to 3, which the key's range keeps out).
+int carsForDensity(int density, int fullPool);
 
 // A spawn burst: for i = 0, 1, ... below both points.size() and NoOfSpawnsOnTrigger, takes the
 // car at the front of AvailableCars (skipping the point when the queue is empty), puts it at

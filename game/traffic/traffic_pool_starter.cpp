@@ -1,6 +1,7 @@
 #include "game/traffic/traffic_pool_starter.h"
 
 #include "game/play/game_play.h"
+#include "game/state/traffic_density.h"
 #include "game/traffic/traffic_pool.h"
 #include "game/vehicle/simple_car_controller.h"
 #include "platform/core/game_object.h"
@@ -12,5 +13,10 @@ void TrafficPoolStarter::start() {
   if (GamePlay* gp = GamePlay::instance) {
     if (SimpleCarController* bus = gp->_currentCar.get()) p->Player = bus->gameObject().handle();
   }
-  p->LatStart(platform::Preferences::instance().getInt("PD_CurrentLevel", 1));
+  // The level's traffic follows the setting from the start: the pool's size and the bursts.
+  auto& prefs = platform::Preferences::instance();
+  const int density = prefs.getInt("Traffic", traffic_density::kWhenAbsent);
+  p->TrafficInPool = carsForDensity(density, p->TrafficInPool);
+  p->LatStart(prefs.getInt("PD_CurrentLevel", 1));
+  p->NoOfSpawnsOnTrigger = spawnBurstForDensity(density);
 }

@@ -10,7 +10,13 @@
 //   onDestroy    once, at the end of the frame in which its object was destroyed
 // Physics events arrive after each physics step, never inside it, so a handler may destroy or
 // create objects freely (destruction waits for the end of the frame anyway).
+//
+// The four per-frame hooks (fixedUpdate, update, lateUpdate, onGui) run only for components
+// whose class overrides them: the base versions note that they were reached, and the scene
+// drops the component from that hook's list after this first call. So an override must never
+// call Component::update() (or the other three) of the base class.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -53,10 +59,10 @@ class Component {
   virtual void awake() {}
   virtual void onEnable() {}
   virtual void start() {}
-  virtual void fixedUpdate() {}
-  virtual void update() {}
-  virtual void lateUpdate() {}
-  virtual void onGui() {}
+  virtual void fixedUpdate() { unusedHooks_ |= 1u << 0; }
+  virtual void update() { unusedHooks_ |= 1u << 1; }
+  virtual void lateUpdate() { unusedHooks_ |= 1u << 2; }
+  virtual void onGui() { unusedHooks_ |= 1u << 3; }
   virtual void onDisable() {}
   virtual void onDestroy() {}
   virtual void onApplicationQuit() {}
@@ -97,6 +103,10 @@ class Component {
   bool awakened_ = false;
   bool started_ = false;
   bool live_ = false;  // the last of onEnable/onDisable that was called was onEnable
+  // Bit n: the base version of per-frame hook n (Scene::Hook) ran, so the class has no override.
+  std::uint8_t unusedHooks_ = 0;
+  // Place in its scene's hook lists: the object's creation order, then the component's index.
+  std::uint64_t hookKey_ = 0;
 };
 
 template <class T>

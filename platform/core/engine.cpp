@@ -45,7 +45,7 @@ void Engine::frame(double unscaledSeconds) {
       break;
     }
     time_.beginFixedStep();
-    forEachScene([](Scene& s) { s.forEachLive([](Component& c) { c.fixedUpdate(); }); });
+    forEachScene([](Scene& s) { s.runHook(Scene::Hook::FixedUpdate); });
     float dt = time_.fixedDeltaTime();
     for (auto& m : modules_) m->fixedStep(*this, dt);
     forEachScene([](Scene& s) { s.flushPending(); });
@@ -58,12 +58,12 @@ void Engine::frame(double unscaledSeconds) {
     s.flushPending();
     s.runStarts();
   });
-  forEachScene([](Scene& s) { s.forEachLive([](Component& c) { c.update(); }); });
+  forEachScene([](Scene& s) { s.runHook(Scene::Hook::Update); });
   scheduler_.runDue(time_);
   forEachScene([](Scene& s) { s.flushPending(); });
-  forEachScene([](Scene& s) { s.forEachLive([](Component& c) { c.lateUpdate(); }); });
+  forEachScene([](Scene& s) { s.runHook(Scene::Hook::LateUpdate); });
   for (auto& m : modules_) m->render(*this);
-  forEachScene([](Scene& s) { s.forEachLive([](Component& c) { c.onGui(); }); });
+  forEachScene([](Scene& s) { s.runHook(Scene::Hook::OnGui); });
   for (auto& m : modules_) m->gui(*this);
 
   forEachScene([](Scene& s) { s.processDestroys(); });

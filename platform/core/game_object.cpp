@@ -15,6 +15,17 @@ GameObject::~GameObject() {
   *cell_ = nullptr;
 }
 
+// Names and tags are what the scenes' look-up caches are keyed by.
+void GameObject::setName(std::string name) {
+  name_ = std::move(name);
+  Scene::structureChanged();
+}
+
+void GameObject::setTag(std::string tag) {
+  tag_ = std::move(tag);
+  Scene::structureChanged();
+}
+
 bool GameObject::activeInHierarchy() const {
   for (const Transform* t = &transform_; t; t = t->parent()) {
     if (!t->gameObject().activeSelf_) return false;
@@ -33,6 +44,8 @@ void GameObject::attach(std::unique_ptr<Component> c) {
   c->owner_ = this;
   Component* raw = c.get();
   components_.push_back(std::move(c));
+  scene_->listHooks(raw);
+  Scene::structureChanged();
   scene_->pendingAwake(raw);
 }
 

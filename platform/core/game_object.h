@@ -3,6 +3,7 @@
 // made by a Scene (createObject or a Template) and destroyed at the end of the frame in which
 // Scene::destroy was called; handles to them then read as missing.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,9 +26,9 @@ class GameObject {
   GameObject& operator=(const GameObject&) = delete;
 
   const std::string& name() const { return name_; }
-  void setName(std::string name) { name_ = std::move(name); }
+  void setName(std::string name);
   const std::string& tag() const { return tag_; }
-  void setTag(std::string tag) { tag_ = std::move(tag); }
+  void setTag(std::string tag);
   bool compareTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
   void setLayer(int layer) { layer_ = layer; }
@@ -118,6 +119,7 @@ class GameObject {
   int layer_ = 0;
   bool activeSelf_ = true;
   bool destroyPending_ = false;
+  std::uint64_t order_ = 0;  // creation order in its scene (renewed when moved to another)
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
   LivenessCell cell_;

@@ -16,6 +16,8 @@ Scene::~Scene() {
 GameObject* Scene::createObject(std::string name, Transform* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
   GameObject* o = objects_.back().get();
+  o->order_ = nextObjectOrder_++;
+  structureChanged();
   if (parent) o->transform().setParent(parent, false);
   return o;
 }
@@ -51,35 +53,71 @@ void Scene::destroy(GameObject* object, double delaySeconds) {
 
 void Scene::markDestroy(GameObject* object) {
   object->destroyPending_ = true;
+  structureChanged();
   destroysPending_ = true;
   for (Transform* c : object->transform().children()) markDestroy(&c->gameObject());
 }
 
+const std::vector<GameObject*>& Scene::lookup(std::string_view key, bool byTag) const {
+  LookupCache* slot = nullptr;
+  for (LookupCache& c : lookups_) {
+    if (c.byTag == byTag && c.key == key && c.used != 0) {
+      slot = &c;
+      break;
+    }
+  }
+  if (!slot) {
+    slot = &lookups_[0];
+    for (LookupCache& c : lookups_) {
+      if (c.used < slot->used) slot = &c;
+    }
+    slot->byTag = byTag;
+    slot->key.assign(key);
+    slot->stamp = ~std::uint64_t{0};
+  }
+  slot->used = ++lookupClock_;
+  if (slot->stamp != structureCounter_) {
+    slot->stamp = structureCounter_;
+    slot->objects.clear();
+    for (auto& o : objects_) {
+      if (o->destroyPending_) continue;
+      if ((byTag ? o->tag() : o->name()) == key) slot->objects.push_back(o.get());
+    }
+  }
+  return slot->objects;
+}
+
+const std::vector<GameObject*>& Scene::objectsTagged(std::string_view tag) const {
+  return lookup(tag, true);
+}
+
+const std::vector<GameObject*>& Scene::objectsNamed(std::string_view name) const {
+  return lookup(name, false);
+}
+
 GameObject* Scene::find(std::string_view name) const {
-  for (auto& o : objects_) {
-    if (o->name() == name && !o->destroyPending_ && o->activeInHierarchy()) return o.get();
+  for (GameObject* o : objectsNamed(name)) {
+    if (o->activeInHierarchy()) return o;
   }
   return nullptr;
 }
 
 GameObject* Scene::findAny(std::string_view name) const {
-  for (auto& o : objects_) {
-    if (o->name() == name && !o->destroyPending_) return o.get();
-  }
-  return nullptr;
+  const std::vector<GameObject*>& named = objectsNamed(name);
+  return named.empty() ? nullptr : named.front();
 }
 
 GameObject* Scene::findWithTag(std::string_view tag) const {
-  for (auto& o : objects_) {
-    if (o->tag() == tag && !o->destroyPending_ && o->activeInHierarchy()) return o.get();
+  for (GameObject* o : objectsTagged(tag)) {
+    if (o->activeInHierarchy()) return o;
   }
   return nullptr;
 }
 
 std::vector<GameObject*> Scene::findObjectsWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
-  for (auto& o : objects_) {
-    if (o->tag() == tag && !o->destroyPending_ && o->activeInHierarchy()) out.push_back(o.get());
+  for (GameObject* o : objectsTagged(tag)) {
+    if (o->activeInHierarchy()) out.push_back(o);
   }
   return out;
 }
@@ -94,6 +132,7 @@ std::vector<GameObject*> Scene::roots() const {
 
 void Scene::setLive(bool live) {
   live_ = live;
+  structureChanged();
 }
 
 void Scene::flushPending() {
@@ -139,6 +178,114 @@ void Scene::forEachLive(const std::function<void(Component&)>& fn, bool startedO
       if (c->live_ && (c->started_ || !startedOnly)) fn(*c);
     }
   }
+}
+
+// --- Hook lists ------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kComponentIndexBits = 20;
+
+void callHook(Component& c, Scene::Hook hook) {
+  switch (hook) {
+    case Scene::Hook::FixedUpdate:
+      c.fixedUpdate();
+      break;
+    case Scene::Hook::Update:
+      c.update();
+      break;
+    case Scene::Hook::LateUpdate:
+      c.lateUpdate();
+      break;
+    case Scene::Hook::OnGui:
+      c.onGui();
+      break;
+  }
+}
+
+}  // namespace
+
+void Scene::listHooks(Component* c) {
+  const GameObject& o = *c->owner_;
+  std::uint64_t index = 0;
+  while (index < o.components_.size() && o.components_[index].get() != c) ++index;
+  c->hookKey_ = (o.order_ << kComponentIndexBits) | index;
+  const HookEntry entry{c->hookKey_, c};
+  for (int h = 0; h < kHookCount; ++h) {
+    if (c->unusedHooks_ & (1u << h)) continue;
+    HookList& list = hooks_[static_cast<std::size_t>(h)];
+    if (list.running) {
+      list.joining.push_back(entry);
+    } else if (list.entries.empty() || list.entries.back().key < entry.key) {
+      list.entries.push_back(entry);
+    } else {
+      // A component added to an object made earlier: it runs in its object's place.
+      auto at = std::lower_bound(list.entries.begin(), list.entries.end(), entry.key,
+                                 [](const HookEntry& e, std::uint64_t key) { return e.key < key; });
+      list.entries.insert(at, entry);
+    }
+  }
+}
+
+void Scene::unlistHooks(Component* c) {
+  for (HookList& list : hooks_) {
+    auto at = std::lower_bound(list.entries.begin(), list.entries.end(), c->hookKey_,
+                               [](const HookEntry& e, std::uint64_t key) { return e.key < key; });
+    if (at != list.entries.end() && at->component == c) {
+      at->component = nullptr;
+      list.holes = true;
+      continue;
+    }
+    list.joining.erase(std::remove_if(list.joining.begin(), list.joining.end(),
+                                      [c](const HookEntry& e) { return e.component == c; }),
+                       list.joining.end());
+  }
+}
+
+void Scene::settle(HookList& list) {
+  if (list.holes) {
+    list.holes = false;
+    list.entries.erase(std::remove_if(list.entries.begin(), list.entries.end(),
+                                      [](const HookEntry& e) { return !e.component; }),
+                       list.entries.end());
+  }
+  if (list.joining.empty()) return;
+  auto byKey = [](const HookEntry& a, const HookEntry& b) { return a.key < b.key; };
+  std::sort(list.joining.begin(), list.joining.end(), byKey);
+  const std::size_t old = list.entries.size();
+  list.entries.insert(list.entries.end(), list.joining.begin(), list.joining.end());
+  list.joining.clear();
+  if (old > 0 && list.entries[old].key < list.entries[old - 1].key) {
+    std::inplace_merge(list.entries.begin(), list.entries.begin() + static_cast<long>(old),
+                       list.entries.end(), byKey);
+  }
+}
+
+void Scene::runHook(Hook hook) {
+  HookList& list = hooks_[static_cast<std::size_t>(hook)];
+  settle(list);
+  const std::uint8_t bit = static_cast<std::uint8_t>(1u << static_cast<int>(hook));
+  list.running = true;
+  // What joins during the pass waits in `joining`, so the list cannot grow or move under us.
+  const std::size_t n = list.entries.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = list.entries[i].component;
+    if (!c || !c->live_ || !c->started_) continue;
+    callHook(*c, hook);
+    if (c->unusedHooks_ & bit) {
+      list.entries[i].component = nullptr;
+      list.holes = true;
+    }
+  }
+  list.running = false;
+  settle(list);
+}
+
+std::size_t Scene::hookListSize(Hook hook) const {
+  const HookList& list = hooks_[static_cast<std::size_t>(hook)];
+  std::size_t n = list.joining.size();
+  for (const HookEntry& e : list.entries) n += e.component ? 1 : 0;
+  return n;
 }
 
 int Scene::processDestroys() {
@@ -190,6 +337,7 @@ int Scene::processDestroys() {
                                   }),
                    objects_.end());
     total += static_cast<int>(batch.size());
+    structureChanged();
   }
   return total;
 }
@@ -203,6 +351,7 @@ void Scene::destroyAll() {
 }
 
 void Scene::forgetComponent(Component* c) {
+  unlistHooks(c);
   auto drop = [c](std::vector<Component*>& v) {
     v.erase(std::remove(v.begin(), v.end(), c), v.end());
   };
@@ -212,6 +361,7 @@ void Scene::forgetComponent(Component* c) {
 
 void Scene::moveRootTo(GameObject* root, Scene& other) {
   if (!root || &other == this) return;
+  structureChanged();
   if (root->transform().parent()) root->transform().setParent(nullptr, true);
   std::vector<GameObject*> subtree;
   std::function<void(GameObject*)> collect = [&](GameObject* o) {
@@ -226,10 +376,12 @@ void Scene::moveRootTo(GameObject* root, Scene& other) {
     other.objects_.push_back(std::move(*it));
     objects_.erase(it);
     o->scene_ = &other;
+    o->order_ = other.nextObjectOrder_++;
     for (auto& c : o->components_) {
       bool wasPendingStart =
           std::find(pendingStart_.begin(), pendingStart_.end(), c.get()) != pendingStart_.end();
       forgetComponent(c.get());
+      other.listHooks(c.get());
       if (!c->awakened_) other.pendingAwake_.push_back(c.get());
       if (wasPendingStart) other.pendingStart_.push_back(c.get());
     }

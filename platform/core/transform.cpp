@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/game_object.h"
+#include "platform/core/scene.h"
 
 namespace platform {
 
@@ -22,6 +23,7 @@ Vec3 Transform::position() const {
 
 void Transform::setPosition(const Vec3& world) {
   localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
+  touch();
 }
 
 Quat Transform::rotation() const {
@@ -31,6 +33,7 @@ Quat Transform::rotation() const {
 void Transform::setRotation(const Quat& world) {
   Quat w = glm::normalize(world);
   localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * w) : w;
+  touch();
 }
 
 Vec3 Transform::lossyScale() const {
@@ -70,6 +73,7 @@ void Transform::rotate(const Vec3& eulerDeg, Space space) {
   Quat q = math::euler(eulerDeg);
   if (space == Space::Self) {
     localRotation_ = glm::normalize(localRotation_ * q);
+    touch();
   } else {
     setRotation(q * rotation());
   }
@@ -103,6 +107,8 @@ bool Transform::setParent(Transform* parent, bool worldPositionStays) {
   Vec3 s = lossyScale();
   detachFromParent();
   parent_ = parent;
+  touch();
+  Scene::structureChanged();
   if (parent_) parent_->children_.push_back(this);
   if (worldPositionStays) {
     setPosition(p);
@@ -110,6 +116,7 @@ bool Transform::setParent(Transform* parent, bool worldPositionStays) {
     Vec3 ps = parent_ ? parent_->lossyScale() : Vec3(1);
     localScale_ = Vec3(ps.x != 0 ? s.x / ps.x : s.x, ps.y != 0 ? s.y / ps.y : s.y,
                        ps.z != 0 ? s.z / ps.z : s.z);
+    touch();
   }
   owner_->hierarchyActiveChanged(wasActive);
   return true;
@@ -120,6 +127,8 @@ void Transform::detachFromParent() {
   auto& sib = parent_->children_;
   sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   parent_ = nullptr;
+  touch();
+  Scene::structureChanged();
 }
 
 Transform* Transform::child(int index) const {

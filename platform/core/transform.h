@@ -2,6 +2,7 @@
 // Position, rotation and scale of a scene object, relative to its parent. World values are
 // derived on demand from the parent chain (hierarchies here are shallow).
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -22,13 +23,37 @@ class Transform {
   GameObject& gameObject() const { return *owner_; }
 
   const Vec3& localPosition() const { return localPosition_; }
-  void setLocalPosition(const Vec3& p) { localPosition_ = p; }
+  void setLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    touch();
+  }
   const Quat& localRotation() const { return localRotation_; }
-  void setLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
+  void setLocalRotation(const Quat& q) {
+    localRotation_ = glm::normalize(q);
+    touch();
+  }
   const Vec3& localScale() const { return localScale_; }
-  void setLocalScale(const Vec3& s) { localScale_ = s; }
+  void setLocalScale(const Vec3& s) {
+    localScale_ = s;
+    touch();
+  }
   Vec3 localEulerAngles() const { return math::eulerAngles(localRotation_); }
-  void setLocalEulerAngles(const Vec3& deg) { localRotation_ = math::euler(deg); }
+  void setLocalEulerAngles(const Vec3& deg) {
+    localRotation_ = math::euler(deg);
+    touch();
+  }
+
+  // Write stamps, for caches of world poses: every write to this transform's local values or
+  // its parent takes a fresh stamp from one counter that only grows. The world pose can have
+  // changed since stamp S only if chainStamp() > S.
+  std::uint64_t stamp() const { return stamp_; }
+  std::uint64_t chainStamp() const {
+    std::uint64_t s = stamp_;
+    for (const Transform* t = parent_; t; t = t->parent_) s = t->stamp_ > s ? t->stamp_ : s;
+    return s;
+  }
+  // The newest stamp handed out so far.
+  static std::uint64_t latestStamp() { return stampCounter_; }
 
   Vec3 position() const;
   void setPosition(const Vec3& world);
@@ -76,8 +101,11 @@ class Transform {
   friend class GameObject;
   friend class Scene;
   void detachFromParent();
+  void touch() { stamp_ = ++stampCounter_; }
 
+  static inline std::uint64_t stampCounter_ = 0;
   GameObject* owner_;
+  std::uint64_t stamp_ = 0;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   Vec3 localPosition_{0};

@@ -61,7 +61,8 @@ struct Observation {
   bool touching;
   const btPersistentManifold* manifold;
   int point;
-  bool flipped;  // a is the manifold's second object
+  bool flipped;         // a is the manifold's second object
+  std::uint32_t order;  // place in the order found, so that sorting keeps it among equals
 };
 
 struct TriggerEvent {
@@ -142,7 +143,14 @@ void PhysicsWorldImpl::removeCollider(Collider* c) {
 }
 
 void PhysicsWorldImpl::collectAndDeliverEvents() {
-  std::vector<Observation> seen;
+  // The working lists are kept from step to step so that a step allocates nothing once they
+  // have grown (one thread runs the physics, and delivery never steps the world again).
+  static std::vector<Observation> seen;
+  static std::vector<PairRecord> now;
+  static std::vector<TriggerEvent> triggerEvents;
+  seen.clear();
+  now.clear();
+  triggerEvents.clear();
   const int manifolds = dispatcher.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -166,14 +174,14 @@ void PhysicsWorldImpl::collectAndDeliverEvents() {
       Collider* a = flipped ? c1 : c0;
       Collider* b = flipped ? c0 : c1;
       const std::uint64_t key = (static_cast<std::uint64_t>(a->id_) << 32) | b->id_;
-      seen.push_back({key, a, b, trigger, pt.getDistance() <= kTouchSlop, m, j, flipped});
+      seen.push_back({key, a, b, trigger, pt.getDistance() <= kTouchSlop, m, j, flipped,
+                      static_cast<std::uint32_t>(seen.size())});
     }
   }
-  std::stable_sort(seen.begin(), seen.end(),
-                   [](const Observation& x, const Observation& y) { return x.key < y.key; });
+  std::sort(seen.begin(), seen.end(), [](const Observation& x, const Observation& y) {
+    return x.key != y.key ? x.key < y.key : x.order < y.order;
+  });
 
-  std::vector<PairRecord> now;
-  std::vector<TriggerEvent> triggerEvents;
   std::vector<CollisionEvent> collisionEvents;
   std::vector<CollisionExit> collisionExits;
   std::size_t prev = 0;

@@ -71,13 +71,22 @@ struct PairRecord {
 };
 
 // A collider with a world object of its own, checked each step for having moved. Kept in one
-// flat array (with the pose it was last placed at) so the check touches little memory.
+// flat array (with the pose it was last placed at) so the check touches little memory; the
+// pose is only recomputed when a transform of its chain was written since (Transform stamps).
 struct LonePoll {
   Collider* collider;
   const Transform* transform;
   btCollisionObject* object;
   Vec3 position;
   Quat rotation;
+  std::uint64_t stamp;  // the chain's stamp when the pose was last read
+};
+
+// One hit of a ray that looks for every hit (raycastAll).
+struct RayHitRecord {
+  Collider* collider;
+  float fraction;
+  btVector3 normal;
 };
 
 struct PhysicsWorldImpl {
@@ -134,7 +143,8 @@ struct PhysicsWorldImpl {
   std::vector<WheelCollider*> dirtyWheels;
   std::vector<RigidBody*> dirtyBodies;
 
-  std::vector<PairRecord> pairs;  // sorted by key: what touched after the last step
+  std::vector<PairRecord> pairs;              // sorted by key: what touched after the last step
+  mutable std::vector<RayHitRecord> rayHits;  // raycastAll's scratch, kept between calls
   std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
 
  private:

@@ -113,8 +113,10 @@ struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
 };
 
 struct AllRays : btCollisionWorld::RayResultCallback {
-  AllRays(const btVector3& from_, const btVector3& to_, std::uint32_t mask_, bool triggers_)
-      : from(from_), to(to_), mask(mask_), triggers(triggers_) {
+  AllRays(const btVector3& from_, const btVector3& to_, std::uint32_t mask_, bool triggers_,
+          std::vector<RayHitRecord>& hits_)
+      : hits(hits_), from(from_), to(to_), mask(mask_), triggers(triggers_) {
+    hits.clear();
     m_flags = kRayFlags;
   }
   bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -140,15 +142,10 @@ struct AllRays : btCollisionWorld::RayResultCallback {
     m_collisionObject = r.m_collisionObject;
     return m_closestHitFraction;  // keep looking
   }
-  struct One {
-    Collider* collider;
-    float fraction;
-    btVector3 normal;
-  };
+  std::vector<RayHitRecord>& hits;
   btVector3 from, to;
   std::uint32_t mask;
   bool triggers;
-  std::vector<One> hits;
 };
 
 struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
@@ -213,16 +210,30 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(const Vec3& origin, const Vec3&
                                                  float maxDistance, std::uint32_t layerMask,
                                                  QueryTriggers triggers) const {
   std::vector<RaycastHit> out;
-  if (!validRay(direction, maxDistance)) return out;
+  raycastAll(origin, direction, out, maxDistance, layerMask, triggers);
+  return out;
+}
+
+void PhysicsWorld::raycastAll(const Vec3& origin, const Vec3& direction,
+                              std::vector<RaycastHit>& out, float maxDistance,
+                              std::uint32_t layerMask, QueryTriggers triggers) const {
+  out.clear();
+  if (!validRay(direction, maxDistance)) return;
   impl_->flush();
   const Vec3 dir = glm::normalize(direction);
   const btVector3 from = toBt(origin), to = toBt(origin + dir * maxDistance);
-  AllRays cb(from, to, layerMask, triggers == QueryTriggers::Collide);
+  AllRays cb(from, to, layerMask, triggers == QueryTriggers::Collide, impl_->rayHits);
   impl_->world.rayTest(from, to, cb);
-  std::stable_sort(
-      cb.hits.begin(), cb.hits.end(),
-      [](const AllRays::One& a, const AllRays::One& b) { return a.fraction < b.fraction; });
-  for (const auto& h : cb.hits) {
+  // Nearest first, equal fractions in the order found: an insertion sort (stable, and a ray
+  // meets a handful of colliders) that needs no buffer.
+  std::vector<RayHitRecord>& hits = impl_->rayHits;
+  for (std::size_t i = 1; i < hits.size(); ++i) {
+    const RayHitRecord h = hits[i];
+    std::size_t j = i;
+    for (; j > 0 && h.fraction < hits[j - 1].fraction; --j) hits[j] = hits[j - 1];
+    hits[j] = h;
+  }
+  for (const RayHitRecord& h : hits) {
     RaycastHit r;
     r.collider = h.collider;
     r.rigidbody = h.collider->attachedRigidBody();
@@ -231,7 +242,6 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(const Vec3& origin, const Vec3&
     r.normal = toVec(h.normal.normalized());
     out.push_back(r);
   }
-  return out;
 }
 
 bool PhysicsWorld::sphereCast(const Vec3& origin, float radius, const Vec3& direction,

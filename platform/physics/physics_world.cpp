@@ -363,7 +363,7 @@ void PhysicsWorldImpl::insertLone(Collider* c, RigidBody* home) {
   // Static objects sleep, so Bullet neither refreshes their bounds every step nor tests them
   // against sleeping bodies; syncBeforeStep moves them by hand.
   o->forceActivationState(home ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-  LonePoll poll{c, &c->transform(), o, Vec3(0), Quat(1, 0, 0, 0)};
+  LonePoll poll{c, &c->transform(), o, Vec3(0), Quat(1, 0, 0, 0), c->transform().chainStamp()};
   objectPose(c->transform(), poll.position, poll.rotation);
   o->setWorldTransform(shapePose(*c, poll.position, poll.rotation));
   c->pollIndex_ = static_cast<int>(lonePolls.size());
@@ -536,7 +536,10 @@ void PhysicsWorldImpl::syncBeforeStep(float dt) {
     b->lastRotation_ = q;
   }
   for (LonePoll& poll : lonePolls) {
-    // Exact comparison: an untouched transform gives bit-identical values every time.
+    const std::uint64_t stamp = poll.transform->chainStamp();
+    if (stamp == poll.stamp) continue;  // nothing up the chain was written
+    poll.stamp = stamp;
+    // Exact comparison: a write of the same values moves nothing (and wakes nothing).
     Vec3 p;
     Quat q;
     objectPose(*poll.transform, p, q);

@@ -84,6 +84,11 @@ class PhysicsWorld : public EngineModule {
                                      float maxDistance = kMaxRayDistance,
                                      std::uint32_t layerMask = kDefaultRaycastLayers,
                                      QueryTriggers triggers = QueryTriggers::Ignore) const;
+  // The same into `out` (cleared first), reusing its storage: for callers every frame.
+  void raycastAll(const Vec3& origin, const Vec3& direction, std::vector<RaycastHit>& out,
+                  float maxDistance = kMaxRayDistance,
+                  std::uint32_t layerMask = kDefaultRaycastLayers,
+                  QueryTriggers triggers = QueryTriggers::Ignore) const;
   // Sweeps a sphere of the given radius from origin; hit.distance is how far its centre got.
   // Known weakness: Bullet's sweep loses precision against boxes hundreds of metres long (rays
   // are exact there); a road that must be swept against should be a mesh or shorter boxes.

@@ -4,35 +4,40 @@
 
 namespace platform {
 
-void Shapes::addPolyline(std::vector<Vec2> points, Color color, float thickness, bool closed) {
-  if (points.size() < 2) return;
-  Shape s;
-  s.kind = Shape::Kind::Polyline;
-  s.points = std::move(points);
-  s.color = color;
-  s.thickness = thickness;
-  s.closed = closed;
-  shapes_.push_back(std::move(s));
+void Shapes::clear() {
+  for (Shape& s : shapes_) spare_.push_back(std::move(s.points));
+  shapes_.clear();
 }
 
-void Shapes::addPolygon(std::vector<Vec2> points, Color color) {
-  if (points.size() < 3) return;
-  Shape s;
-  s.kind = Shape::Kind::Polygon;
-  s.points = std::move(points);
+Shape& Shapes::next(Shape::Kind kind, std::span<const Vec2> points, Color color) {
+  Shape& s = shapes_.emplace_back();
+  if (!spare_.empty()) {
+    s.points = std::move(spare_.back());
+    spare_.pop_back();
+  }
+  s.points.assign(points.begin(), points.end());
+  s.kind = kind;
   s.color = color;
-  shapes_.push_back(std::move(s));
+  return s;
+}
+
+void Shapes::addPolyline(std::span<const Vec2> points, Color color, float thickness, bool closed) {
+  if (points.size() < 2) return;
+  Shape& s = next(Shape::Kind::Polyline, points, color);
+  s.thickness = thickness;
+  s.closed = closed;
+}
+
+void Shapes::addPolygon(std::span<const Vec2> points, Color color) {
+  if (points.size() < 3) return;
+  next(Shape::Kind::Polygon, points, color);
 }
 
 void Shapes::addCircle(Vec2 centre, float radius, Color color, float outlineThickness) {
   if (!(radius > 0)) return;
-  Shape s;
-  s.kind = Shape::Kind::Circle;
-  s.points = {centre};
-  s.color = color;
+  Shape& s = next(Shape::Kind::Circle, std::span<const Vec2>(&centre, 1), color);
   s.radius = radius;
   s.thickness = outlineThickness;
-  shapes_.push_back(std::move(s));
 }
 
 }  // namespace platform

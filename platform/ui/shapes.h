@@ -6,6 +6,10 @@
 // list order (later shapes on top), after the widget's Image if it has one.
 //
 // The shapes are plain data, so a test can read exactly what is drawn without a window.
+// Refilling every frame allocates nothing once the list has been this long before: clear()
+// keeps the points' storage for the next shapes.
+#include <initializer_list>
+#include <span>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -28,15 +32,24 @@ class Shapes : public Component {
  public:
   bool clipToRect = true;
 
-  void clear() { shapes_.clear(); }
-  void addPolyline(std::vector<Vec2> points, Color color, float thickness, bool closed = false);
+  void clear();
+  void addPolyline(std::span<const Vec2> points, Color color, float thickness, bool closed = false);
   // Convex, in either winding; concave outlines draw wrongly.
-  void addPolygon(std::vector<Vec2> points, Color color);
+  void addPolygon(std::span<const Vec2> points, Color color);
+  void addPolyline(std::initializer_list<Vec2> points, Color color, float thickness,
+                   bool closed = false) {
+    addPolyline(std::span<const Vec2>(points.begin(), points.size()), color, thickness, closed);
+  }
+  void addPolygon(std::initializer_list<Vec2> points, Color color) {
+    addPolygon(std::span<const Vec2>(points.begin(), points.size()), color);
+  }
   void addCircle(Vec2 centre, float radius, Color color, float outlineThickness = 0);
   const std::vector<Shape>& shapes() const { return shapes_; }
 
  private:
+  Shape& next(Shape::Kind kind, std::span<const Vec2> points, Color color);
   std::vector<Shape> shapes_;
+  std::vector<std::vector<Vec2>> spare_;  // points storage of cleared shapes
 };
 
 }  // namespace platform

@@ -174,6 +174,7 @@ void UiSystem::shutdown(Engine&) {
   focused_.reset();
   widgets_.clear();
   index_.clear();
+  indexStale_ = true;
 }
 
 Vec2 UiSystem::measureText(std::string_view text, float fontSize, bool bold, float wrapWidth) {

@@ -64,51 +64,63 @@ void UiSystem::setWindowSize(float widthPx, float heightPx) {
 
 // --- Layout ------------------------------------------------------------------------------------
 
-void UiSystem::layout() {
-  widgets_.clear();
-  index_.clear();
-  std::vector<Canvas*> canvases;
+const std::vector<Canvas*>& UiSystem::rootCanvases() {
+  if (canvasStamp_ == Scene::structureStamp()) return rootCanvases_;
+  canvasStamp_ = Scene::structureStamp();
+  rootCanvases_.clear();
   auto collect = [&](Scene& scene) {
     for (auto& o : scene.objects()) {
       if (o->destroyPending()) continue;
-      if (auto* c = o->getComponent<Canvas>(); c && !hasCanvasAncestor(*o)) canvases.push_back(c);
+      if (auto* c = o->getComponent<Canvas>(); c && !hasCanvasAncestor(*o)) {
+        rootCanvases_.push_back(c);
+      }
     }
   };
   collect(engine_.activeScene());
   collect(engine_.persistentScene());
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+  return rootCanvases_;
+}
+
+void UiSystem::layout() {
+  widgets_.clear();
+  indexStale_ = true;
+  // sortOrder is a plain field a game may change at any time, so the order is taken afresh:
+  // a stable insertion sort of a handful of canvases, with no allocation.
+  drawOrder_ = rootCanvases();
+  for (std::size_t i = 1; i < drawOrder_.size(); ++i) {
+    Canvas* c = drawOrder_[i];
+    std::size_t j = i;
+    for (; j > 0 && drawOrder_[j - 1]->sortOrder > c->sortOrder; --j)
+      drawOrder_[j] = drawOrder_[j - 1];
+    drawOrder_[j] = c;
+  }
 
   const Vec2 win = config_.windowSizePx;
-  for (Canvas* canvas : canvases) {
+  for (Canvas* canvas : drawOrder_) {
     float ppu = referenceScale(win.x, win.y, canvas->referenceSize.x, canvas->referenceSize.y,
                                canvas->match);
     canvas->scaleFactor_ = ppu;
     canvas->size_ = win / ppu;
     const Rect root{0, 0, canvas->size_.x, canvas->size_.y};
 
-    struct Visit {
-      GameObject* object;
-      Rect parentRect;
-      Mapping parentMap;
-      float parentAlpha;
-      int depth;
-    };
-    std::vector<Visit> stack{{&canvas->gameObject(), root, Mapping{}, 1.0f, 0}};
+    std::vector<LayoutVisit>& stack = layoutStack_;
+    stack.clear();
+    stack.push_back({&canvas->gameObject(), root, Vec2(0), Vec2(1), 1.0f, 0});
     while (!stack.empty()) {
-      Visit v = stack.back();
+      LayoutVisit v = stack.back();
       stack.pop_back();
       if (v.object->destroyPending()) continue;
       auto* rt = v.object->getComponent<RectTransform>();
       Rect local = v.parentRect;
-      Mapping map = v.parentMap;
+      const Mapping parentMap{v.mapOffset, v.mapScale};
+      Mapping map = parentMap;
       float alpha = v.parentAlpha;
       if (v.depth > 0 && rt) {
         local = rt->localRect(v.parentRect);
         Vec2 pivot(local.x + rt->pivot.x * local.width, local.y + rt->pivot.y * local.height);
         // Scaling about the pivot: p -> pivot + s (p - pivot), then the parent's mapping.
-        map.offset = v.parentMap.offset + v.parentMap.scale * (pivot * (Vec2(1) - rt->scale));
-        map.scale = v.parentMap.scale * rt->scale;
+        map.offset = parentMap.offset + parentMap.scale * (pivot * (Vec2(1) - rt->scale));
+        map.scale = parentMap.scale * rt->scale;
       }
       if (rt) alpha *= math::clamp01(rt->alpha);
 
@@ -126,21 +138,31 @@ void UiSystem::layout() {
         rt->pixelRect_ = w.pixelRect;
         rt->combinedAlpha_ = alpha;
       }
-      index_[v.object] = widgets_.size();
       widgets_.push_back(w);
 
       // Children go on the stack last-first so they come off in hierarchy order.
       const auto& children = v.object->transform().children();
       for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        stack.push_back({&(*it)->gameObject(), local, map, alpha, v.depth + 1});
+        stack.push_back({&(*it)->gameObject(), local, map.offset, map.scale, alpha, v.depth + 1});
       }
     }
   }
 }
 
 const LaidOutWidget* UiSystem::laidOutFor(const GameObject* object) const {
-  auto it = index_.find(object);
-  return it == index_.end() ? nullptr : &widgets_[it->second];
+  if (indexStale_) {
+    // An object reached twice (a canvas inside another, laid out again as a widget) keeps its
+    // last entry, as a map written in layout order would.
+    index_.clear();
+    for (std::size_t i = 0; i < widgets_.size(); ++i) index_.emplace_back(widgets_[i].object, i);
+    std::stable_sort(index_.begin(), index_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    indexStale_ = false;
+  }
+  auto it = std::upper_bound(index_.begin(), index_.end(), object,
+                             [](const GameObject* o, const auto& e) { return o < e.first; });
+  if (it == index_.begin() || (it - 1)->first != object) return nullptr;
+  return &widgets_[(it - 1)->second];
 }
 
 GameObject* UiSystem::raycast(Vec2 pixel) const {
@@ -392,11 +414,15 @@ void UiSystem::endFrame(Engine&) {
   // Objects destroyed this frame are gone now; the laid-out list must not point at them.
   widgets_.clear();
   index_.clear();
+  indexStale_ = true;
 }
 
 void UiSystem::sceneUnloading(Engine&, Scene&) {
   widgets_.clear();
   index_.clear();
+  indexStale_ = true;
+  rootCanvases_.clear();
+  canvasStamp_ = ~std::uint64_t{0};
 }
 
 }  // namespace platform

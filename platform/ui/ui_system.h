@@ -26,6 +26,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -170,11 +171,30 @@ class UiSystem : public EngineModule {
   void routeKeys();
   void ensureContext();
   void draw();
+  // The canvases at the roots of widget trees, in scene and creation order (active scene
+  // first), found again only when the scenes' structure changed (Scene::structureStamp).
+  const std::vector<Canvas*>& rootCanvases();
 
   Engine& engine_;
   UiConfig config_;
   std::vector<LaidOutWidget> widgets_;
-  std::unordered_map<const GameObject*, size_t> index_;
+  // (object, index into widgets_) sorted by object, built on first use after a layout.
+  mutable std::vector<std::pair<const GameObject*, size_t>> index_;
+  mutable bool indexStale_ = true;
+  std::vector<Canvas*> rootCanvases_;
+  std::uint64_t canvasStamp_ = ~std::uint64_t{0};
+  std::vector<Canvas*> drawOrder_;  // rootCanvases_ by sortOrder, kept to spare allocations
+  // One widget waiting to be laid out: its parent's rect, the parent's mapping to canvas units
+  // (q = offset + scale * p) and alpha. Kept as a member so that layout allocates nothing.
+  struct LayoutVisit {
+    GameObject* object;
+    Rect parentRect;
+    Vec2 mapOffset;
+    Vec2 mapScale;
+    float parentAlpha;
+    int depth;
+  };
+  std::vector<LayoutVisit> layoutStack_;
   std::unordered_map<int, Capture> captures_;       // by touch id
   std::unordered_map<std::string, Capture> holds_;  // by widget name
   Ref<InputField> focused_;

@@ -8,6 +8,7 @@
 #include "game/menu/mode_selection.h"
 #include "game/menu/setting_contoller.h"
 #include "game/menu/small_widgets.h"
+#include "game/state/traffic_density.h"
 #include "platform/prefs/preferences.h"
 #include "scenes/menu/menu_kit.h"
 #include "scenes/menu/menu_parts.h"
@@ -270,7 +271,10 @@ void buildSettings(MenuBuild& m) {
            if (auto* st = sref.get()) st->TrafficOpacity_minus();
          }),
          28);
-  float traffic = std::clamp(prefs.getInt("Traffic", 1) / 2.0f, 0.0f, 1.0f);
+  const float traffic =
+      std::clamp(static_cast<float>(prefs.getInt("Traffic", traffic_density::kWhenAbsent)) /
+                     static_cast<float>(traffic_density::kHeavy),
+                 0.0f, 1.0f);
   settings->traficOpcityVolLevelImages = fillBar(s, "TrafficBar", {802, 217}, 150, traffic);
   button(s, "TrafficPlus", "+", kCardLight, kTopLeft, {966, 206}, {52, 44},
          m.click([sref](UI_Manager&) {

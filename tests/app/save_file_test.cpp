@@ -138,6 +138,19 @@ TEST_P(BadEntrySave, OnlyTheBadKeyFallsBackAndALookChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(Cases, BadEntrySave, ::testing::ValuesIn(kBadEntries),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The first start writes "Traffic" among its sound defaults; a value set on a fresh save must
+// not be overwritten by it (it once silently became 1).
+TEST_F(SaveFile, SetPrefOnAFreshSaveOutlivesTheFirstStart) {
+  ASSERT_EQ(runCitybus({"--data-dir", data(), "--set-pref", "Traffic=3", "--set-pref",
+                        "AmbientVol=0.25", "--prefs"}),
+            0);
+  ASSERT_EQ(runCitybus({"--headless", "--data-dir", data(), "--seconds", "1"}), 0);
+  platform::Preferences after{fs::path(data())};
+  EXPECT_EQ(after.getInt("Traffic", -1), 3);
+  EXPECT_FLOAT_EQ(after.getFloat("AmbientVol", -1), 0.25f);
+  EXPECT_FLOAT_EQ(after.getFloat("MusicVol", -1), 0.5f);  // the rest of that step
+}
+
 TEST_F(SaveFile, LookingAtADamagedFileLeavesItWhereItIs) {
   fs::create_directories(data());
   std::ofstream(save(), std::ios::binary) << std::string(4096, 'Z');

@@ -74,7 +74,7 @@ Screen readScreen(platform::Engine& engine) {
       s.route = map->drawnRoute();
       s.stopMark = map->drawnStop();
       s.busMark = map->busPoint;
-      s.cars = map->drawnCars();
+      s.cars.assign(map->drawnCars().begin(), map->drawnCars().end());
     }
   }
   return s;

@@ -43,9 +43,10 @@ class ProgramRoute : public ::testing::TestWithParam<int> {
     run.data = dir_ / ("data" + name);
     const fs::path report = dir_ / ("r" + name + ".json");
     run.exitCode = apptest::runCitybus(
-        {"--headless", "--route", std::to_string(route), "--autopilot", "--until-result",
-         "--seconds", std::to_string(record(route).LevelTime + 60), "--seed", std::to_string(seed),
-         "--report", report.string(), "--data-dir", run.data.string()});
+        // In heavy traffic (36 cars), the most a route meets; a new save's default is light.
+        {"--headless", "--set-pref", "Traffic=3", "--route", std::to_string(route), "--autopilot",
+         "--until-result", "--seconds", std::to_string(record(route).LevelTime + 60), "--seed",
+         std::to_string(seed), "--report", report.string(), "--data-dir", run.data.string()});
     if (std::ifstream in{report}) run.report = nlohmann::json::parse(in, nullptr, false);
     if (std::ifstream in{run.data / "analytics.jsonl"}) {
       run.analytics.assign(std::istreambuf_iterator<char>(in), {});

@@ -348,6 +348,33 @@ TEST_F(City, NearestLanePointMatchesAFullSearch) {
   }
 }
 
+// The search takes its lanes from a grid around the point: points far outside the city, on the
+// cells' edges and with a heading filter must still find what a search of every lane finds.
+TEST_F(City, NearestLanePointOutsideAndAcrossCellsMatchesAFullSearch) {
+  std::vector<glm::vec3> points = {
+      {-3000, 0, -3000}, {5000, 0, 200}, {400, 0, 9000}, {-1e6f, 0, 1e6f}};
+  for (float x = -25; x < 900; x += 12.5f) points.push_back({x, 0, 250.0f + 0.37f * x});
+  for (const glm::vec3& p : points) {
+    for (float heading : {0.0f, 90.0f, 225.0f}) {
+      float best = INFINITY;
+      for (const Lane& l : net().lanes()) {
+        const Projection pr = l.path.project(p);
+        if (std::abs(headingDelta(heading, l.path.headingAt(pr.along))) <= 45) {
+          best = std::min(best, pr.distance);
+        }
+      }
+      LaneQuery q;
+      q.headingDeg = heading;
+      q.maxHeadingDiffDeg = 45;
+      const LanePoint lp = net().nearestLanePoint(p, q);
+      ASSERT_TRUE(lp.valid()) << p.x << ", " << p.z;
+      EXPECT_NEAR(lp.distance_m, best, 1e-4f * std::max(1.0f, best)) << p.x << ", " << p.z;
+    }
+  }
+  // A point that is not a number finds no lane and does not crash.
+  EXPECT_FALSE(net().nearestLanePoint({NAN, 0, 0}).valid());
+}
+
 TEST_F(City, SpawnPointsRunAheadAndBehindOnTheLane) {
   const Pose& depot = net().depotStart();
   const LanePoint at = net().lanePoint(depot.lane, depot.along_m);

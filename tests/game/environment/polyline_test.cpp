@@ -98,3 +98,18 @@ TEST(JunctionCurve, UnevenCornerStillLeavesAndArrivesAlongItsLanes) {
 
 }  // namespace
 }  // namespace world
+
+// The storage-keeping slice gives exactly the slice, whatever the line held before.
+TEST(PolylineSliceInto, SameAsSlice) {
+  using world::Polyline;
+  const Polyline line({{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {25, 0, 10}, {25, 0, 40}});
+  Polyline out({{5, 0, 5}, {6, 0, 6}, {7, 0, 9}});
+  const std::pair<float, float> ranges[] = {{0, 70},  {3, 12},  {10, 10},   {-5, 200},
+                                            {20, 21}, {10, 20}, {69.5f, 70}};
+  for (const auto& [from, to] : ranges) {
+    line.sliceInto(from, to, out);
+    const Polyline expected = line.slice(from, to);
+    EXPECT_EQ(out.points(), expected.points()) << from << " .. " << to;
+    EXPECT_EQ(out.cumulative(), expected.cumulative()) << from << " .. " << to;
+  }
+}

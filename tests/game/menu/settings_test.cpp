@@ -166,18 +166,30 @@ TEST_F(SettingsScreenTest, InTheGameplaySceneReleaseHandsTheBarsToTheLevel) {
   EXPECT_NEAR(music->volume(), 0.4f, 1e-5);
 }
 
+// Four steps, 0 none to 3 heavy; each press stores the density it lands on, and the ends hold.
 TEST_F(SettingsScreenTest, TrafficDensitySteps) {
   build(1, 0);
-  settings->TrafficOpacity_minus();
-  EXPECT_FLOAT_EQ(settings->traficOpcityVolLevelImages->fillAmount, 0);
-  EXPECT_EQ(w->store.getInt("Traffic", -1), 0);
-  settings->TrafficOpacity_plus();
-  EXPECT_EQ(w->store.getInt("Traffic"), 2);
-  settings->TrafficOpacity_plus();
-  EXPECT_EQ(w->store.getInt("Traffic"), 2);
-  EXPECT_FLOAT_EQ(settings->traficOpcityVolLevelImages->fillAmount, 1);
-  settings->TrafficOpacity_plus();
-  EXPECT_FLOAT_EQ(settings->traficOpcityVolLevelImages->fillAmount, 1);
+  struct Press {
+    bool plus;
+    int stored;
+    float fill;
+  };
+  const Press presses[] = {
+      {false, 0, 0.0f},        {true, 1, 1.0f / 3.0f}, {true, 2, 2.0f / 3.0f},
+      {true, 3, 1.0f},         {true, 3, 1.0f},        {false, 2, 2.0f / 3.0f},
+      {false, 1, 1.0f / 3.0f}, {false, 0, 0.0f},       {false, 0, 0.0f},
+  };
+  int n = 0;
+  for (const Press& p : presses) {
+    if (p.plus) {
+      settings->TrafficOpacity_plus();
+    } else {
+      settings->TrafficOpacity_minus();
+    }
+    EXPECT_EQ(w->store.getInt("Traffic", -1), p.stored) << "press " << n;
+    EXPECT_NEAR(settings->traficOpcityVolLevelImages->fillAmount, p.fill, 1e-5f) << "press " << n;
+    ++n;
+  }
 }
 
 TEST_F(SettingsScreenTest, AbsentSchemeBecomesSteeringAndChoicesMoveTheMark) {

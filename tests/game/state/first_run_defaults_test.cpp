@@ -339,3 +339,41 @@ TEST(FirstRunDefaults, ApplyUsesThePublishedStore) {
 }
 
 }  // namespace
+
+// A value set before the first start (the --set-pref path) survives that start: the step that
+// writes it runs first, whole, and then no more.
+TEST(FirstRunStepsOf, ASetValueSurvivesTheFirstStart) {
+  struct Case {
+    const char* key;
+    PrefValue value;
+  };
+  const Case cases[] = {
+      {"Traffic", 3},         // written by the sound step, not its guard
+      {"AmbientVol", 0.25f},  // the sound step's guard itself
+      {"Coins", 42},          // a step of its own
+      {"LevelsUnlocked_snow", 2},
+  };
+  for (const Case& c : cases) {
+    Preferences prefs;
+    writeFirstRunStepsOf(prefs, c.key);
+    put(prefs, c.key, c.value);
+    writeFirstRunDefaults(prefs);
+    Values expected = firstStartValues();
+    expected[c.key] = c.value;
+    EXPECT_EQ(snapshot(prefs), expected) << c.key;
+  }
+}
+
+TEST(FirstRunStepsOf, LeavesAStartedSaveAndOtherStepsAlone) {
+  Preferences started;
+  writeFirstRunDefaults(started);
+  started.setInt("Traffic", 2);
+  writeFirstRunStepsOf(started, "Traffic");
+  EXPECT_EQ(started.getInt("Traffic"), 2);
+
+  Preferences fresh;
+  writeFirstRunStepsOf(fresh, "Traffic");
+  EXPECT_FALSE(fresh.hasKey("Coins"));
+  EXPECT_EQ(fresh.getInt("Traffic"), 1);
+  EXPECT_FLOAT_EQ(fresh.getFloat("Steer"), 1.0f);
+}

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "game/traffic/traffic_manager.h"
+#include "game/traffic/traffic_pool_starter.h"
 #include "game/vehicle/bus_contacts.h"
 #include "platform/physics/wheel_collider.h"
 #include "traffic_fixture.h"
@@ -346,3 +350,27 @@ TEST(TrafficManagerSpawner, UnsetLevelCountsAsTheFirst) {
 }
 
 }  // namespace
+
+// The "Traffic" setting sizes the pool and its bursts when the level starts: 0 none, 1 light
+// (a third), 2 normal (two thirds), 3 heavy (all), and a save without it the full pool.
+TEST(TrafficPoolDensity, TheSettingSizesThePoolWhenTheLevelStarts) {
+  struct Case {
+    std::optional<int> density;
+    int cars;
+    int burst;
+  };
+  const Case cases[] = {{0, 0, 18}, {1, 12, 2}, {2, 24, 4}, {3, 36, 18}, {std::nullopt, 36, 18}};
+  for (const Case& c : cases) {
+    TrafficWorld w;
+    if (c.density) platform::Preferences::instance().setInt("Traffic", *c.density);
+    auto spawns = row(w, 6);
+    auto* pool = w.pool(spawns, 36);
+    pool->gameObject().addComponent<TrafficPoolStarter>()->pool = pool;
+    w.frames(1);
+    const std::string what = c.density ? std::to_string(*c.density) : "absent";
+    ASSERT_TRUE(pool->built()) << what;
+    EXPECT_EQ(static_cast<int>(pool->CarsInPool.size()), c.cars) << what;
+    EXPECT_EQ(pool->NoOfSpawnsOnTrigger, c.burst) << what;
+    EXPECT_EQ(pool->checkInvariant(), "") << what;
+  }
+}

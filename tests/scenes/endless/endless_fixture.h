@@ -34,6 +34,8 @@ struct EndlessRun {
   explicit EndlessRun(bool autopilot, unsigned long long seed = 1) : scope(prefs) {
     Settings::setAssetDirectory(std::filesystem::path(CITYBUS_SOURCE_DIR) / "assets");
     prefs.setInt("FirstTime", 1);
+    // Heavy traffic, as the route drives have: a new save's light traffic leaves a third of it.
+    prefs.setInt("Traffic", 3);
     VelstraPkg::MyGlobalValues::lvlmode = 0;
     GlobalValues::engineStart = false;
     GlobalValues::sliderValue = 100;

@@ -141,7 +141,9 @@ TEST(EndlessScene, TheRoadComesRoundAheadInOrderBeyondTheFogWithTrafficBothWays)
 }
 
 TEST(EndlessScene, ACarBoundForASectionThatMovesGoesBackToThePool) {
-  EndlessRun r(false);
+  // A seed whose first cars start within reach of the bus (the pool picks its spawn points at
+  // random; on some seeds all ten start far ahead and wait in the pool).
+  EndlessRun r(false, 2);
   r.frames(5);
   TrafficPool* pool = TrafficPool::Instance;
   ASSERT_NE(pool, nullptr);

@@ -300,7 +300,7 @@ TEST_F(MenuSceneTest, SettingsAreStoredAndReadBackAfterARestart) {
                                                         {"SteerBar", "Steer"}}) {
     EXPECT_FLOAT_EQ(fill(bar), store->getFloat(key)) << bar;
   }
-  EXPECT_FLOAT_EQ(fill("TrafficBar"), 1.0f);
+  EXPECT_FLOAT_EQ(fill("TrafficBar"), 2.0f / 3.0f);  // density 2 of 3
   EXPECT_FALSE(component<platform::Toggle>("MinimapToggle")->isOn());
   auto* tilt = object("ControlTilt");
   EXPECT_TRUE(tilt->transform().children().front()->gameObject().activeSelf());
