@@ -4,7 +4,7 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build build-asan play test test-fast fuzz libfuzzer bench format clean
+.PHONY: all deps build build-asan check-builds play test test-fast fuzz libfuzzer bench format clean
 
 all: build
 
@@ -17,12 +17,41 @@ $(BUILD)/CMakeCache.txt: | deps
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The sanitizer build uses Clang, so that every `make test` builds the game with both compilers
+# (the normal build takes the system's default, GCC on Debian). A build folder configured with
+# another compiler before is configured afresh.
+SAN_CC ?= clang
+SAN_CXX ?= clang++
 $(ASAN_BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCITYBUS_SANITIZE=ON -DCITYBUS_BENCH=OFF \
-		$(CMAKE_FLAGS)
+		-DCMAKE_C_COMPILER=$(SAN_CC) -DCMAKE_CXX_COMPILER=$(SAN_CXX) $(CMAKE_FLAGS)
 
-build-asan: deps $(ASAN_BUILD)/CMakeCache.txt
+build-asan: deps
+	@if [ -f $(ASAN_BUILD)/CMakeCache.txt ] && \
+		! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*$(SAN_CXX)$$' $(ASAN_BUILD)/CMakeCache.txt; then \
+		echo "build-asan: $(ASAN_BUILD) was configured with another compiler; configuring it afresh"; \
+		rm -rf $(ASAN_BUILD)/CMakeCache.txt $(ASAN_BUILD)/CMakeFiles; fi
+	@$(MAKE) --no-print-directory $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+# Release, RelWithDebInfo and Debug with GCC and with Clang, each in $(CHECK_BUILD)/COMPILER-TYPE,
+# every target (tests and benchmarks too), warnings as errors: what a packager or another
+# developer may build must build.
+CHECK_BUILD ?= build-check
+CHECK_TYPES ?= Release RelWithDebInfo Debug
+CHECK_COMPILERS ?= gcc:g++ clang:clang++
+check-builds: deps
+	@mkdir -p $(CHECK_BUILD); set -e; for pair in $(CHECK_COMPILERS); do for type in $(CHECK_TYPES); do \
+		cc=$${pair%%:*}; cxx=$${pair#*:}; dir=$(CHECK_BUILD)/$$cc-$$type; \
+		echo "check-builds: $$cc $$type in $$dir"; \
+		cmake -S . -B $$dir -DCMAKE_BUILD_TYPE=$$type -DCMAKE_C_COMPILER=$$cc \
+			-DCMAKE_CXX_COMPILER=$$cxx $(CMAKE_FLAGS) >$$dir.configure.log 2>&1 || \
+			{ cat $$dir.configure.log; exit 1; }; \
+		cmake --build $$dir -j $(JOBS) >$$dir.log 2>&1 || \
+			{ grep -E -B2 -A12 'error|warning' $$dir.log | head -n 200; \
+			  echo "check-builds: $$cc $$type FAILED (full log: $$dir.log)"; exit 1; }; \
+		echo "check-builds: $$cc $$type ok"; \
+	done; done
 
 play: build
 	scripts/play $(BUILD)/app/citybus
@@ -77,4 +106,4 @@ format:
 	find app game platform scenes tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(CHECK_BUILD)

@@ -69,7 +69,6 @@ class Scheduler {
   std::vector<Running> sequences_;
   std::uint64_t nextOrder_ = 1;
   SequenceId nextId_ = 1;
-  bool inRun_ = false;
 };
 
 }  // namespace platform

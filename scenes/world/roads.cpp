@@ -235,8 +235,9 @@ class RoadBuilder {
         out = p + dp * ((w.x * dq.z - w.z * dq.x) / den);
         return true;
       };
-      // The block's corner, where the two outer pavement edges meet.
-      Vec3 o, k;
+      // The block's corner, where the two outer pavement edges meet. Both start zeroed: which
+      // one holds a point follows from meet()'s answer, which the optimiser cannot see through.
+      Vec3 o(0.0f), k(0.0f);
       const bool cornered = delta < 175 || delta > 185;
       const bool haveO = cornered && meet(C + ra * (a.halfWidth_m + band), da,
                                           C - rb * (b.halfWidth_m + band), db, o);
