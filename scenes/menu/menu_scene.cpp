@@ -9,6 +9,7 @@
 #include "platform/core/scene_manager.h"
 #include "scenes/menu/menu_kit.h"
 #include "scenes/menu/menu_parts.h"
+#include "scenes/frame_rate_overlays.h"
 #include "scenes/save_notice_panel.h"
 
 namespace scenes::menu {
@@ -79,12 +80,13 @@ void buildMenuScene(platform::SceneBuild& build, const MenuSceneOptions& options
     buildModeSelection(*m);
     buildEnvironmentSelection(*m);
   });
-  build.then([m](platform::Scene&) {
+  build.then([m](platform::Scene& scene) {
     buildGarage(*m);
     buildSettings(*m);
     buildTopBar(*m);   // over the screens
     buildDialogs(*m);  // over everything
     addSaveNotice(*m->canvas);
+    addFrameRateOverlays(scene, *m->canvas);
   });
 }
 
