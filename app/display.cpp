@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "game/state/device_quality.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -15,7 +16,9 @@
 namespace app {
 
 Display::Display(const Options& options) : options_(options) {}
-Display::~Display() = default;
+Display::~Display() {
+  if (renderer_) setQualityLevelHook(nullptr);
+}
 
 bool Display::attach(platform::Engine& engine, std::optional<platform::InputScript> script) {
   bool headless = options_.display == DisplayMode::Headless;
@@ -59,6 +62,10 @@ bool Display::attach(platform::Engine& engine, std::optional<platform::InputScri
     });
     window_->setResizeHandler(
         [this](int w, int h) { ui_->setWindowSize(static_cast<float>(w), static_cast<float>(h)); });
+    // The game's quality switch (start-up picks a level from the device's memory) drives the
+    // renderer's multisampling and lighting.
+    platform::Renderer* renderer = renderer_;
+    setQualityLevelHook([renderer](int level, bool) { renderer->setQualityLevel(level); });
     auto warm = renderer_->warmUpShaders();
     platform::log::info("shader warm-up: " + std::to_string(warm.linked) + " programs, " +
                         std::to_string(warm.compiled) + " stages in " +

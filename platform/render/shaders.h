@@ -12,7 +12,11 @@ enum : int {
   kTextured = 2,
   kLightmapped = 4,
   kInstanced = 8,
-  kVariantCount = 16,
+  // Light and fog worked out at the vertices (the cheap quality levels). The light is one
+  // direction plus a hemisphere, so on the flat faces of the city's meshes it is exactly what
+  // per-pixel lighting gives; fog follows the depth along the view, which interpolates exactly.
+  kVertexLit = 16,
+  kVariantCount = 32,
 };
 
 std::string sceneVertex(const std::string& versionLine, int variant);
