@@ -25,6 +25,11 @@
 
 namespace platform {
 
+namespace {
+// Long enough for any frame a player would sit through; a hung driver does not hang the game.
+constexpr GLuint64 kFrameFenceTimeoutNs = 2'000'000'000;
+}  // namespace
+
 // --- Set-up and teardown --------------------------------------------------------------------
 
 Renderer::Renderer(Window& window, RendererConfig config)
@@ -217,6 +222,12 @@ void Renderer::render(Engine& engine) {
       gl_->imguiContext = ctx;
     }
     ImGui_ImplOpenGL3_NewFrame();
+    // The backend has made the font texture from the atlas' pixels (an RGBA copy four times the
+    // size of the glyphs); only the glyph metrics are needed after that, so the pixels go.
+    ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+    if (atlas && atlas->TexID && (atlas->TexPixelsAlpha8 || atlas->TexPixelsRGBA32)) {
+      atlas->ClearTexData();
+    }
   }
   drawScene(engine);
   frameDrawn_ = true;
@@ -549,6 +560,21 @@ void Renderer::endFrame(Engine&) {
   } else {
     window_.swap();
   }
+  limitFramesInFlight();
+}
+
+void Renderer::limitFramesInFlight() {
+  // A software renderer queues whole frames (Mesa's llvmpipe up to 64) when the game submits
+  // faster than it rasterises, and keeps every queued frame's memory pooled afterwards: memory
+  // then grows by hundreds of MB. Waiting for the frame before this one keeps one frame in
+  // flight, so the game still works out the next frame while the last is being drawn.
+  if (gl_->frameFence) {
+    glClientWaitSync(static_cast<GLsync>(gl_->frameFence), GL_SYNC_FLUSH_COMMANDS_BIT,
+                     kFrameFenceTimeoutNs);
+    glDeleteSync(static_cast<GLsync>(gl_->frameFence));
+  }
+  gl_->frameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  glFlush();
 }
 
 void Renderer::present() {

@@ -146,6 +146,7 @@ class Renderer : public EngineModule {
   void drawScene(Engine& engine);
   void drawImGui();
   void present();
+  void limitFramesInFlight();
 
   Window& window_;
   RendererConfig config_;

@@ -69,6 +69,7 @@ struct RendererGl {
 
   void* imguiContext = nullptr;  // the context the ImGui backend was set up for
   int lastImGuiFrame = -1;
+  void* frameFence = nullptr;  // GLsync of the last frame submitted
 
   RenderSettings fallbackSettings;
 
