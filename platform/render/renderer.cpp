@@ -229,11 +229,17 @@ void Renderer::render(Engine& engine) {
       atlas->ClearTexData();
     }
   }
-  drawScene(engine);
-  frameDrawn_ = true;
+  // With a query for a covering interface, the scene waits for endFrame, when this frame's
+  // interface is laid out: asking about last frame's would show one blank frame as a panel
+  // closes.
+  if (!sceneHidden_) {
+    drawScene(engine, false);
+    frameDrawn_ = true;
+  }
+  sceneDeferred_ = sceneHidden_ != nullptr;
 }
 
-void Renderer::drawScene(Engine& engine) {
+void Renderer::drawScene(Engine& engine, bool hidden) {
   stats_ = FrameStats{};
   width_ = window_.width();
   height_ = window_.height();
@@ -245,7 +251,7 @@ void Renderer::drawScene(Engine& engine) {
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
   Camera* camera = Camera::main(engine);
-  sceneSkipped_ = camera && sceneHidden_ && sceneHidden_();
+  sceneSkipped_ = camera && hidden;
   if (!camera || sceneSkipped_) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -534,8 +540,13 @@ void Renderer::drawImGui() {
     stats_.drawCalls += data->CmdLists[i]->CmdBuffer.Size;
 }
 
-void Renderer::endFrame(Engine&) {
+void Renderer::endFrame(Engine& engine) {
   window_.makeCurrent();
+  if (sceneDeferred_) {
+    sceneDeferred_ = false;
+    drawScene(engine, sceneHidden_ && sceneHidden_());
+    frameDrawn_ = true;
+  }
   if (!frameDrawn_) {
     // No render() this frame (a module order without it): still show a defined picture.
     if (gl_->ensureFramebuffers(window_.width(), window_.height(), msaaSamples())) {

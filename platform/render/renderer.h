@@ -110,9 +110,10 @@ class Renderer : public EngineModule {
   bool perPixelLighting() const;
   bool softwareRenderer() const { return software_; }
 
-  // Asked once per frame before the scene is drawn: true when the interface will cover the
-  // whole window with opaque panels, so the scene would be hidden; the scene is then skipped
-  // (the frame is only cleared).
+  // Asked once per frame, after the interface pass: true when the interface covers the whole
+  // window with opaque panels, so the scene would be hidden; the scene is then skipped (the
+  // frame is only cleared). With a query set the scene is drawn in endFrame, before the
+  // interface, instead of in render().
   void setSceneHiddenQuery(std::function<bool()> query) { sceneHidden_ = std::move(query); }
   bool sceneSkipped() const { return sceneSkipped_; }
 
@@ -143,7 +144,8 @@ class Renderer : public EngineModule {
   void shutdown(Engine& engine) override;
 
  private:
-  void drawScene(Engine& engine);
+  // hidden: the interface covers the window; the frame is only cleared.
+  void drawScene(Engine& engine, bool hidden);
   void drawImGui();
   void present();
   void limitFramesInFlight();
@@ -156,6 +158,7 @@ class Renderer : public EngineModule {
   std::string screenshotPath_;
   std::function<bool()> sceneHidden_;
   bool sceneSkipped_ = false;
+  bool sceneDeferred_ = false;
   bool software_ = false;
   bool lastScreenshotOk_ = false;
   bool frameDrawn_ = false;
