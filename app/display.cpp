@@ -54,9 +54,30 @@ bool Display::attach(platform::Engine& engine, std::optional<platform::InputScri
   ui_ = engine.addModule(std::make_unique<platform::UiSystem>(engine, uc));
 
   if (window_) {
+    platform::UiSystem* ui = ui_;
+    renderer_->setSceneHiddenQuery([ui] { return ui->coversWindow(); });
     window_->setEventHandler([this](const SDL_Event& e) {
       if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
         window_->toggleFullscreen();
+      }
+      switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEWHEEL:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+        case SDL_CONTROLLERAXISMOTION:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_TEXTINPUT:
+          lastInputSeconds_ = static_cast<double>(SDL_GetTicks64()) / 1000.0;
+          break;
+        default:
+          break;
       }
       input_->handleSdlEvent(e);
     });
@@ -85,6 +106,17 @@ double Display::frameSeconds() {
     return window_->frameSeconds();
   }
   return 1.0 / 60.0;
+}
+
+void Display::paceFrames(bool menuShown) {
+  if (!window_ || window_->offscreen()) return;
+  const double now = static_cast<double>(SDL_GetTicks64()) / 1000.0;
+  const bool idle = menuShown && now - lastInputSeconds_ >= kIdleAfterSeconds;
+  window_->setTargetFrameRate(idle ? kIdleMenuFps : 0);
+}
+
+int Display::targetFrameRate() const {
+  return window_ ? window_->targetFrameRate() : 0;
 }
 
 bool Display::screenshot(const std::string& path) {

@@ -148,6 +148,10 @@ bool GameApp::buildEngine() {
   return true;
 }
 
+namespace {
+constexpr const char* kMenuScene = "UI";
+}  // namespace
+
 void GameApp::loop() {
   using Clock = std::chrono::steady_clock;
   double nextProgress = 1.0;
@@ -157,6 +161,7 @@ void GameApp::loop() {
     if (options_.frames && framesRun_ >= *options_.frames) break;
     if (options_.seconds && secondsRun_ >= *options_.seconds - 1e-9) break;
     if (!display_->pump()) break;
+    display_->paceFrames(engine_->activeScene().name() == kMenuScene);
     double dt = display_->frameSeconds();
     const Clock::time_point frameStart = Clock::now();
     engine_->frame(dt);
@@ -194,6 +199,8 @@ void GameApp::printProgress(double fps, double frameMs) const {
     line += " draw_calls=" + std::to_string(r->stats().drawCalls);
     line += " triangles=" + std::to_string(r->stats().triangles);
   }
+  std::snprintf(ms, sizeof ms, " memory_mb=%.0f", memoryNowMb());
+  line += ms;
   for (const char* key : {"scene", "result", "speed_kmh", "gear", "time_left", "stops_served",
                           "coins", "bus_position"}) {
     if (!j.contains(key)) continue;
