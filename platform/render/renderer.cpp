@@ -427,10 +427,12 @@ void Renderer::drawScene(Engine& engine, bool hidden) {
     glUniform1f(gl_->skyExponent, settings.sky.exponent);
     glUniform4f(gl_->skyFog, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b,
                 settings.fog ? 1.0f : 0.0f);
+    glUniform2i(gl_->skyGrid, shaders::kSkyColumns, shaders::kSkyRows);
     glBindVertexArray(gl_->emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    constexpr int kCells = shaders::kSkyColumns * shaders::kSkyRows;
+    glDrawArrays(GL_TRIANGLES, 0, kCells * 6);
     ++stats_.sceneDrawCalls;
-    ++stats_.triangles;
+    stats_.triangles += kCells * 2;
     glEnable(GL_CULL_FACE);
   };
 

@@ -123,6 +123,7 @@ bool RendererGl::ensureSky() {
       skyBottom = u("uSkyBottom");
       skyExponent = u("uSkyExponent");
       skyFog = u("uFogSky");
+      skyGrid = u("uSkyGrid");
     }
   }
   return skyProgram != 0;

@@ -227,31 +227,30 @@ void main() {
 }
 )";
 
+// The sky is a grid over the screen on the far plane, its colour worked out at the grid's
+// corners: a software rasteriser then fills the open sky at the cost of a flat colour. The
+// gradient changes slowly across a cell (48 rows over the screen), so no band shows.
 const char* kSkyVertex = R"(
 uniform mat4 uInvViewProj;
-out vec3 vRay;
-void main() {
-  // One triangle that covers the screen, on the far plane: drawn after the scene with the depth
-  // test, it only colours the pixels nothing else covered.
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  // The view ray is an affine function of the screen position, so it interpolates exactly.
-  vec4 nearP = uInvViewProj * vec4(p, -1.0, 1.0);
-  vec4 farP = uInvViewProj * vec4(p, 1.0, 1.0);
-  vRay = farP.xyz / farP.w - nearP.xyz / nearP.w;
-  gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-const char* kSkyFragment = R"(
-in vec3 vRay;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 uniform vec3 uSkyBottom;
 uniform float uSkyExponent;
 uniform vec4 uFogSky;  // rgb fog colour, a 1 when fog is on
-out vec4 fragColor;
+uniform ivec2 uSkyGrid;  // columns, rows
+out vec3 vColor;
 void main() {
-  float y = vRay.y * inversesqrt(dot(vRay, vRay));
+  int cell = gl_VertexID / 6;
+  int corner = gl_VertexID - cell * 6;
+  // Two triangles a cell: corners (0,0) (1,0) (1,1) and (0,0) (1,1) (0,1).
+  ivec2 offsets[6] = ivec2[6](ivec2(0, 0), ivec2(1, 0), ivec2(1, 1), ivec2(0, 0), ivec2(1, 1),
+                              ivec2(0, 1));
+  ivec2 xy = ivec2(cell - (cell / uSkyGrid.x) * uSkyGrid.x, cell / uSkyGrid.x) + offsets[corner];
+  vec2 p = vec2(xy) / vec2(uSkyGrid) * 2.0 - 1.0;
+  vec4 nearP = uInvViewProj * vec4(p, -1.0, 1.0);
+  vec4 farP = uInvViewProj * vec4(p, 1.0, 1.0);
+  vec3 ray = farP.xyz / farP.w - nearP.xyz / nearP.w;
+  float y = ray.y * inversesqrt(dot(ray, ray));
   vec3 c;
   if (y >= 0.0) {
     c = mix(uSkyHorizon, uSkyTop, pow(y, 1.0 / max(uSkyExponent, 0.05)));
@@ -260,7 +259,16 @@ void main() {
   }
   // In fog the horizon melts into the fog colour, so fogged ground meets the sky seamlessly.
   float haze = uFogSky.a * (1.0 - smoothstep(0.0, 0.3, y));
-  fragColor = vec4(mix(c, uFogSky.rgb, haze), 1.0);
+  vColor = mix(c, uFogSky.rgb, haze);
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(
+in vec3 vColor;
+out vec4 fragColor;
+void main() {
+  fragColor = vec4(vColor, 1.0);
 }
 )";
 

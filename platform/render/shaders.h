@@ -24,6 +24,10 @@ std::string sceneFragment(const std::string& versionLine, int variant);
 std::string skyVertex(const std::string& versionLine);
 std::string skyFragment(const std::string& versionLine);
 
+// The sky's grid over the screen: columns and rows of cells, two triangles each.
+constexpr int kSkyColumns = 16;
+constexpr int kSkyRows = 48;
+
 // Vertex attribute locations shared with the mesh upload code.
 constexpr int kAttrPosition = 0;
 constexpr int kAttrNormal = 1;

@@ -9,12 +9,14 @@
 
 #include "gl_fixture.h"
 #include "platform/render/lod_group.h"
+#include "platform/render/shaders.h"
 
 namespace rendertest {
 namespace {
 
 const Vec3 kFog(0.75f, 0.82f, 0.88f);
 const Vec3 kRed(0.85f, 0.18f, 0.15f);
+constexpr int kSkyTriangles = shaders::kSkyColumns * shaders::kSkyRows * 2;
 
 class RenderScene : public GlTest {};
 
@@ -60,7 +62,7 @@ TEST_F(RenderScene, FloorThreeBoxesAndFog) {
   // Counted: sky, floor, three boxes in two batches (same mesh, different materials: three).
   EXPECT_EQ(renderer_->stats().renderersVisible, 4);
   EXPECT_EQ(renderer_->stats().sceneDrawCalls, 1 + 1 + 3);
-  EXPECT_EQ(renderer_->stats().triangles, 1 + 32 + 3 * 12);
+  EXPECT_EQ(renderer_->stats().triangles, kSkyTriangles + 32 + 3 * 12);
 
   const auto tmp = std::filesystem::temp_directory_path() / "citybus-render-test.png";
   EXPECT_TRUE(renderer_->saveScreenshot(tmp.string()));
@@ -88,7 +90,7 @@ TEST_F(RenderScene, RepeatedMeshAndMaterialIsOneInstancedDraw) {
     EXPECT_EQ(s.renderersVisible, 60);
     EXPECT_EQ(s.sceneDrawCalls, instancing ? 1 + 1 : 1 + 60) << instancing;
     EXPECT_EQ(s.instancedBatches, instancing ? 1 : 0);
-    EXPECT_EQ(s.triangles, 1 + 60 * 12);
+    EXPECT_EQ(s.triangles, kSkyTriangles + 60 * 12);
   }
   // Same picture either way.
   renderer_->setInstancing(true);
