@@ -6,12 +6,24 @@
 //   BM_RenderCityFrame   route 1 with the autopilot driving, seen from the chase camera, with
 //                        the driving display over it
 //   BM_RenderMenuFrame   the main menu with its showroom
+//   BM_DriveMemory       the program itself, offscreen, driving route 1 under the autopilot for
+//                        a short and a longer stretch: its peak memory and how much the longer
+//                        drive added (a fresh process each, so no other benchmark counts)
 // scripts/bench compares the city frame with the empty one from the same run.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "app/display.h"
 #include "app/options.h"
@@ -23,6 +35,8 @@
 #include "platform/render/gl.h"
 #include "platform/render/renderer.h"
 #include "scenes/build_list.h"
+
+extern char** environ;
 
 namespace {
 
@@ -118,8 +132,66 @@ void BM_RenderMenuFrame(benchmark::State& state) {
   run(state, &setup, "UI", kMenuWarmUpFrames);
 }
 
+namespace fs = std::filesystem;
+
+// The report of `citybus --offscreen --route 1 --autopilot --seconds S` on an empty save
+// folder; null when the run failed.
+nlohmann::json driveReport(double seconds) {
+  const fs::path dir = fs::temp_directory_path() / ("citybus_bench_memory_" +
+                                                    std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path report = dir / "report.json";
+  std::vector<std::string> args{CITYBUS_BINARY, "--offscreen", "--route", "1", "--autopilot",
+                                "--seconds", std::to_string(seconds), "--data-dir",
+                                (dir / "data").string(), "--report", report.string()};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, (dir / "run.log").c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  pid_t pid = 0;
+  const int spawned =
+      posix_spawn(&pid, CITYBUS_BINARY, &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  nlohmann::json j;
+  if (spawned == 0 && waitpid(pid, &status, 0) >= 0 && WIFEXITED(status) &&
+      WEXITSTATUS(status) == 0) {
+    std::ifstream in(report);
+    j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded()) j = nullptr;
+  }
+  fs::remove_all(dir);
+  return j;
+}
+
+constexpr double kShortDriveSeconds = 10;
+constexpr double kLongDriveSeconds = 40;
+
+void BM_DriveMemory(benchmark::State& state) {
+  nlohmann::json shortDrive, longDrive;
+  for (auto _ : state) {
+    shortDrive = driveReport(kShortDriveSeconds);
+    longDrive = driveReport(kLongDriveSeconds);
+  }
+  if (shortDrive.is_null() || longDrive.is_null() || !longDrive.contains("memory_peak_mb")) {
+    state.SkipWithError("citybus --offscreen did not finish its drive");
+    return;
+  }
+  state.counters["memory_peak_mb"] = longDrive["memory_peak_mb"].get<double>();
+  state.counters["memory_growth_mb"] =
+      longDrive["memory_mb"].get<double>() - shortDrive["memory_mb"].get<double>();
+  state.counters["frame_ms_p50"] = longDrive["frame_ms_p50"].get<double>();
+}
+
 }  // namespace
 
+// One run is enough: memory does not vary with the machine's load the way time does.
+BENCHMARK(BM_DriveMemory)->Iterations(1)->Repetitions(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_RenderEmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(BM_RenderCityFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 BENCHMARK(BM_RenderMenuFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
