@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <unordered_map>
 
 #include <backends/imgui_impl_opengl3.h>
@@ -156,6 +157,7 @@ struct Batch {
   int variant = 0;
   std::vector<InstanceData> instances;
   std::size_t first = 0;  // offset in the frame's instance buffer, in instances
+  float nearest = std::numeric_limits<float>::max();  // metres from the eye to the nearest bounds
 };
 
 struct TransparentItem {
@@ -332,9 +334,16 @@ void Renderer::drawScene(Engine& engine, bool hidden) {
       b.variant = variantOf(*r->material, lightmap >= 0, config_.instancing, vertexLit);
       batches.push_back(std::move(b));
     }
-    batches[it->second].instances.push_back(data);
+    Batch& batch = batches[it->second];
+    batch.instances.push_back(data);
+    batch.nearest = std::min(batch.nearest, std::max(0.0f, glm::distance(world.center, eye) -
+                                                               glm::length(world.extents)));
   }
+  // Near to far: what is drawn first hides what lies behind it from the depth test, so a
+  // software rasteriser shades fewer hidden pixels. The order of programs matters far less
+  // there than the pixels, and ties keep a stable order.
   std::sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) {
+    if (a.nearest != b.nearest) return a.nearest < b.nearest;
     if (a.variant != b.variant) return a.variant < b.variant;
     if (a.material != b.material) return a.material < b.material;
     return a.mesh < b.mesh;
