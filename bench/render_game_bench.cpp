@@ -169,8 +169,10 @@ nlohmann::json driveReport(double seconds) {
   return j;
 }
 
-constexpr double kShortDriveSeconds = 10;
-constexpr double kLongDriveSeconds = 40;
+// By 40 s route 1 has shown what it will (the first stop, its riders, the traffic about it);
+// what the next 40 s add is what keeps growing.
+constexpr double kShortDriveSeconds = 40;
+constexpr double kLongDriveSeconds = 80;
 
 void BM_DriveMemory(benchmark::State& state) {
   nlohmann::json shortDrive, longDrive;
