@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "game/state/device_quality.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -15,7 +16,9 @@
 namespace app {
 
 Display::Display(const Options& options) : options_(options) {}
-Display::~Display() = default;
+Display::~Display() {
+  if (renderer_) setQualityLevelHook(nullptr);
+}
 
 bool Display::attach(platform::Engine& engine, std::optional<platform::InputScript> script) {
   bool headless = options_.display == DisplayMode::Headless;
@@ -51,14 +54,39 @@ bool Display::attach(platform::Engine& engine, std::optional<platform::InputScri
   ui_ = engine.addModule(std::make_unique<platform::UiSystem>(engine, uc));
 
   if (window_) {
+    platform::UiSystem* ui = ui_;
+    renderer_->setSceneHiddenQuery([ui] { return ui->coversWindow(); });
     window_->setEventHandler([this](const SDL_Event& e) {
       if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
         window_->toggleFullscreen();
+      }
+      switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEWHEEL:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+        case SDL_CONTROLLERAXISMOTION:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_TEXTINPUT:
+          lastInputSeconds_ = static_cast<double>(SDL_GetTicks64()) / 1000.0;
+          break;
+        default:
+          break;
       }
       input_->handleSdlEvent(e);
     });
     window_->setResizeHandler(
         [this](int w, int h) { ui_->setWindowSize(static_cast<float>(w), static_cast<float>(h)); });
+    // The game's quality switch (start-up picks a level from the device's memory) drives the
+    // renderer's multisampling and lighting.
+    platform::Renderer* renderer = renderer_;
+    setQualityLevelHook([renderer](int level, bool) { renderer->setQualityLevel(level); });
     auto warm = renderer_->warmUpShaders();
     platform::log::info("shader warm-up: " + std::to_string(warm.linked) + " programs, " +
                         std::to_string(warm.compiled) + " stages in " +
@@ -78,6 +106,17 @@ double Display::frameSeconds() {
     return window_->frameSeconds();
   }
   return 1.0 / 60.0;
+}
+
+void Display::paceFrames(bool menuShown) {
+  if (!window_ || window_->offscreen()) return;
+  const double now = static_cast<double>(SDL_GetTicks64()) / 1000.0;
+  const bool idle = menuShown && now - lastInputSeconds_ >= kIdleAfterSeconds;
+  window_->setTargetFrameRate(idle ? kIdleMenuFps : 0);
+}
+
+int Display::targetFrameRate() const {
+  return window_ ? window_->targetFrameRate() : 0;
 }
 
 bool Display::screenshot(const std::string& path) {

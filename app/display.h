@@ -40,6 +40,14 @@ class Display {
   platform::Renderer* renderer() const { return renderer_; }
   platform::UiSystem* ui() const { return ui_; }
 
+  // In a desktop window, an idle menu (no input for kIdleAfterSeconds) is drawn at
+  // kIdleMenuFps to spare the machine; any input or another scene lifts the cap at once.
+  // Called once per frame before it is run.
+  static constexpr int kIdleMenuFps = 30;
+  static constexpr double kIdleAfterSeconds = 2;
+  void paceFrames(bool menuShown);
+  int targetFrameRate() const;
+
   // Writes the last frame as PNG; false (logged) without a renderer or on failure.
   bool screenshot(const std::string& path);
 
@@ -49,6 +57,7 @@ class Display {
   platform::Renderer* renderer_ = nullptr;
   platform::UiSystem* ui_ = nullptr;
   platform::Input* input_ = nullptr;
+  double lastInputSeconds_ = 0;  // on the window's clock (SDL ticks)
 };
 
 }  // namespace app

@@ -21,6 +21,7 @@
 #include "platform/prefs/data_directory.h"
 #include "platform/prefs/preferences.h"
 #include "platform/services/reachability.h"
+#include "platform/render/renderer.h"
 #include "platform/ui/ui_system.h"
 #include "scenes/build_list.h"
 #include "scenes/services_object.h"
@@ -153,10 +154,15 @@ bool GameApp::buildEngine() {
     j["coins"] = platform::Preferences::instance().getInt("Coins");
     // Non-empty when the file does not hold what the report says: the last save failed.
     j["save_error"] = platform::Preferences::instance().lastSaveError();
+    frameTimes_.addTo(j);
   });
   addLevelReport(report_, *engine_);
   return true;
 }
+
+namespace {
+constexpr const char* kMenuScene = "UI";
+}  // namespace
 
 void GameApp::loop() {
   using Clock = std::chrono::steady_clock;
@@ -167,8 +173,14 @@ void GameApp::loop() {
     if (options_.frames && framesRun_ >= *options_.frames) break;
     if (options_.seconds && secondsRun_ >= *options_.seconds - 1e-9) break;
     if (!display_->pump()) break;
+    display_->paceFrames(engine_->activeScene().name() == kMenuScene);
     double dt = display_->frameSeconds();
+    const Clock::time_point frameStart = Clock::now();
     engine_->frame(dt);
+    // The frame's wall time includes the swap, where a software renderer does most of its work.
+    const double frameMs =
+        std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
+    frameTimes_.add(frameMs, display_->renderer() ? &display_->renderer()->stats() : nullptr);
     ++framesRun_;
     secondsRun_ += dt;
     if (options_.untilResult && levelShowsResult()) break;
@@ -177,8 +189,9 @@ void GameApp::loop() {
       // 1/60 s, so this is how fast the machine keeps up, not the game's frame time.
       Clock::time_point now = Clock::now();
       double wall = std::chrono::duration<double>(now - lastProgress).count();
-      double fps = wall > 0 ? static_cast<double>(framesRun_ - lastProgressFrame) / wall : 0;
-      printProgress(fps);
+      const auto frames = static_cast<double>(framesRun_ - lastProgressFrame);
+      double fps = wall > 0 ? frames / wall : 0;
+      printProgress(fps, frames > 0 ? wall * 1000.0 / frames : 0);
       lastProgress = now;
       lastProgressFrame = framesRun_;
       nextProgress += 1.0;
@@ -186,11 +199,20 @@ void GameApp::loop() {
   }
 }
 
-void GameApp::printProgress(double fps) const {
+void GameApp::printProgress(double fps, double frameMs) const {
   // One line a second from the report's own fields, so the demo says what a report would.
   nlohmann::json j = report_.build();
   std::string line = "t=" + std::to_string(static_cast<int>(secondsRun_)) + "s";
   line += " fps=" + std::to_string(static_cast<int>(std::lround(fps)));
+  char ms[32];
+  std::snprintf(ms, sizeof ms, " frame_ms=%.1f", frameMs);
+  line += ms;
+  if (const platform::Renderer* r = display_->renderer()) {
+    line += " draw_calls=" + std::to_string(r->stats().drawCalls);
+    line += " triangles=" + std::to_string(r->stats().triangles);
+  }
+  std::snprintf(ms, sizeof ms, " memory_mb=%.0f", memoryNowMb());
+  line += ms;
   for (const char* key : {"scene", "result", "speed_kmh", "gear", "time_left", "stops_served",
                           "coins", "bus_position"}) {
     if (!j.contains(key)) continue;

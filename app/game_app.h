@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/display.h"
+#include "app/frame_stats.h"
 #include "app/options.h"
 #include "app/report.h"
 
@@ -37,7 +38,7 @@ class GameApp {
   int loadScript();
   bool buildEngine();
   void loop();
-  void printProgress(double fps) const;
+  void printProgress(double fps, double frameMs) const;
   // Writes the output files and commits the save; false when a file could not be written or
   // the last save failed.
   bool finish();
@@ -52,6 +53,7 @@ class GameApp {
   std::unique_ptr<platform::Engine> engine_;
   std::optional<platform::InputScript> script_;
   Report report_;
+  FrameTimes frameTimes_;
   long long framesRun_ = 0;
   double secondsRun_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "game/traffic/traffic_pool_starter.h"
 
 #include "game/play/game_play.h"
+#include "game/state/global_values.h"
 #include "game/state/traffic_density.h"
 #include "game/traffic/traffic_pool.h"
 #include "game/vehicle/simple_car_controller.h"
@@ -15,7 +16,12 @@ void TrafficPoolStarter::start() {
   }
   // The level's traffic follows the setting from the start: the pool's size and the bursts.
   auto& prefs = platform::Preferences::instance();
-  const int density = prefs.getInt("Traffic", traffic_density::kWhenAbsent);
+  // Challenges are played in heavy traffic whatever the setting: their goals (overtakes above
+  // all) were sized on it, and light traffic leaves too few cars to pass.
+  const bool challenge =
+      VelstraPkg::MyGlobalValues::lvlmode == static_cast<int>(LevelMode::Challenge);
+  const int density = challenge ? traffic_density::kHeavy
+                                : prefs.getInt("Traffic", traffic_density::kWhenAbsent);
   p->TrafficInPool = carsForDensity(density, p->TrafficInPool);
   p->LatStart(prefs.getInt("PD_CurrentLevel", 1));
   p->NoOfSpawnsOnTrigger = spawnBurstForDensity(density);

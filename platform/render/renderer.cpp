@@ -3,9 +3,11 @@
 #include "platform/render/renderer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <unordered_map>
 
 #include <backends/imgui_impl_opengl3.h>
@@ -23,6 +25,11 @@
 #include "platform/render/window.h"
 
 namespace platform {
+
+namespace {
+// Long enough for any frame a player would sit through; a hung driver does not hang the game.
+constexpr GLuint64 kFrameFenceTimeoutNs = 2'000'000'000;
+}  // namespace
 
 // --- Set-up and teardown --------------------------------------------------------------------
 
@@ -42,6 +49,40 @@ Renderer::Renderer(Window& window, RendererConfig config)
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   width_ = window_.width();
   height_ = window_.height();
+  const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  software_ = name && isSoftwareRenderer(name);
+}
+
+QualitySettings qualitySettings(int level, bool softwareRenderer) {
+  level = std::clamp(level, kLowestQualityLevel, kHighestQualityLevel);
+  QualitySettings q;
+  q.perPixelLighting = level >= 2;
+  q.msaaSamples = level == 0 ? 0 : 4;
+  if (softwareRenderer && level < kHighestQualityLevel) q.msaaSamples = 0;
+  return q;
+}
+
+bool isSoftwareRenderer(std::string_view name) {
+  std::string lower(name);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  for (const char* cpu : {"llvmpipe", "softpipe", "swiftshader", "swrast"}) {
+    if (lower.find(cpu) != std::string::npos) return true;
+  }
+  return false;
+}
+
+void Renderer::setQualityLevel(int level) {
+  config_.qualityLevel = std::clamp(level, kLowestQualityLevel, kHighestQualityLevel);
+}
+
+int Renderer::msaaSamples() const {
+  return config_.msaaSamples.value_or(qualitySettings(config_.qualityLevel, software_).msaaSamples);
+}
+
+bool Renderer::perPixelLighting() const {
+  return config_.perPixelLighting.value_or(
+      qualitySettings(config_.qualityLevel, software_).perPixelLighting);
 }
 
 Renderer::~Renderer() {
@@ -64,7 +105,10 @@ ShaderWarmupReport Renderer::warmUpShaders() {
   const int compiled0 = gl_->compiledStages, linked0 = gl_->linkedPrograms,
             failed0 = gl_->failedPrograms;
   ShaderWarmupReport report;
+  // Only the lighting the quality level draws with: the other half waits for a level change.
+  const bool vertexLit = !perPixelLighting();
   for (int v = 0; v < shaders::kVariantCount; ++v) {
+    if (((v & shaders::kVertexLit) != 0) != vertexLit) continue;
     ++report.variants;
     SceneProgram& p = gl_->program(v);
     if (p.id) {
@@ -113,6 +157,7 @@ struct Batch {
   int variant = 0;
   std::vector<InstanceData> instances;
   std::size_t first = 0;  // offset in the frame's instance buffer, in instances
+  float nearest = std::numeric_limits<float>::max();  // metres from the eye to the nearest bounds
 };
 
 struct TransparentItem {
@@ -157,8 +202,8 @@ void collect(Scene& scene, Collected& out) {
   }
 }
 
-int variantOf(const Material& m, bool lightmapped, bool instanced) {
-  int v = 0;
+int variantOf(const Material& m, bool lightmapped, bool instanced, bool vertexLit) {
+  int v = vertexLit ? shaders::kVertexLit : 0;
   if (m.unlit) v |= shaders::kUnlit;
   if (m.texture) v |= shaders::kTextured;
   if (lightmapped && !m.unlit) v |= shaders::kLightmapped;
@@ -179,16 +224,28 @@ void Renderer::render(Engine& engine) {
       gl_->imguiContext = ctx;
     }
     ImGui_ImplOpenGL3_NewFrame();
+    // The backend has made the font texture from the atlas' pixels (an RGBA copy four times the
+    // size of the glyphs); only the glyph metrics are needed after that, so the pixels go.
+    ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+    if (atlas && atlas->TexID && (atlas->TexPixelsAlpha8 || atlas->TexPixelsRGBA32)) {
+      atlas->ClearTexData();
+    }
   }
-  drawScene(engine);
-  frameDrawn_ = true;
+  // With a query for a covering interface, the scene waits for endFrame, when this frame's
+  // interface is laid out: asking about last frame's would show one blank frame as a panel
+  // closes.
+  if (!sceneHidden_) {
+    drawScene(engine, false);
+    frameDrawn_ = true;
+  }
+  sceneDeferred_ = sceneHidden_ != nullptr;
 }
 
-void Renderer::drawScene(Engine& engine) {
+void Renderer::drawScene(Engine& engine, bool hidden) {
   stats_ = FrameStats{};
   width_ = window_.width();
   height_ = window_.height();
-  if (!gl_->ensureFramebuffers(width_, height_, config_.msaaSamples)) return;
+  if (!gl_->ensureFramebuffers(width_, height_, msaaSamples())) return;
   glBindFramebuffer(GL_FRAMEBUFFER, gl_->drawFbo());
   glViewport(0, 0, width_, height_);
   glDepthMask(GL_TRUE);
@@ -196,7 +253,8 @@ void Renderer::drawScene(Engine& engine) {
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
   Camera* camera = Camera::main(engine);
-  if (!camera) {
+  sceneSkipped_ = camera && hidden;
+  if (!camera || sceneSkipped_) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     return;
@@ -215,26 +273,6 @@ void Renderer::drawScene(Engine& engine) {
     glClearColor(settings.sky.horizon.r, settings.sky.horizon.g, settings.sky.horizon.b, 1);
   }
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-  if (camera->clear == CameraClear::Sky && gl_->ensureSky()) {
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glUseProgram(gl_->skyProgram);
-    const Mat4 inv = glm::inverse(viewProj);
-    glUniformMatrix4fv(gl_->skyInvViewProj, 1, GL_FALSE, &inv[0][0]);
-    glUniform3fv(gl_->skyTop, 1, &settings.sky.top[0]);
-    glUniform3fv(gl_->skyHorizon, 1, &settings.sky.horizon[0]);
-    glUniform3fv(gl_->skyBottom, 1, &settings.sky.bottom[0]);
-    glUniform1f(gl_->skyExponent, settings.sky.exponent);
-    glUniform4f(gl_->skyFog, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b,
-                settings.fog ? 1.0f : 0.0f);
-    glBindVertexArray(gl_->emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++stats_.sceneDrawCalls;
-    ++stats_.triangles;
-  }
 
   Collected scene;
   collect(engine.activeScene(), scene);
@@ -255,6 +293,7 @@ void Renderer::drawScene(Engine& engine) {
     }
   }
 
+  const bool vertexLit = !perPixelLighting();
   const Frustum frustum(viewProj);
   std::vector<Batch> batches;
   std::unordered_map<BatchKey, std::size_t, BatchKeyHash> byKey;
@@ -292,12 +331,19 @@ void Renderer::drawScene(Engine& engine) {
       b.mesh = r->mesh;
       b.material = r->material;
       b.lightmap = lightmap;
-      b.variant = variantOf(*r->material, lightmap >= 0, config_.instancing);
+      b.variant = variantOf(*r->material, lightmap >= 0, config_.instancing, vertexLit);
       batches.push_back(std::move(b));
     }
-    batches[it->second].instances.push_back(data);
+    Batch& batch = batches[it->second];
+    batch.instances.push_back(data);
+    batch.nearest = std::min(batch.nearest, std::max(0.0f, glm::distance(world.center, eye) -
+                                                               glm::length(world.extents)));
   }
+  // Near to far: what is drawn first hides what lies behind it from the depth test, so a
+  // software rasteriser shades fewer hidden pixels. The order of programs matters far less
+  // there than the pixels, and ties keep a stable order.
   std::sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) {
+    if (a.nearest != b.nearest) return a.nearest < b.nearest;
     if (a.variant != b.variant) return a.variant < b.variant;
     if (a.material != b.material) return a.material < b.material;
     return a.mesh < b.mesh;
@@ -324,7 +370,7 @@ void Renderer::drawScene(Engine& engine) {
     b.mesh = r->mesh;
     b.material = r->material;
     b.lightmap = lightmap;
-    b.variant = variantOf(*r->material, lightmap >= 0, config_.instancing);
+    b.variant = variantOf(*r->material, lightmap >= 0, config_.instancing, vertexLit);
     b.instances.push_back(t.data);
     batches.push_back(std::move(b));
   }
@@ -372,9 +418,42 @@ void Renderer::drawScene(Engine& engine) {
                                                          : 3.0f;
   }
 
+  // The sky last among the opaque draws, on the far plane behind the depth test: it shades
+  // only the pixels the scene left open, not the whole screen.
+  auto drawSky = [&] {
+    if (camera->clear != CameraClear::Sky || !gl_->ensureSky()) return;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(gl_->skyProgram);
+    const Mat4 inv = glm::inverse(viewProj);
+    glUniformMatrix4fv(gl_->skyInvViewProj, 1, GL_FALSE, &inv[0][0]);
+    glUniform3fv(gl_->skyTop, 1, &settings.sky.top[0]);
+    glUniform3fv(gl_->skyHorizon, 1, &settings.sky.horizon[0]);
+    glUniform3fv(gl_->skyBottom, 1, &settings.sky.bottom[0]);
+    glUniform1f(gl_->skyExponent, settings.sky.exponent);
+    glUniform4f(gl_->skyFog, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b,
+                settings.fog ? 1.0f : 0.0f);
+    glUniform2i(gl_->skyGrid, shaders::kSkyColumns, shaders::kSkyRows);
+    glBindVertexArray(gl_->emptyVao);
+    constexpr int kCells = shaders::kSkyColumns * shaders::kSkyRows;
+    glDrawArrays(GL_TRIANGLES, 0, kCells * 6);
+    ++stats_.sceneDrawCalls;
+    stats_.triangles += kCells * 2;
+    glEnable(GL_CULL_FACE);
+  };
+
   GLuint currentProgram = 0;
+  bool skyDrawn = false;
   for (std::size_t i = 0; i < batches.size(); ++i) {
     const Batch& b = batches[i];
+    if (i == opaqueBatches && !skyDrawn) {
+      drawSky();
+      skyDrawn = true;
+      currentProgram = 0;
+    }
     const GpuMesh* mesh = gl_->mesh(b.mesh);
     if (!mesh) continue;
     SceneProgram& p = gl_->program(b.variant);
@@ -444,6 +523,7 @@ void Renderer::drawScene(Engine& engine) {
       }
     }
   }
+  if (!skyDrawn) drawSky();
   glBindVertexArray(0);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
@@ -471,11 +551,16 @@ void Renderer::drawImGui() {
     stats_.drawCalls += data->CmdLists[i]->CmdBuffer.Size;
 }
 
-void Renderer::endFrame(Engine&) {
+void Renderer::endFrame(Engine& engine) {
   window_.makeCurrent();
+  if (sceneDeferred_) {
+    sceneDeferred_ = false;
+    drawScene(engine, sceneHidden_ && sceneHidden_());
+    frameDrawn_ = true;
+  }
   if (!frameDrawn_) {
     // No render() this frame (a module order without it): still show a defined picture.
-    if (gl_->ensureFramebuffers(window_.width(), window_.height(), config_.msaaSamples)) {
+    if (gl_->ensureFramebuffers(window_.width(), window_.height(), msaaSamples())) {
       glBindFramebuffer(GL_FRAMEBUFFER, gl_->drawFbo());
       glClearColor(0, 0, 0, 1);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -490,9 +575,28 @@ void Renderer::endFrame(Engine&) {
       lastScreenshotOk_ = saveScreenshot(screenshotPath_);
       screenshotPath_.clear();
     }
-    present();
+    if (!window_.offscreen()) present();
   }
-  window_.swap();
+  if (window_.offscreen()) {
+    glFlush();  // what a swap would do: the rasteriser starts on the frame now
+  } else {
+    window_.swap();
+  }
+  limitFramesInFlight();
+}
+
+void Renderer::limitFramesInFlight() {
+  // A software renderer queues whole frames (Mesa's llvmpipe up to 64) when the game submits
+  // faster than it rasterises, and keeps every queued frame's memory pooled afterwards: memory
+  // then grows by hundreds of MB. Waiting for the frame before this one keeps one frame in
+  // flight, so the game still works out the next frame while the last is being drawn.
+  if (gl_->frameFence) {
+    glClientWaitSync(static_cast<GLsync>(gl_->frameFence), GL_SYNC_FLUSH_COMMANDS_BIT,
+                     kFrameFenceTimeoutNs);
+    glDeleteSync(static_cast<GLsync>(gl_->frameFence));
+  }
+  gl_->frameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  glFlush();
 }
 
 void Renderer::present() {

@@ -9,12 +9,17 @@
 // Only made when there is a window: headless runs add no Renderer, and nothing outside
 // platform/render needs OpenGL. No GL header is included here.
 //
-// The frame is drawn into an offscreen framebuffer that is then copied to the window, so the
-// last frame can be read back (readPixels, screenshots) even after the swap.
+// The frame is drawn into a framebuffer of our own, so the last frame can be read back
+// (readPixels, screenshots) even after the swap; in a desktop window it is then copied to the
+// window. An offscreen window shows nothing, so there it is neither copied nor swapped (drawing
+// into Mesa's offscreen window itself grows memory by hundreds of MB a minute).
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/module.h"
@@ -26,12 +31,33 @@ class Window;
 class Camera;
 struct RendererGl;
 
+// Graphics quality levels: 0 low, 1 medium (what the game picks on a device with enough
+// memory, and the default), 2 high.
+constexpr int kLowestQualityLevel = 0;
+constexpr int kHighestQualityLevel = 2;
+constexpr int kDefaultQualityLevel = 1;
+
+// What a quality level turns on.
+struct QualitySettings {
+  int msaaSamples = 0;            // 0 for none
+  bool perPixelLighting = false;  // else light and fog at the vertices (see shaders.h)
+};
+// The settings of a level (clamped to the range) on a hardware or a software renderer. A
+// software rasteriser pays for every sample and every pixel's shading on the CPU: it gets no
+// multisampling below the highest level.
+QualitySettings qualitySettings(int level, bool softwareRenderer);
+// Whether a GL_RENDERER string names a CPU rasteriser (llvmpipe, softpipe, SwiftShader, swrast).
+bool isSoftwareRenderer(std::string_view glRendererName);
+
 struct RendererConfig {
   // Group renderers that share mesh and material into instanced draws. Off draws every
   // renderer on its own (for comparison and for drivers that lack instancing).
   bool instancing = true;
-  // Multisampling of the scene framebuffer (0 or 1 for none; clamped to what GL allows).
-  int msaaSamples = 4;
+  int qualityLevel = kDefaultQualityLevel;
+  // Overrides of what the quality level chooses. Multisampling of the scene framebuffer: 0 or
+  // 1 for none, clamped to what GL allows.
+  std::optional<int> msaaSamples;
+  std::optional<bool> perPixelLighting;
   // Multiplies level-of-detail screen heights (above 1 keeps detail further away).
   float lodBias = 1;
 };
@@ -76,6 +102,21 @@ class Renderer : public EngineModule {
   void setLodBias(float bias) { config_.lodBias = bias; }
   const RendererConfig& config() const { return config_; }
 
+  // Applies a quality level from the next frame on (the overrides of the config still hold).
+  void setQualityLevel(int level);
+  int qualityLevel() const { return config_.qualityLevel; }
+  // What the frames are drawn with now.
+  int msaaSamples() const;
+  bool perPixelLighting() const;
+  bool softwareRenderer() const { return software_; }
+
+  // Asked once per frame, after the interface pass: true when the interface covers the whole
+  // window with opaque panels, so the scene would be hidden; the scene is then skipped (the
+  // frame is only cleared). With a query set the scene is drawn in endFrame, before the
+  // interface, instead of in render().
+  void setSceneHiddenQuery(std::function<bool()> query) { sceneHidden_ = std::move(query); }
+  bool sceneSkipped() const { return sceneSkipped_; }
+
   // Compiles and links every shader variant now, so the first frames do not stall.
   ShaderWarmupReport warmUpShaders();
 
@@ -103,9 +144,11 @@ class Renderer : public EngineModule {
   void shutdown(Engine& engine) override;
 
  private:
-  void drawScene(Engine& engine);
+  // hidden: the interface covers the window; the frame is only cleared.
+  void drawScene(Engine& engine, bool hidden);
   void drawImGui();
   void present();
+  void limitFramesInFlight();
 
   Window& window_;
   RendererConfig config_;
@@ -113,6 +156,10 @@ class Renderer : public EngineModule {
   FrameStats stats_;
   std::int64_t framesRendered_ = 0;
   std::string screenshotPath_;
+  std::function<bool()> sceneHidden_;
+  bool sceneSkipped_ = false;
+  bool sceneDeferred_ = false;
+  bool software_ = false;
   bool lastScreenshotOk_ = false;
   bool frameDrawn_ = false;
   int width_ = 0;

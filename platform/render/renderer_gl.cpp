@@ -67,6 +67,7 @@ RendererGl::~RendererGl() {
     if (p.id) glDeleteProgram(p.id);
   }
   if (skyProgram) glDeleteProgram(skyProgram);
+  if (frameFence) glDeleteSync(static_cast<GLsync>(frameFence));
   if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
   if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
   if (whiteTexture) glDeleteTextures(1, &whiteTexture);
@@ -122,6 +123,7 @@ bool RendererGl::ensureSky() {
       skyBottom = u("uSkyBottom");
       skyExponent = u("uSkyExponent");
       skyFog = u("uFogSky");
+      skyGrid = u("uSkyGrid");
     }
   }
   return skyProgram != 0;

@@ -51,7 +51,7 @@ struct RendererGl {
   GLuint skyProgram = 0;
   bool skyTried = false;
   GLint skyInvViewProj = -1, skyTop = -1, skyHorizon = -1, skyBottom = -1, skyExponent = -1,
-        skyFog = -1;
+        skyFog = -1, skyGrid = -1;
   GLuint emptyVao = 0;
   GLuint instanceBuffer = 0;
   std::size_t instanceCapacity = 0;  // bytes
@@ -69,6 +69,7 @@ struct RendererGl {
 
   void* imguiContext = nullptr;  // the context the ImGui backend was set up for
   int lastImGuiFrame = -1;
+  void* frameFence = nullptr;  // GLsync of the last frame submitted
 
   RenderSettings fallbackSettings;
 

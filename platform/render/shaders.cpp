@@ -11,6 +11,7 @@ std::string header(const std::string& versionLine, int variant) {
   if (variant & kTextured) s += "#define TEXTURED 1\n";
   if (variant & kLightmapped) s += "#define LIGHTMAPPED 1\n";
   if (variant & kInstanced) s += "#define INSTANCED 1\n";
+  if (variant & kVertexLit) s += "#define VERTEX_LIT 1\n";
   return s;
 }
 
@@ -113,48 +114,171 @@ void main() {
 }
 )";
 
-const char* kSkyVertex = R"(
-out vec2 vNdc;
+// The cheap variant: the vertex works out everything but the texture and light-map look-ups,
+// so a pixel costs a multiply-add and the fog's clamp. colour = tex * vMul + vAdd, then fog.
+const char* kVertexLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+layout(location = 4) in vec2 aUv2;
+#ifdef INSTANCED
+layout(location = 5) in vec4 iModel0;
+layout(location = 6) in vec4 iModel1;
+layout(location = 7) in vec4 iModel2;
+layout(location = 8) in vec4 iModel3;
+layout(location = 9) in vec4 iLightmapST;
+#else
+uniform mat4 uModel;
+uniform vec4 uLightmapST;
+#endif
+uniform mat4 uViewProj;
+uniform vec2 uTexScale;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+
+out vec4 vMul;
+out vec3 vAdd;
+out float vDepth;
+#ifdef TEXTURED
+out vec2 vUv;
+#endif
+#ifdef LIGHTMAPPED
+out vec2 vUv2;
+#endif
+
 void main() {
-  // One triangle that covers the screen.
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = p;
-  gl_Position = vec4(p, 0.0, 1.0);
+#ifdef INSTANCED
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 lightmapST = iLightmapST;
+#else
+  mat4 model = uModel;
+  vec4 lightmapST = uLightmapST;
+#endif
+  vec4 world = model * vec4(aPosition, 1.0);
+  vec4 albedo = uColor * aColor;
+#ifdef UNLIT
+  vMul = albedo;
+#else
+  mat3 m = mat3(model);
+  vec3 invScale2 = vec3(1.0 / max(dot(m[0], m[0]), 1e-12), 1.0 / max(dot(m[1], m[1]), 1e-12),
+                        1.0 / max(dot(m[2], m[2]), 1e-12));
+  vec3 n = normalize(m * (aNormal * invScale2));
+  vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+  float wrapped = max((dot(n, -uLightDir) + 0.25) / 1.25, 0.0);
+  vMul = vec4(albedo.rgb * (ambient + uLightColor * wrapped), albedo.a);
+#ifdef LIGHTMAPPED
+  vMul.rgb *= 2.0;
+#endif
+#endif
+  vAdd = uEmission;
+#ifdef TEXTURED
+  vUv = aUv * uTexScale;
+#endif
+#ifdef LIGHTMAPPED
+  vUv2 = aUv2 * lightmapST.xy + lightmapST.zw;
+#endif
+  gl_Position = uViewProj * world;
+  vDepth = gl_Position.w;
 }
 )";
 
-const char* kSkyFragment = R"(
-in vec2 vNdc;
+const char* kVertexLitFragment = R"(
+in vec4 vMul;
+in vec3 vAdd;
+in float vDepth;
+#ifdef TEXTURED
+in vec2 vUv;
+uniform sampler2D uTexture;
+#endif
+#ifdef LIGHTMAPPED
+in vec2 vUv2;
+uniform sampler2D uLightmap;
+#endif
+uniform vec4 uFog;  // start, end, density, mode (0 off, 1 linear, 2 exp, 3 exp2)
+uniform vec3 uFogColor;
+
+out vec4 fragColor;
+
+void main() {
+  vec4 c = vMul;
+#ifdef TEXTURED
+  c *= texture(uTexture, vUv);
+#endif
+#if defined(LIGHTMAPPED) && !defined(UNLIT)
+  c.rgb *= texture(uLightmap, vUv2).rgb;
+#endif
+  c.rgb += vAdd;
+  if (uFog.w > 0.5) {
+    float v;
+    if (uFog.w < 1.5) {
+      v = clamp((uFog.y - vDepth) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
+    } else {
+      float k = uFog.z * vDepth;
+      v = exp(uFog.w < 2.5 ? -k : -k * k);
+    }
+    c.rgb = mix(uFogColor, c.rgb, v);
+  }
+  fragColor = c;
+}
+)";
+
+// The sky is a grid over the screen on the far plane, its colour worked out at the grid's
+// corners: a software rasteriser then fills the open sky at the cost of a flat colour. The
+// gradient changes slowly across a cell (48 rows over the screen), so no band shows.
+const char* kSkyVertex = R"(
 uniform mat4 uInvViewProj;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 uniform vec3 uSkyBottom;
 uniform float uSkyExponent;
 uniform vec4 uFogSky;  // rgb fog colour, a 1 when fog is on
-out vec4 fragColor;
+uniform ivec2 uSkyGrid;  // columns, rows
+out vec3 vColor;
 void main() {
-  vec4 nearP = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-  vec4 farP = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(farP.xyz / farP.w - nearP.xyz / nearP.w);
+  int cell = gl_VertexID / 6;
+  int corner = gl_VertexID - cell * 6;
+  // Two triangles a cell: corners (0,0) (1,0) (1,1) and (0,0) (1,1) (0,1).
+  ivec2 offsets[6] = ivec2[6](ivec2(0, 0), ivec2(1, 0), ivec2(1, 1), ivec2(0, 0), ivec2(1, 1),
+                              ivec2(0, 1));
+  ivec2 xy = ivec2(cell - (cell / uSkyGrid.x) * uSkyGrid.x, cell / uSkyGrid.x) + offsets[corner];
+  vec2 p = vec2(xy) / vec2(uSkyGrid) * 2.0 - 1.0;
+  vec4 nearP = uInvViewProj * vec4(p, -1.0, 1.0);
+  vec4 farP = uInvViewProj * vec4(p, 1.0, 1.0);
+  vec3 ray = farP.xyz / farP.w - nearP.xyz / nearP.w;
+  float y = ray.y * inversesqrt(dot(ray, ray));
   vec3 c;
-  if (dir.y >= 0.0) {
-    c = mix(uSkyHorizon, uSkyTop, pow(dir.y, 1.0 / max(uSkyExponent, 0.05)));
+  if (y >= 0.0) {
+    c = mix(uSkyHorizon, uSkyTop, pow(y, 1.0 / max(uSkyExponent, 0.05)));
   } else {
-    c = mix(uSkyHorizon, uSkyBottom, sqrt(-dir.y));
+    c = mix(uSkyHorizon, uSkyBottom, sqrt(-y));
   }
   // In fog the horizon melts into the fog colour, so fogged ground meets the sky seamlessly.
-  float haze = uFogSky.a * (1.0 - smoothstep(0.0, 0.3, dir.y));
-  fragColor = vec4(mix(c, uFogSky.rgb, haze), 1.0);
+  float haze = uFogSky.a * (1.0 - smoothstep(0.0, 0.3, y));
+  vColor = mix(c, uFogSky.rgb, haze);
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(
+in vec3 vColor;
+out vec4 fragColor;
+void main() {
+  fragColor = vec4(vColor, 1.0);
 }
 )";
 
 }  // namespace
 
 std::string sceneVertex(const std::string& v, int variant) {
-  return header(v, variant) + kSceneVertex;
+  return header(v, variant) + ((variant & kVertexLit) ? kVertexLitVertex : kSceneVertex);
 }
 std::string sceneFragment(const std::string& v, int variant) {
-  return header(v, variant) + kSceneFragment;
+  return header(v, variant) + ((variant & kVertexLit) ? kVertexLitFragment : kSceneFragment);
 }
 std::string skyVertex(const std::string& v) {
   return header(v, 0) + kSkyVertex;

@@ -12,13 +12,21 @@ enum : int {
   kTextured = 2,
   kLightmapped = 4,
   kInstanced = 8,
-  kVariantCount = 16,
+  // Light and fog worked out at the vertices (the cheap quality levels). The light is one
+  // direction plus a hemisphere, so on the flat faces of the city's meshes it is exactly what
+  // per-pixel lighting gives; fog follows the depth along the view, which interpolates exactly.
+  kVertexLit = 16,
+  kVariantCount = 32,
 };
 
 std::string sceneVertex(const std::string& versionLine, int variant);
 std::string sceneFragment(const std::string& versionLine, int variant);
 std::string skyVertex(const std::string& versionLine);
 std::string skyFragment(const std::string& versionLine);
+
+// The sky's grid over the screen: columns and rows of cells, two triangles each.
+constexpr int kSkyColumns = 16;
+constexpr int kSkyRows = 48;
 
 // Vertex attribute locations shared with the mesh upload code.
 constexpr int kAttrPosition = 0;

@@ -122,6 +122,10 @@ class UiSystem : public EngineModule {
   const std::vector<LaidOutWidget>& laidOut() const { return widgets_; }
   // The topmost shown widget that takes touches at a position in window pixels.
   GameObject* raycast(Vec2 pixel) const;
+  // Whether a shown, flat, fully opaque image or panel with square corners covers the whole
+  // window in the last layout, so nothing behind the interface can be seen (the renderer then
+  // skips the scene). Valid from gui() to the interface's endFrame.
+  bool coversWindow() const;
   // The Selectable that a touch at that position would reach (nullptr if none, or if the
   // widget on top is not interactable).
   Selectable* hitTest(Vec2 pixel) const;

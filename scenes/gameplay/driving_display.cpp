@@ -6,6 +6,7 @@
 #include "game/play/game_play.h"
 #include "platform/ui/timed_notice.h"
 #include "scenes/gameplay/ui_kit.h"
+#include "scenes/frame_rate_overlays.h"
 #include "scenes/save_notice_panel.h"
 
 namespace scenes::gameplay {
@@ -284,6 +285,7 @@ DrivingDisplay buildDrivingDisplay(platform::Scene& scene, GamePlay& gamePlay) {
   buildResultPanels(*out.panels, gamePlay);
   // On the panels canvas, so it stays up over the result cards (the rate-us reward saves there).
   addSaveNotice(*out.panels);
+  addFrameRateOverlays(scene, *out.panels);
   return out;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/core/scene_manager.h"
 #include "scenes/menu/menu_kit.h"
 #include "scenes/menu/menu_parts.h"
+#include "scenes/frame_rate_overlays.h"
 #include "scenes/save_notice_panel.h"
 
 namespace scenes::menu {
@@ -81,7 +82,7 @@ void buildMenuScene(platform::SceneBuild& build, const MenuSceneOptions& options
     buildChallengeCard(*m);
     buildEnvironmentSelection(*m);
   });
-  build.then([m](platform::Scene&) {
+  build.then([m](platform::Scene& scene) {
     buildGarage(*m);
     buildSettings(*m);
     buildTopBar(*m);  // over the screens
@@ -89,6 +90,7 @@ void buildMenuScene(platform::SceneBuild& build, const MenuSceneOptions& options
     buildDialogs(*m);  // over everything
     buildAdverts(*m);
     addSaveNotice(*m->canvas);
+    addFrameRateOverlays(scene, *m->canvas);
   });
 }
 

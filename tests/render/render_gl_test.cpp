@@ -1,5 +1,6 @@
 // Offscreen rendering checked by its pixels: the small test scene, batching and its counters,
 // culling, level of detail, light-map swaps, transparency and read-back.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -8,12 +9,14 @@
 
 #include "gl_fixture.h"
 #include "platform/render/lod_group.h"
+#include "platform/render/shaders.h"
 
 namespace rendertest {
 namespace {
 
 const Vec3 kFog(0.75f, 0.82f, 0.88f);
 const Vec3 kRed(0.85f, 0.18f, 0.15f);
+constexpr int kSkyTriangles = shaders::kSkyColumns * shaders::kSkyRows * 2;
 
 class RenderScene : public GlTest {};
 
@@ -59,7 +62,7 @@ TEST_F(RenderScene, FloorThreeBoxesAndFog) {
   // Counted: sky, floor, three boxes in two batches (same mesh, different materials: three).
   EXPECT_EQ(renderer_->stats().renderersVisible, 4);
   EXPECT_EQ(renderer_->stats().sceneDrawCalls, 1 + 1 + 3);
-  EXPECT_EQ(renderer_->stats().triangles, 1 + 32 + 3 * 12);
+  EXPECT_EQ(renderer_->stats().triangles, kSkyTriangles + 32 + 3 * 12);
 
   const auto tmp = std::filesystem::temp_directory_path() / "citybus-render-test.png";
   EXPECT_TRUE(renderer_->saveScreenshot(tmp.string()));
@@ -87,7 +90,7 @@ TEST_F(RenderScene, RepeatedMeshAndMaterialIsOneInstancedDraw) {
     EXPECT_EQ(s.renderersVisible, 60);
     EXPECT_EQ(s.sceneDrawCalls, instancing ? 1 + 1 : 1 + 60) << instancing;
     EXPECT_EQ(s.instancedBatches, instancing ? 1 : 0);
-    EXPECT_EQ(s.triangles, 1 + 60 * 12);
+    EXPECT_EQ(s.triangles, kSkyTriangles + 60 * 12);
   }
   // Same picture either way.
   renderer_->setInstancing(true);
@@ -298,6 +301,58 @@ TEST_F(RenderScene, ResizedWindowGivesFramesOfTheNewSize) {
   EXPECT_EQ(img.width, 200);
   EXPECT_EQ(img.height, 120);
   EXPECT_EQ(Camera::main(*engine_)->pixelWidth(), 200);
+}
+
+// The same scene at every quality level: the cheap levels light and fog at the vertices, the
+// top one per pixel with multisampling; on flat faces the colours must agree.
+TEST_F(RenderScene, EveryQualityLevelShowsTheSameColours) {
+  Camera* cam = addCamera(Vec3(-5, 4, -10), Vec3(12, 18, 0));
+  addSun(Vec3(45, 40, 0));
+  RenderSettings& rs = RenderSettings::of(scene());
+  rs.fog = true;
+  rs.fogColor = kFog;
+  rs.fogStart = 8;
+  rs.fogEnd = 45;
+  add(meshes::plane(200, 200, 4, Vec4(0.45f, 0.62f, 0.38f, 1)), Material::make(Vec4(1)), Vec3(0));
+  add(meshes::box(Vec3(2)), Material::make(Vec4(kRed, 1)), Vec3(0, 1, 0), "near box");
+  frame();  // the camera learns the window's size
+  const Vec3 probes[] = {cam->worldToScreenPoint(Vec3(0, 1, -1)),        // the box's front face
+                         cam->worldToScreenPoint(Vec3(-3, 0, 4)),        // floor in light fog
+                         cam->worldToScreenPoint(Vec3(-20, 0, 80)),      // floor past the fog
+                         cam->worldToScreenPoint(Vec3(-400, 2, 5000))};  // the horizon
+  Vec4 seen[3][4];
+  for (int level = 0; level <= 2; ++level) {
+    renderer_->setQualityLevel(level);
+    EXPECT_EQ(renderer_->perPixelLighting(), level == 2);
+    frame();
+    const PixelImage img = renderer_->readPixels();
+    for (int p = 0; p < 4; ++p) seen[level][p] = img.at(int(probes[p].x), int(probes[p].y));
+  }
+  for (int p = 0; p < 4; ++p) {
+    for (int level = 0; level < 2; ++level) {
+      const Vec4 d = glm::abs(seen[level][p] - seen[2][p]);
+      EXPECT_LT(std::max({d.r, d.g, d.b}), 0.03f) << "probe " << p << " at level " << level;
+    }
+  }
+  EXPECT_GT(seen[1][0].r, seen[1][0].g + 0.25f) << "the box still reads as red";
+  EXPECT_TRUE(near(seen[1][2], kFog));
+}
+
+TEST_F(RenderScene, SceneUnderACoveringInterfaceIsSkipped) {
+  addCamera(Vec3(0, 2, -6));
+  add(meshes::box(Vec3(2)), Material::make(Vec4(kRed, 1)), Vec3(0, 1, 0));
+  bool covered = true;
+  renderer_->setSceneHiddenQuery([&] { return covered; });
+  frame();
+  EXPECT_TRUE(renderer_->sceneSkipped());
+  EXPECT_EQ(renderer_->stats().sceneDrawCalls, 0);
+  EXPECT_EQ(renderer_->stats().renderersVisible, 0);
+  covered = false;
+  frame();
+  EXPECT_FALSE(renderer_->sceneSkipped());
+  EXPECT_EQ(renderer_->stats().sceneDrawCalls, 2) << "sky and box";
+  const Vec4 centre = pixel(160, 100);
+  EXPECT_GT(centre.r, centre.g + 0.25f);
 }
 
 TEST_F(RenderScene, WarmUpLinksEveryVariantOnce) {

@@ -1,0 +1,1 @@
+set(deps citybus_ui citybus_input)

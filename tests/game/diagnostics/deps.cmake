@@ -1,0 +1,1 @@
+set(test_deps citybus_ui citybus_input)
