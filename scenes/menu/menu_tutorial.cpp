@@ -129,7 +129,7 @@ void buildMenuTutorial(MenuBuild& m) {
     GameObject* modes =
         card->transform().parent() ? &card->transform().parent()->gameObject() : nullptr;
     if (modes) {
-      auto* caption = panel(*modes, "ParkingTutCaption", kTop, {460, 598}, {300, 58}, kAmber, 18);
+      auto* caption = panel(*modes, "ParkingTutCaption", kTop, {460, 712}, {300, 58}, kAmber, 18);
       caption->raycastTarget = false;
       text(caption->gameObject(), "ParkingTutCaptionText", "New here? Start with Parking", 19,
            kCentre, {0, 0}, {290, 44}, TextAlign::Center, true, kDarkText);
