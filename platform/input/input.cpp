@@ -61,6 +61,17 @@ bool Input::gamepadButtonDown(std::string_view name) const {
   return padDown_.count(std::string(name)) > 0;
 }
 
+bool Input::gamepadButtonUp(std::string_view name) const {
+  return padUp_.count(std::string(name)) > 0;
+}
+
+void Input::releasePad() {
+  for (int i = 0; i < static_cast<int>(GamepadAxis::Count); ++i) {
+    gamepadAxisEvent(static_cast<GamepadAxis>(i), 0);
+  }
+  for (const std::string& name : padHeld_) gamepadButtonEvent(name, false);
+}
+
 void Input::setScreen(float widthPx, float heightPx, float pixelsPerUnit) {
   if (widthPx > 0 && heightPx > 0) windowPx_ = Vec2(widthPx, heightPx);
   pixelsPerUnit_ = pixelsPerUnit > 0 ? pixelsPerUnit : 1;
@@ -185,6 +196,8 @@ void Input::apply(const Event& e) {
     case EventKind::Button:
       if (e.value > 0) {
         if (padHeld_.insert(e.name).second) padDown_.insert(e.name);
+      } else if (padDown_.count(e.name)) {
+        deferred_.push_back(e);  // as with keys: a tap inside one frame still shows as a press
       } else if (padHeld_.erase(e.name)) {
         padUp_.insert(e.name);
       }

@@ -68,7 +68,12 @@ class Input : public EngineModule {
   float gamepadAxis(GamepadAxis axis) const;
   bool gamepadButton(std::string_view name) const;
   bool gamepadButtonDown(std::string_view name) const;
+  bool gamepadButtonUp(std::string_view name) const;
   bool gamepadConnected() const { return gamepadConnected_; }
+  // Pads plugged in; the first one opened drives, the others wait until it goes.
+  int gamepadCount() const { return static_cast<int>(controllers_.size()); }
+  // Shakes the driving pad (strengths 0..1) where it has motors; false when it has none.
+  bool rumble(float low, float high, int milliseconds);
 
   // Acceleration in g, device axes: x sideways (positive to the right), y up the screen, z out
   // of the screen. With the device held upright and level this reads (0, -1, 0). Sources, in
@@ -129,9 +134,13 @@ class Input : public EngineModule {
   // Translates one SDL event (keyboard, mouse, finger, controller, sensor, text, wheel).
   // Called by the window for every polled event. Defined in input_sdl.cpp.
   void handleSdlEvent(const SDL_Event& event);
-  // Opens the first game controller and the accelerometer, if any. Needs SDL initialised with
-  // the game controller and sensor subsystems; harmless otherwise.
+  // Opens every game controller and the accelerometer, if any. Needs SDL initialised with
+  // the game controller and sensor subsystems; harmless otherwise. Pads plugged in later are
+  // opened as their events arrive.
   void openSdlDevices();
+  // Starts SDL's game controller subsystem (with its mapping database) and opens the pads.
+  // False when SDL cannot start it; the game then plays without a pad.
+  bool startSdlGamepads();
   void closeSdlDevices();
 
   // --- Engine side --------------------------------------------------------------------------
@@ -185,7 +194,9 @@ class Input : public EngineModule {
   std::int64_t lastFrame_ = -1;
 
   // SDL devices (opaque here) and SDL finger ids mapped to small touch ids.
-  void* controller_ = nullptr;
+  // Open pads in the order they came; the front one drives.
+  std::vector<void*> controllers_;
+  void releasePad();
   void* sensor_ = nullptr;
   std::unordered_map<std::int64_t, int> fingerIds_;
   int nextFingerId_ = 1;
