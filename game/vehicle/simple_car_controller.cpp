@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/play/pad_controls.h"
 #include "game/state/global_values.h"
 #include "game/vehicle/bus_links.h"
 #include "platform/audio/audio_listener.h"
@@ -158,7 +159,13 @@ bool SimpleCarController::keyHeld(const char* name) const {
 }
 
 bool SimpleCarController::accelerateHeld() const {
-  return bus_links::readLevelInputs().accelerate || keyHeld("Up");
+  return bus_links::readLevelInputs().accelerate || keyHeld("Up") ||
+         padPedal(&pad_controls::throttle) > pad_controls::kPedalPressed;
+}
+
+float SimpleCarController::padPedal(float (*pedal)(const platform::Input&)) const {
+  auto* input = engine().module<platform::Input>();
+  return input && input->gamepadConnected() ? pedal(*input) : 0.0f;
 }
 bool SimpleCarController::leftHeld() const {
   return bus_links::readLevelInputs().left || keyHeld("Left");
@@ -187,8 +194,14 @@ void SimpleCarController::setFrontSpring(float targetPosition) {
 
 void SimpleCarController::GetInput() {
   const bus_links::LevelInputs in = bus_links::readLevelInputs();
-  const bool brake = in.brake || keyHeld("Down");
-  const bool accelerate = in.accelerate || keyHeld("Up");
+  // The pad's pedals are analogue: half a trigger is half the torque. Keys and the screen's
+  // pedal give all of it.
+  const float padThrottle = padPedal(&pad_controls::throttle);
+  const bool brake =
+      in.brake || keyHeld("Down") || padPedal(&pad_controls::brake) > pad_controls::kPedalPressed;
+  const bool fullThrottle = in.accelerate || keyHeld("Up");
+  const bool accelerate = fullThrottle || padThrottle > pad_controls::kPedalPressed;
+  const float throttle = fullThrottle ? 1.0f : padThrottle;
 
   if (brake) {
     WC_targetDistance = CurrentSpeed > 1 ? WC_targetDistance2 + kNoseDive : WC_targetDistance2;
@@ -212,10 +225,10 @@ void SimpleCarController::GetInput() {
       isBrakeSoundOn = false;
     }
     if (in.direction == -1) {
-      m_verticalInput = -1;
+      m_verticalInput = -throttle;
       MotorForce = 2 * MaxMotorForce;
     } else {
-      m_verticalInput = 1;
+      m_verticalInput = throttle;
     }
   } else {
     WC_targetDistance = WC_targetDistance2;
@@ -235,6 +248,7 @@ void SimpleCarController::GetInput() {
   } else {
     Steer_By_Tilt();
   }
+  steerByPad(in.assignedControl);
 
   setFrontSpring(WC_targetDistance);
 

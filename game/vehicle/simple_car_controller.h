@@ -33,6 +33,7 @@ struct LevelInputs;
 }  // namespace bus_links
 
 namespace platform {
+class Input;
 class Material;
 class SteeringWheel;
 }  // namespace platform
@@ -159,6 +160,10 @@ class SimpleCarController : public platform::Component {
   bool leftHeld() const;
   bool rightHeld() const;
   bool keyHeld(const char* name) const;
+  // A pad pedal's travel (0 without a pad).
+  float padPedal(float (*pedal)(const platform::Input&)) const;
+  // The pad's stick overrides the scheme's steering while it is pushed past its dead zone.
+  void steerByPad(int assignedControl);
   void setRearBrake(float torque);
   void setFrontSpring(float targetPosition);
   void setBodyDrag(float drag);

@@ -383,6 +383,7 @@ void UiSystem::gui(Engine&) {
   layout();
   routeTouches();
   routeKeys();
+  routeNavigation();
   if (config_.headless) return;
   layout();  // handlers may have shown or hidden widgets
   draw();

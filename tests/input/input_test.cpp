@@ -340,7 +340,7 @@ TEST_F(PadTest, PlugInOpensThePadAndItsStickAndButtonsArrive) {
   ASSERT_TRUE(in->gamepadConnected());
   EXPECT_EQ(in->gamepadCount(), 1);
   padA.axis(SDL_CONTROLLER_AXIS_LEFTX, -32768);
-  padA.axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+  padA.trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1);
   padA.button(SDL_CONTROLLER_BUTTON_A, true);
   step();
   EXPECT_FLOAT_EQ(in->gamepadAxis(GamepadAxis::LeftX), -1.0f);

@@ -25,6 +25,8 @@ class VirtualPad {
     desc.name = "citybus test pad";
     const int index = SDL_JoystickAttachVirtualEx(&desc);
     if (index >= 0) joystick_ = SDL_JoystickOpen(index);
+    trigger(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0);
+    trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
   }
   ~VirtualPad() { unplug(); }
   VirtualPad(const VirtualPad&) = delete;
@@ -36,6 +38,11 @@ class VirtualPad {
   // Axis values in SDL's range (-32768..32767; triggers 0..32767).
   void axis(SDL_GameControllerAxis a, int value) {
     if (joystick_) SDL_JoystickSetVirtualAxis(joystick_, a, static_cast<Sint16>(value));
+  }
+  // A trigger's travel 0..1. The raw axis spans SDL's whole range, which the controller
+  // mapping folds onto 0..32767, so a trigger at rest is the raw minimum.
+  void trigger(SDL_GameControllerAxis a, float amount) {
+    axis(a, static_cast<int>(-32768 + amount * 65535));
   }
   void button(SDL_GameControllerButton b, bool down) {
     if (joystick_) SDL_JoystickSetVirtualButton(joystick_, b, down ? 1 : 0);
