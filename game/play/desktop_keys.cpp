@@ -1,10 +1,11 @@
 #include "game/play/desktop_keys.h"
 
 #include "game/play/game_play.h"
-#include "game/play/pad_controls.h"
+#include "game/play/key_bindings.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/input/input.h"
+#include "platform/prefs/preferences.h"
 #include "platform/ui/ui_system.h"
 
 namespace {
@@ -67,23 +68,35 @@ void act(platform::Engine& engine, GamePlay* gp, DesktopAction action, bool down
 
 }  // namespace
 
+void DesktopKeys::start() {
+  // The Controls screen may have changed them since the last level.
+  KeyBindings::current().load(platform::Preferences::instance());
+}
+
 void DesktopKeys::update() {
   GamePlay* gp = GamePlay::instance;
   auto* input = engine().module<platform::Input>();
   if (!gp || !input) return;
-  for (const DesktopKey& k : kDesktopKeys) {
-    bool down = input->keyDown(k.key);
-    bool up = input->keyUp(k.key);
-    if (down || up) act(engine(), gp, k.action, down);
+  const KeyBindings& bindings = KeyBindings::current();
+  for (const BoundActionInfo& info : boundActions()) {
+    if (!info.desktop) continue;
+    for (std::string_view key : {std::string_view(bindings.key(info.action)), info.fixedKey}) {
+      if (key.empty()) continue;
+      bool down = input->keyDown(key);
+      bool up = input->keyUp(key);
+      if (down || up) act(engine(), gp, *info.desktop, down);
+    }
   }
   // The pad's buttons drive while the bus runs; on the pause and result panels they move the
   // interface's focus instead (A presses), and Start still resumes.
   const bool driving = gp->levelResult() == "running" && engine().time().timeScale() != 0;
   if (auto* ui = engine().module<platform::UiSystem>()) ui->setNavigation(!driving);
-  for (const PadButton& b : kPadButtons) {
-    if (!driving && b.action != DesktopAction::PauseResume) continue;
-    bool down = input->gamepadButtonDown(b.button);
-    bool up = input->gamepadButtonUp(b.button);
-    if (down || up) act(engine(), gp, b.action, down);
+  for (const BoundActionInfo& info : boundActions()) {
+    const std::string& button = bindings.pad(info.action);
+    if (!info.desktop || button.empty()) continue;
+    if (!driving && info.action != BoundAction::PauseResume) continue;
+    bool down = input->gamepadButtonDown(button);
+    bool up = input->gamepadButtonUp(button);
+    if (down || up) act(engine(), gp, *info.desktop, down);
   }
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/play/key_bindings.h"
 #include "game/play/pad_controls.h"
 #include "game/state/global_values.h"
 #include "game/vehicle/bus_links.h"
@@ -153,13 +154,13 @@ void SimpleCarController::AAUpdate() {
   UpdateWheelPoses();
 }
 
-bool SimpleCarController::keyHeld(const char* name) const {
+bool SimpleCarController::keyHeld(BoundAction action) const {
   auto* input = engine().module<platform::Input>();
-  return input && input->key(name);
+  return input && input->key(KeyBindings::current().key(action));
 }
 
 bool SimpleCarController::accelerateHeld() const {
-  return bus_links::readLevelInputs().accelerate || keyHeld("Up") ||
+  return bus_links::readLevelInputs().accelerate || keyHeld(BoundAction::Accelerate) ||
          padPedal(&pad_controls::throttle) > pad_controls::kPedalPressed;
 }
 
@@ -168,10 +169,10 @@ float SimpleCarController::padPedal(float (*pedal)(const platform::Input&)) cons
   return input && input->gamepadConnected() ? pedal(*input) : 0.0f;
 }
 bool SimpleCarController::leftHeld() const {
-  return bus_links::readLevelInputs().left || keyHeld("Left");
+  return bus_links::readLevelInputs().left || keyHeld(BoundAction::SteerLeft);
 }
 bool SimpleCarController::rightHeld() const {
-  return bus_links::readLevelInputs().right || keyHeld("Right");
+  return bus_links::readLevelInputs().right || keyHeld(BoundAction::SteerRight);
 }
 
 void SimpleCarController::setRearBrake(float torque) {
@@ -197,9 +198,9 @@ void SimpleCarController::GetInput() {
   // The pad's pedals are analogue: half a trigger is half the torque. Keys and the screen's
   // pedal give all of it.
   const float padThrottle = padPedal(&pad_controls::throttle);
-  const bool brake =
-      in.brake || keyHeld("Down") || padPedal(&pad_controls::brake) > pad_controls::kPedalPressed;
-  const bool fullThrottle = in.accelerate || keyHeld("Up");
+  const bool brake = in.brake || keyHeld(BoundAction::Brake) ||
+                     padPedal(&pad_controls::brake) > pad_controls::kPedalPressed;
+  const bool fullThrottle = in.accelerate || keyHeld(BoundAction::Accelerate);
   const bool accelerate = fullThrottle || padThrottle > pad_controls::kPedalPressed;
   const float throttle = fullThrottle ? 1.0f : padThrottle;
 

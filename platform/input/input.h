@@ -57,6 +57,9 @@ class Input : public EngineModule {
   bool keyDown(std::string_view name) const;  // went down this frame
   bool keyUp(std::string_view name) const;    // went up this frame
   bool anyKey() const { return !held_.empty(); }
+  // Every key and pad button that went down this frame (for a screen that asks for one).
+  const std::unordered_set<std::string>& keysDown() const { return down_; }
+  const std::unordered_set<std::string>& gamepadButtonsDown() const { return padDown_; }
 
   // Touches active this frame, ended ones included (phase Ended) for exactly one frame.
   const std::vector<Touch>& touches() const { return touches_; }

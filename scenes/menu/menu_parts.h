@@ -72,6 +72,7 @@ void buildRouteScreen(MenuBuild& m);
 void buildParkingLevels(MenuBuild& m);
 void buildGarage(MenuBuild& m);
 void buildSettings(MenuBuild& m);
+void buildControlsScreen(MenuBuild& m, platform::GameObject& settingsSheet);
 void buildDialogs(MenuBuild& m);
 
 }  // namespace scenes::menu

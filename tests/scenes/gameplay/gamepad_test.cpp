@@ -107,3 +107,35 @@ TEST(GameplayGamepad, TriggersDriveAndBrakeTheStickSteersAndStartPausesTheMenu) 
 
 }  // namespace
 }  // namespace gameplay_test
+
+#include "game/play/key_bindings.h"
+
+namespace gameplay_test {
+namespace {
+
+// The level reads the saved bindings when it starts: accelerate on W drives, Up no longer does,
+// and the hazard lights moved to G.
+TEST(GameplayKeyBindings, ARebindOfAccelerateToWDrivesTheBus) {
+  GameplayWorld w;
+  w.prefs_.setString("KeyMap", "Accelerate=W;Hazards=G");
+  w.engine.scenes().load("GamePlay");  // the level again, reading the save
+  w.frames(2);
+  ASSERT_EQ(KeyBindings::current().key(BoundAction::Accelerate), "W");
+  w.run(1.0);
+  w.keyDown("Up");
+  w.run(2.0);
+  EXPECT_LT(w.bus()->CurrentSpeed, 2.0f) << "Up is free now";
+  w.keyUp("Up");
+  w.keyDown("W");
+  w.run(4.0);
+  EXPECT_GT(w.bus()->CurrentSpeed, 10.0f) << "W accelerates";
+  EXPECT_FALSE(w.gamePlay()->hazardOn()) << "W is no longer the hazard lights";
+  w.keyUp("W");
+  w.keyDown("G");
+  w.frames(2);
+  EXPECT_TRUE(w.gamePlay()->hazardOn());
+  KeyBindings::current().resetToDefaults();
+}
+
+}  // namespace
+}  // namespace gameplay_test
