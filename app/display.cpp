@@ -59,7 +59,7 @@ bool Display::attach(platform::Engine& engine, std::optional<platform::InputScri
       if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
         window_->toggleFullscreen();
       }
-      input_->handleSdlEvent(e);
+      if (liveInput_) input_->handleSdlEvent(e);
     });
     window_->setResizeHandler(
         [this](int w, int h) { ui_->setWindowSize(static_cast<float>(w), static_cast<float>(h)); });

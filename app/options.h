@@ -37,6 +37,9 @@ struct Options {
   bool noVsync = false;
   bool widgetDemo = false;
   bool help = false;
+  // Replays: record this run's input, or play a recorded run back.
+  std::string recordPath;
+  std::string replayPath;
 };
 
 struct ParseResult {

@@ -132,7 +132,10 @@ class Input : public EngineModule {
   // Sideways tilt in g; holds until changed. clearTilt hands back to the device or stand-ins.
   // Takes effect at once (also within the current frame).
   void setTilt(float sidewaysG);
-  void clearTilt() { scriptTilt_.reset(); }
+  void clearTilt() {
+    if (recording_) record("untilt");
+    scriptTilt_.reset();
+  }
 
   // Translates one SDL event (keyboard, mouse, finger, controller, sensor, text, wheel).
   // Called by the window for every polled event. Defined in input_sdl.cpp.
@@ -146,8 +149,28 @@ class Input : public EngineModule {
   bool startSdlGamepads();
   void closeSdlDevices();
 
+  // --- Recording and replay ----------------------------------------------------------------
+  // Everything that reaches the frame state, from any source, with the frame it landed in.
+  // Kinds: "key down", "key up", "touch down", "touch move", "touch up", "axis", "button",
+  // "text", "wheel", "tilt", "untilt".
+  struct Recorded {
+    std::int64_t frame = 0;
+    std::string kind;
+    std::string name;  // key, button or text
+    int id = 0;        // touch id or axis
+    Vec2 position{0};  // touch position or wheel movement
+    float value = 0;   // axis value, button 1/0, tilt in g
+  };
+  void setRecording(bool on) { recording_ = on; }
+  const std::vector<Recorded>& recorded() const { return recorded_; }
+  // Plays a recording back: each entry lands in the frame it was recorded in. The caller keeps
+  // live devices and scripts away while it plays. False (and nothing set) for an unknown kind.
+  bool setReplay(std::vector<Recorded> events);
+  static bool knownRecordedKind(std::string_view kind);
+
   // --- Engine side --------------------------------------------------------------------------
   void beginFrame(Engine& engine) override;
+  void endFrame(Engine&) override { betweenFrames_ = true; }
   void shutdown(Engine&) override { closeSdlDevices(); }
   // Applies queued events now, without starting a new frame (for sources that run after
   // beginFrame in the same frame).
@@ -201,6 +224,14 @@ class Input : public EngineModule {
   std::vector<void*> controllers_;
   void releasePad();
   void* sensor_ = nullptr;
+
+  void record(std::string kind, std::string name = {}, int id = 0, Vec2 position = Vec2(0),
+              float value = 0);
+  void applyReplayFrame();
+  bool recording_ = false;
+  bool betweenFrames_ = true;  // a change made now lands in the next frame
+  std::vector<Recorded> recorded_;
+  std::deque<Recorded> replay_;
   std::unordered_map<std::int64_t, int> fingerIds_;
   int nextFingerId_ = 1;
 };

@@ -382,3 +382,45 @@ TEST_F(PadTest, FirstPadDrivesAndTheSecondTakesOverWhenItGoes) {
   EXPECT_FALSE(in->gamepadConnected());
   EXPECT_FALSE(in->rumble(1, 1, 100));  // nothing to shake
 }
+
+// --- Recording and replay ------------------------------------------------------------------------
+
+TEST_F(InputTest, ARecordingPlaysBackToTheSameFrameStates) {
+  in->setRecording(true);
+  std::vector<std::string> seen;
+  auto snapshot = [](const Input& i) {
+    return std::to_string(i.key("Up")) + std::to_string(i.keyDown("A")) +
+           std::to_string(i.keyUp("A")) + std::to_string(i.touchCount()) +
+           std::to_string(i.gamepadAxis(GamepadAxis::LeftX)) +
+           std::to_string(i.gamepadButton("a")) + std::to_string(i.acceleration().x) +
+           i.textTyped();
+  };
+  frame();
+  in->scriptKeyDown("Up");
+  in->scriptKeyDown("A");
+  in->scriptKeyUp("A");  // a tap inside one frame: spread over two, as live
+  in->scriptTouchDown(Vec2(10, 20));
+  seen.push_back((frame(), snapshot(*in)));
+  in->gamepadAxisEvent(GamepadAxis::LeftX, 0.25f);
+  in->gamepadButtonEvent("a", true);
+  in->scriptText("hi");
+  seen.push_back((frame(), snapshot(*in)));
+  in->setTilt(0.3f);
+  in->scriptTouchUp();
+  seen.push_back((frame(), snapshot(*in)));
+  in->scriptKeyUp("Up");
+  in->clearTilt();
+  seen.push_back((frame(), snapshot(*in)));
+
+  Engine other;
+  Input* again = other.addModule(std::make_unique<Input>());
+  ASSERT_TRUE(again->setReplay(in->recorded()));
+  other.frame(kFrame);
+  for (const std::string& want : seen) {
+    other.frame(kFrame);
+    EXPECT_EQ(snapshot(*again), want);
+  }
+  Input::Recorded bad;
+  bad.kind = "explode";
+  EXPECT_FALSE(again->setReplay({bad})) << "an unknown kind is refused";
+}
