@@ -398,6 +398,9 @@ void UiSystem::endFrame(Engine&) {
 void UiSystem::sceneUnloading(Engine&, Scene&) {
   widgets_.clear();
   index_.clear();
+  // A scene that turned the focus off (the driving display) does not keep it off for the next.
+  navFocus_.reset();
+  navigation_ = true;
 }
 
 }  // namespace platform

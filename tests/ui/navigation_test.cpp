@@ -107,3 +107,9 @@ TEST_F(NavTest, OffWhileDrivingClearsTheFocusAndIgnoresKeys) {
   EXPECT_EQ(focus(), "-");
   EXPECT_EQ(pressed, "");
 }
+
+TEST_F(NavTest, ANewSceneStartsWithTheFocusOnAgain) {
+  ui->setNavigation(false);
+  ui->sceneUnloading(engine, engine.activeScene());
+  EXPECT_TRUE(ui->navigation());
+}
