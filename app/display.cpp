@@ -42,6 +42,10 @@ bool Display::attach(platform::Engine& engine, std::optional<platform::InputScri
   tilt.left = "Z";
   tilt.right = "X";
   input_->setTiltKeys(tilt);
+  // Pads need the window's event pump; a headless run has none.
+  if (window_ && !input_->startSdlGamepads()) {
+    platform::log::warning(std::string("no gamepad support: ") + SDL_GetError());
+  }
   engine.addModule(std::make_unique<platform::PhysicsWorld>());
   engine.addModule(std::make_unique<platform::AudioSystem>(headless ? platform::AudioDevice::Silent
                                                                     : platform::AudioDevice::Auto));
@@ -79,7 +83,7 @@ bool Display::attach(platform::Engine& engine, std::optional<platform::InputScri
         default:
           break;
       }
-      input_->handleSdlEvent(e);
+      if (liveInput_) input_->handleSdlEvent(e);
     });
     window_->setResizeHandler(
         [this](int w, int h) { ui_->setWindowSize(static_cast<float>(w), static_cast<float>(h)); });

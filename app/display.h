@@ -36,6 +36,9 @@ class Display {
   // offscreen runs are reproducible).
   double frameSeconds();
 
+  // While a replay plays, the window's keys, mouse and pads do not reach the game.
+  void setLiveInput(bool on) { liveInput_ = on; }
+
   bool hasWindow() const { return window_ != nullptr; }
   platform::Renderer* renderer() const { return renderer_; }
   platform::UiSystem* ui() const { return ui_; }
@@ -58,6 +61,7 @@ class Display {
   platform::UiSystem* ui_ = nullptr;
   platform::Input* input_ = nullptr;
   double lastInputSeconds_ = 0;  // on the window's clock (SDL ticks)
+  bool liveInput_ = true;
 };
 
 }  // namespace app

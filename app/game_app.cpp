@@ -1,9 +1,12 @@
 #include "app/game_app.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <type_traits>
+#include <variant>
 
 #include "app/advert_report.h"
 #include "app/desktop_opener.h"
@@ -18,6 +21,7 @@
 #include "game/vehicle/bus_catalogue.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/input/input.h"
 #include "platform/prefs/data_directory.h"
 #include "platform/prefs/preferences.h"
 #include "platform/services/reachability.h"
@@ -113,7 +117,62 @@ bool GameApp::checkOutputFiles() const {
   check("--report", options_.reportPath);
   check("--screenshot", options_.screenshotPath);
   check("--dump-ui", options_.dumpUiPath);
+  check("--record", options_.recordPath);
   return ok;
+}
+
+int GameApp::loadReplay() {
+  if (!options_.recordPath.empty()) recording_.prefs = prefs_->entries();
+  if (options_.replayPath.empty()) return 0;
+  std::string error;
+  replay_ = readReplay(options_.replayPath, error);
+  if (!replay_) {
+    std::fprintf(stderr, "citybus: --replay %s: %s\n", options_.replayPath.c_str(), error.c_str());
+    return 2;
+  }
+  options_.seed = replay_->seed;
+  options_.mode = replay_->mode;
+  options_.route = replay_->route;
+  options_.autopilot = replay_->autopilot;
+  if (!options_.frames || *options_.frames > replay_->frames) options_.frames = replay_->frames;
+  // The recorded run's save, in memory: playing it back must not change the player's file.
+  auto store = std::make_unique<platform::Preferences>();
+  for (const platform::PrefEntry& e : replay_->prefs) {
+    std::visit(
+        [&](const auto& v) {
+          using T = std::decay_t<decltype(v)>;
+          if constexpr (std::is_same_v<T, int>) {
+            store->setInt(e.key, v);
+          } else if constexpr (std::is_same_v<T, float>) {
+            store->setFloat(e.key, v);
+          } else {
+            store->setString(e.key, v);
+          }
+        },
+        e.value);
+  }
+  installPrefRanges(*store);
+  platform::Preferences::setInstance(store.get());
+  prefs_ = std::move(store);
+  if (!options_.recordPath.empty()) recording_.prefs = replay_->prefs;
+  return 0;
+}
+
+bool GameApp::writeRecording() {
+  recording_.seed = options_.seed;
+  recording_.mode = options_.mode;
+  recording_.route = options_.route;
+  recording_.autopilot = options_.autopilot;
+  recording_.frames = framesRun_;
+  // Fixed steps (headless, offscreen) need no list: the replay steps 1/60 s as well.
+  const bool fixed = std::all_of(recording_.frameSeconds.begin(), recording_.frameSeconds.end(),
+                                 [](double dt) { return dt == 1.0 / 60.0; });
+  if (fixed) recording_.frameSeconds.clear();
+  if (auto* input = engine_->module<platform::Input>()) recording_.events = input->recorded();
+  std::string error = writeReplay(options_.recordPath, recording_);
+  if (error.empty()) return true;
+  std::fprintf(stderr, "citybus: --record %s: %s\n", options_.recordPath.c_str(), error.c_str());
+  return false;
 }
 
 int GameApp::loadScript() {
@@ -133,6 +192,13 @@ bool GameApp::buildEngine() {
   engine_ = std::make_unique<platform::Engine>(config);
   display_ = std::make_unique<Display>(options_);
   if (!display_->attach(*engine_, std::move(script_))) return false;
+  if (auto* input = engine_->module<platform::Input>()) {
+    if (!options_.recordPath.empty()) input->setRecording(true);
+    if (replay_) {
+      input->setReplay(replay_->events);
+      display_->setLiveInput(false);
+    }
+  }
 
   scenes::RunSetup setup;
   setup.mode = options_.mode;
@@ -176,6 +242,10 @@ void GameApp::loop() {
     display_->paceFrames(engine_->activeScene().name() == kMenuScene);
     double dt = display_->frameSeconds();
     const Clock::time_point frameStart = Clock::now();
+    if (replay_ && framesRun_ < static_cast<long long>(replay_->frameSeconds.size())) {
+      dt = replay_->frameSeconds[static_cast<std::size_t>(framesRun_)];
+    }
+    if (!options_.recordPath.empty()) recording_.frameSeconds.push_back(dt);
     engine_->frame(dt);
     // The frame's wall time includes the swap, where a software renderer does most of its work.
     const double frameMs =
@@ -252,6 +322,7 @@ bool GameApp::finish() {
   // Saved before the report is written, so the report's save_error tells whether the file
   // holds the coins it lists.
   prefs_->save();
+  if (!options_.recordPath.empty()) ok = writeRecording() && ok;
   if (!options_.reportPath.empty()) ok = report_.write(options_.reportPath) && ok;
   engine_->shutdown();
   // The quit callbacks may have written more; a run whose last save failed fails.
@@ -267,6 +338,7 @@ int GameApp::run() {
   }
   if (!checkOutputFiles()) return 1;
   if (int refused = loadScript()) return refused;
+  if (int refused = loadReplay()) return refused;
   if (!buildEngine()) return 1;
   // Scenes are built at the end of a frame, so a bad content file surfaces from inside the
   // loop; its message names the file, the entry and the fault. The save file is still

@@ -12,6 +12,7 @@
 #include "app/display.h"
 #include "app/frame_stats.h"
 #include "app/options.h"
+#include "app/replay.h"
 #include "app/report.h"
 
 namespace platform {
@@ -37,6 +38,10 @@ class GameApp {
   // 0, or 2 (printed) when the --input-script file is refused.
   int loadScript();
   bool buildEngine();
+  // --replay: the recorded start in place of the command line's, and a memory-only save
+  // holding the recorded values. 0, or 2 (printed) when the file is refused.
+  int loadReplay();
+  bool writeRecording();
   void loop();
   void printProgress(double fps, double frameMs) const;
   // Writes the output files and commits the save; false when a file could not be written or
@@ -54,6 +59,8 @@ class GameApp {
   std::optional<platform::InputScript> script_;
   Report report_;
   FrameTimes frameTimes_;
+  std::optional<Replay> replay_;  // what --replay plays
+  Replay recording_;              // what --record writes
   long long framesRun_ = 0;
   double secondsRun_ = 0;
 };

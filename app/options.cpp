@@ -82,6 +82,10 @@ For maintainers and tests
                         exit status 2); at most 256 lines run in one frame, the rest in the
                         next frames
   --dump-ui FILE        write the widget tree as JSON on exit
+  --record FILE         write a replay of this run on exit: its seed, start, the save's values
+                        and every input with its frame number (and each frame's time step)
+  --replay FILE         play a recorded run back from its own start and input, to the same
+                        report; the save file is not touched (no --input-script with it)
   --widget-demo         show the widget demo screen
   --help                this text
 
@@ -198,6 +202,10 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
       o.adFill = f;
     } else if (a == "--widget-demo") {
       o.widgetDemo = true;
+    } else if (a == "--record") {
+      if (!value(o.recordPath) || o.recordPath.empty()) return fail("--record needs a file");
+    } else if (a == "--replay") {
+      if (!value(o.replayPath) || o.replayPath.empty()) return fail("--replay needs a file");
     } else {
       return fail("unknown option \"" + a + "\" (see --help)");
     }
@@ -207,6 +215,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     return fail("--parking cannot be combined with --route or --mode");
   if (o.challenge && (o.route || !o.mode.empty()))
     return fail("--challenge cannot be combined with --mode or --route");
+  if (!o.replayPath.empty() && !o.inputScriptPath.empty())
+    return fail("--replay plays the recorded input; it takes no --input-script");
   if (!o.screenshotPath.empty() && o.display == DisplayMode::Headless)
     return fail("--screenshot needs a window or --offscreen; a headless run draws nothing");
   return r;

@@ -43,6 +43,9 @@ struct Options {
   // Adverts and the network.
   bool offline = false;          // the network is unreachable for the run
   std::optional<double> adFill;  // both advert networks' fill rate, 0..1
+  // Replays: record this run's input, or play a recorded run back.
+  std::string recordPath;
+  std::string replayPath;
 };
 
 struct ParseResult {

@@ -1,69 +1,102 @@
 #include "game/play/desktop_keys.h"
 
 #include "game/play/game_play.h"
+#include "game/play/key_bindings.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/input/input.h"
+#include "platform/prefs/preferences.h"
+#include "platform/ui/ui_system.h"
+
+namespace {
+
+// One press (down) or release (up) of a table entry, from the keyboard or the pad.
+void act(platform::Engine& engine, GamePlay* gp, DesktopAction action, bool down) {
+  switch (action) {
+    case DesktopAction::Horn:
+      gp->ToggleHorn(down);
+      break;
+    case DesktopAction::Brake:
+      gp->ToogleBrake(down);
+      break;
+    case DesktopAction::EngineStart:
+      down ? gp->CarStart() : gp->keyUp();
+      break;
+    default:
+      if (!down) break;
+      switch (action) {
+        case DesktopAction::LeftIndicator:
+          gp->ToggleLeftIndicator();
+          break;
+        case DesktopAction::RightIndicator:
+          gp->ToggleRightIndicator();
+          break;
+        case DesktopAction::Hazards:
+          gp->ToggleDoubleIndicator();
+          break;
+        case DesktopAction::MainView:
+          gp->ToggleMainView();
+          break;
+        case DesktopAction::HeadLights:
+          gp->ToggleHeadLights();
+          break;
+        case DesktopAction::Doors:
+          gp->ToggleDoors();
+          break;
+        case DesktopAction::Direction:
+          gp->ChangeDirection();
+          break;
+        case DesktopAction::Camera:
+          gp->ChangeCamera();
+          break;
+        case DesktopAction::Neutral:
+          gp->nutralMode();
+          break;
+        case DesktopAction::PauseResume: {
+          // Result screens keep their own buttons; the key only toggles a running level.
+          if (gp->levelResult() != "running") break;
+          auto* panel = gp->Pause_Panel.get();
+          bool paused = panel ? panel->activeSelf() : engine.time().timeScale() == 0;
+          paused ? gp->Resume() : gp->Pause();
+          break;
+        }
+        default:
+          break;
+      }
+  }
+}
+
+}  // namespace
+
+void DesktopKeys::start() {
+  // The Controls screen may have changed them since the last level.
+  KeyBindings::current().load(platform::Preferences::instance());
+}
 
 void DesktopKeys::update() {
   GamePlay* gp = GamePlay::instance;
   auto* input = engine().module<platform::Input>();
   if (!gp || !input) return;
-  for (const DesktopKey& k : kDesktopKeys) {
-    bool down = input->keyDown(k.key);
-    bool up = input->keyUp(k.key);
-    if (!down && !up) continue;
-    switch (k.action) {
-      case DesktopAction::Horn:
-        gp->ToggleHorn(down);
-        break;
-      case DesktopAction::Brake:
-        gp->ToogleBrake(down);
-        break;
-      case DesktopAction::EngineStart:
-        down ? gp->CarStart() : gp->keyUp();
-        break;
-      default:
-        if (!down) break;
-        switch (k.action) {
-          case DesktopAction::LeftIndicator:
-            gp->ToggleLeftIndicator();
-            break;
-          case DesktopAction::RightIndicator:
-            gp->ToggleRightIndicator();
-            break;
-          case DesktopAction::Hazards:
-            gp->ToggleDoubleIndicator();
-            break;
-          case DesktopAction::MainView:
-            gp->ToggleMainView();
-            break;
-          case DesktopAction::HeadLights:
-            gp->ToggleHeadLights();
-            break;
-          case DesktopAction::Doors:
-            gp->ToggleDoors();
-            break;
-          case DesktopAction::Direction:
-            gp->ChangeDirection();
-            break;
-          case DesktopAction::Camera:
-            gp->ChangeCamera();
-            break;
-          case DesktopAction::Neutral:
-            gp->nutralMode();
-            break;
-          case DesktopAction::PauseResume: {
-            // Result screens keep their own buttons; the key only toggles a running level.
-            if (gp->levelResult() != "running") break;
-            auto* panel = gp->Pause_Panel.get();
-            bool paused = panel ? panel->activeSelf() : engine().time().timeScale() == 0;
-            paused ? gp->Resume() : gp->Pause();
-            break;
-          }
-          default:
-            break;
-        }
+  const KeyBindings& bindings = KeyBindings::current();
+  for (const BoundActionInfo& info : boundActions()) {
+    if (!info.desktop) continue;
+    for (std::string_view key : {std::string_view(bindings.key(info.action)), info.fixedKey}) {
+      if (key.empty()) continue;
+      bool down = input->keyDown(key);
+      bool up = input->keyUp(key);
+      if (down || up) act(engine(), gp, *info.desktop, down);
     }
+  }
+  // The pad's buttons drive while the bus runs; on the pause and result panels they move the
+  // interface's focus instead (A presses), and Start still resumes.
+  const bool driving = gp->levelResult() == "running" && engine().time().timeScale() != 0;
+  if (auto* ui = engine().module<platform::UiSystem>()) ui->setNavigation(!driving);
+  for (const BoundActionInfo& info : boundActions()) {
+    const std::string& button = bindings.pad(info.action);
+    if (!info.desktop || button.empty()) continue;
+    if (!driving && info.action != BoundAction::PauseResume) continue;
+    bool down = input->gamepadButtonDown(button);
+    bool up = input->gamepadButtonUp(button);
+    if (down || up) act(engine(), gp, *info.desktop, down);
   }
 }

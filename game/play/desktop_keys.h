@@ -54,7 +54,9 @@ inline constexpr std::array<DesktopKey, 15> kDesktopKeys{{
 // The arrow keys, read by the bus itself; help screens list them with the table.
 inline constexpr std::string_view kArrowKeysLabel = "Up accelerate, Down brake, Left / Right steer";
 
+// Reads the player's bindings (key_bindings.h); this table is their defaults.
 class DesktopKeys : public platform::Component {
  public:
+  void start() override;
   void update() override;
 };

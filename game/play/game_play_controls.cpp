@@ -6,6 +6,7 @@
 
 #include "game/audio/audio_manager.h"
 #include "game/play/game_play.h"
+#include "game/play/key_bindings.h"
 #include "game/play/level_links.h"
 #include "game/play/play_helpers.h"
 #include "game/state/global_values.h"
@@ -202,7 +203,7 @@ bool GamePlay::rightLampLit() const {
 bool GamePlay::driveBlockedByDoors() const {
   if (!doorsOpen()) return false;
   const auto* input = engine().module<platform::Input>();
-  return Accelerate || (input && input->key("Up"));
+  return Accelerate || (input && input->key(KeyBindings::current().key(BoundAction::Accelerate)));
 }
 
 void GamePlay::ToggleHorn(bool flag) {

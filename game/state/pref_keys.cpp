@@ -107,6 +107,9 @@ constexpr PrefKey kKeys[] = {
     {"PlayerName", PrefType::String, 0, kMaxPlayerNameChars, OutOfRange::NearestBound, {}},
     choice("CurrentLevel", 0, kCareerRoutes),
     count("AdTry", 0, 1000),
+    // The Controls screen's keys and pad buttons: "Accelerate=W;Horn=H;...".
+    {"KeyMap", PrefType::String, 0, 1024, OutOfRange::NearestBound, {}},
+    {"PadMap", PrefType::String, 0, 1024, OutOfRange::NearestBound, {}},
 };
 
 constexpr PrefKey kFamilies[] = {

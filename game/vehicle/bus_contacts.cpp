@@ -15,10 +15,12 @@
 #include "game/state/global_values.h"
 #include "game/vehicle/simple_car_controller.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
+#include "platform/input/input.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
 #include "platform/physics/rigid_body.h"
@@ -168,6 +170,8 @@ void BusContacts::CrashWith(const std::string& tag) {
   if (AudioManager* audio = AudioManager::instance) {
     if (auto* s = audio->CollisionSound.get()) s->play();
   }
+  // The pad shakes with the bang where it has motors; pads without stay still.
+  if (auto* input = engine().module<platform::Input>()) input->rumble(0.9f, 0.6f, 350);
   GamePlay* gp = GamePlay::instance;
   if (!gp) return;
   const int last = gp->CollisionAmountAllowed - 1;

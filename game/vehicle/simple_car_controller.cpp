@@ -7,6 +7,8 @@
 #include <cmath>
 #include <string>
 
+#include "game/play/key_bindings.h"
+#include "game/play/pad_controls.h"
 #include "game/state/global_values.h"
 #include "game/vehicle/bus_links.h"
 #include "platform/audio/audio_listener.h"
@@ -152,19 +154,25 @@ void SimpleCarController::AAUpdate() {
   UpdateWheelPoses();
 }
 
-bool SimpleCarController::keyHeld(const char* name) const {
+bool SimpleCarController::keyHeld(BoundAction action) const {
   auto* input = engine().module<platform::Input>();
-  return input && input->key(name);
+  return input && input->key(KeyBindings::current().key(action));
 }
 
 bool SimpleCarController::accelerateHeld() const {
-  return bus_links::readLevelInputs().accelerate || keyHeld("Up");
+  return bus_links::readLevelInputs().accelerate || keyHeld(BoundAction::Accelerate) ||
+         padPedal(&pad_controls::throttle) > pad_controls::kPedalPressed;
+}
+
+float SimpleCarController::padPedal(float (*pedal)(const platform::Input&)) const {
+  auto* input = engine().module<platform::Input>();
+  return input && input->gamepadConnected() ? pedal(*input) : 0.0f;
 }
 bool SimpleCarController::leftHeld() const {
-  return bus_links::readLevelInputs().left || keyHeld("Left");
+  return bus_links::readLevelInputs().left || keyHeld(BoundAction::SteerLeft);
 }
 bool SimpleCarController::rightHeld() const {
-  return bus_links::readLevelInputs().right || keyHeld("Right");
+  return bus_links::readLevelInputs().right || keyHeld(BoundAction::SteerRight);
 }
 
 void SimpleCarController::setRearBrake(float torque) {
@@ -187,8 +195,14 @@ void SimpleCarController::setFrontSpring(float targetPosition) {
 
 void SimpleCarController::GetInput() {
   const bus_links::LevelInputs in = bus_links::readLevelInputs();
-  const bool brake = in.brake || keyHeld("Down");
-  const bool accelerate = in.accelerate || keyHeld("Up");
+  // The pad's pedals are analogue: half a trigger is half the torque. Keys and the screen's
+  // pedal give all of it.
+  const float padThrottle = padPedal(&pad_controls::throttle);
+  const bool brake = in.brake || keyHeld(BoundAction::Brake) ||
+                     padPedal(&pad_controls::brake) > pad_controls::kPedalPressed;
+  const bool fullThrottle = in.accelerate || keyHeld(BoundAction::Accelerate);
+  const bool accelerate = fullThrottle || padThrottle > pad_controls::kPedalPressed;
+  const float throttle = fullThrottle ? 1.0f : padThrottle;
 
   if (brake) {
     WC_targetDistance = CurrentSpeed > 1 ? WC_targetDistance2 + kNoseDive : WC_targetDistance2;
@@ -212,10 +226,10 @@ void SimpleCarController::GetInput() {
       isBrakeSoundOn = false;
     }
     if (in.direction == -1) {
-      m_verticalInput = -1;
+      m_verticalInput = -throttle;
       MotorForce = 2 * MaxMotorForce;
     } else {
-      m_verticalInput = 1;
+      m_verticalInput = throttle;
     }
   } else {
     WC_targetDistance = WC_targetDistance2;
@@ -235,6 +249,7 @@ void SimpleCarController::GetInput() {
   } else {
     Steer_By_Tilt();
   }
+  steerByPad(in.assignedControl);
 
   setFrontSpring(WC_targetDistance);
 

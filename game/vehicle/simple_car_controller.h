@@ -32,7 +32,10 @@ namespace bus_links {
 struct LevelInputs;
 }  // namespace bus_links
 
+enum class BoundAction;
+
 namespace platform {
+class Input;
 class Material;
 class SteeringWheel;
 }  // namespace platform
@@ -158,7 +161,12 @@ class SimpleCarController : public platform::Component {
   bool accelerateHeld() const;
   bool leftHeld() const;
   bool rightHeld() const;
-  bool keyHeld(const char* name) const;
+  // The player's key for a pedal or steering direction is held.
+  bool keyHeld(BoundAction action) const;
+  // A pad pedal's travel (0 without a pad).
+  float padPedal(float (*pedal)(const platform::Input&)) const;
+  // The pad's stick overrides the scheme's steering while it is pushed past its dead zone.
+  void steerByPad(int assignedControl);
   void setRearBrake(float torque);
   void setFrontSpring(float targetPosition);
   void setBodyDrag(float drag);

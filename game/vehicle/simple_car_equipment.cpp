@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "game/play/pad_controls.h"
 #include "game/state/global_values.h"
 #include "game/vehicle/bus_links.h"
 #include "game/vehicle/simple_car_controller.h"
@@ -83,6 +84,18 @@ void SimpleCarController::Steer_By_SteeringWheel() {
     rollTowards(m_horizontalInput < 0 ? -1 : 1);
   }
   turnCabWheel(m_horizontalInput);
+}
+
+void SimpleCarController::steerByPad(int assignedControl) {
+  // The tilt scheme already reads the stick as its stand-in for a tilted device.
+  if (assignedControl != 0 && assignedControl != 1) return;
+  auto* input = engine().module<platform::Input>();
+  if (!input || !input->gamepadConnected()) return;
+  const float stick = pad_controls::steer(*input);
+  if (stick == 0) return;
+  m_horizontalInput = stick;
+  rollTowards(stick < 0 ? -1 : 1);
+  turnCabWheel(stick);
 }
 
 void SimpleCarController::Steer_By_Tilt() {

@@ -61,6 +61,68 @@ bool Input::gamepadButtonDown(std::string_view name) const {
   return padDown_.count(std::string(name)) > 0;
 }
 
+void Input::record(std::string kind, std::string name, int id, Vec2 position, float value) {
+  const std::int64_t frame = betweenFrames_ ? lastFrame_ + 1 : lastFrame_;
+  recorded_.push_back({frame, std::move(kind), std::move(name), id, position, value});
+}
+
+bool Input::knownRecordedKind(std::string_view kind) {
+  for (std::string_view k : {"key down", "key up", "touch down", "touch move", "touch up", "axis",
+                             "button", "text", "wheel", "tilt", "untilt"}) {
+    if (k == kind) return true;
+  }
+  return false;
+}
+
+bool Input::setReplay(std::vector<Recorded> events) {
+  for (const Recorded& r : events) {
+    if (!knownRecordedKind(r.kind)) return false;
+  }
+  replay_.assign(events.begin(), events.end());
+  return true;
+}
+
+void Input::applyReplayFrame() {
+  // Recorded events go ahead of anything queued: in the recorded run they were what reached
+  // this frame, in this order.
+  std::vector<Event> frame;
+  while (!replay_.empty() && replay_.front().frame <= lastFrame_) {
+    Recorded r = std::move(replay_.front());
+    replay_.pop_front();
+    const std::string& k = r.kind;
+    if (k == "tilt") {
+      setTilt(r.value);
+    } else if (k == "untilt") {
+      clearTilt();
+    } else if (k == "text") {
+      pendingText_ += r.name;
+    } else if (k == "wheel") {
+      pendingWheel_ += r.position;
+    } else {
+      EventKind kind = k == "key down"     ? EventKind::KeyDown
+                       : k == "key up"     ? EventKind::KeyUp
+                       : k == "touch down" ? EventKind::TouchDown
+                       : k == "touch move" ? EventKind::TouchMove
+                       : k == "touch up"   ? EventKind::TouchUp
+                       : k == "axis"       ? EventKind::Axis
+                                           : EventKind::Button;
+      frame.push_back({kind, std::move(r.name), r.id, r.position, r.value});
+    }
+  }
+  queue_.insert(queue_.begin(), frame.begin(), frame.end());
+}
+
+bool Input::gamepadButtonUp(std::string_view name) const {
+  return padUp_.count(std::string(name)) > 0;
+}
+
+void Input::releasePad() {
+  for (int i = 0; i < static_cast<int>(GamepadAxis::Count); ++i) {
+    gamepadAxisEvent(static_cast<GamepadAxis>(i), 0);
+  }
+  for (const std::string& name : padHeld_) gamepadButtonEvent(name, false);
+}
+
 void Input::setScreen(float widthPx, float heightPx, float pixelsPerUnit) {
   if (widthPx > 0 && heightPx > 0) windowPx_ = Vec2(widthPx, heightPx);
   pixelsPerUnit_ = pixelsPerUnit > 0 ? pixelsPerUnit : 1;
@@ -90,6 +152,7 @@ void Input::gamepadButtonEvent(std::string_view name, bool down) {
 
 void Input::beginFrame(Engine& engine) {
   lastFrame_ = engine.time().frameCount();
+  betweenFrames_ = false;
   advance(engine.time().unscaledDeltaTime());
 }
 
@@ -112,6 +175,7 @@ void Input::advance(float unscaledDt) {
   std::vector<Event> deferred;
   deferred.swap(deferred_);
   for (const Event& e : deferred) apply(e);
+  applyReplayFrame();
   applyQueued();
   updateTilt(unscaledDt);
 }
@@ -119,6 +183,15 @@ void Input::advance(float unscaledDt) {
 void Input::applyQueued() {
   std::vector<Event> queue;
   queue.swap(queue_);
+  if (recording_) {
+    static constexpr const char* kKinds[] = {"key down", "key up", "touch down", "touch move",
+                                             "touch up", "axis",   "button"};
+    for (const Event& e : queue) {
+      record(kKinds[static_cast<int>(e.kind)], e.name, e.id, e.position, e.value);
+    }
+    if (!pendingText_.empty()) record("text", pendingText_);
+    if (pendingWheel_ != Vec2(0)) record("wheel", {}, 0, pendingWheel_);
+  }
   for (const Event& e : queue) apply(e);
   wheel_ += pendingWheel_;
   pendingWheel_ = Vec2(0);
@@ -185,6 +258,8 @@ void Input::apply(const Event& e) {
     case EventKind::Button:
       if (e.value > 0) {
         if (padHeld_.insert(e.name).second) padDown_.insert(e.name);
+      } else if (padDown_.count(e.name)) {
+        deferred_.push_back(e);  // as with keys: a tap inside one frame still shows as a press
       } else if (padHeld_.erase(e.name)) {
         padUp_.insert(e.name);
       }
@@ -194,6 +269,7 @@ void Input::apply(const Event& e) {
 
 void Input::setTilt(float sidewaysG) {
   if (!std::isfinite(sidewaysG)) sidewaysG = 0;
+  if (recording_) record("tilt", {}, 0, Vec2(0), sidewaysG);
   scriptTilt_ = sidewaysG;
   updateTilt(0);
 }

@@ -57,6 +57,9 @@ class Input : public EngineModule {
   bool keyDown(std::string_view name) const;  // went down this frame
   bool keyUp(std::string_view name) const;    // went up this frame
   bool anyKey() const { return !held_.empty(); }
+  // Every key and pad button that went down this frame (for a screen that asks for one).
+  const std::unordered_set<std::string>& keysDown() const { return down_; }
+  const std::unordered_set<std::string>& gamepadButtonsDown() const { return padDown_; }
 
   // Touches active this frame, ended ones included (phase Ended) for exactly one frame.
   const std::vector<Touch>& touches() const { return touches_; }
@@ -68,7 +71,12 @@ class Input : public EngineModule {
   float gamepadAxis(GamepadAxis axis) const;
   bool gamepadButton(std::string_view name) const;
   bool gamepadButtonDown(std::string_view name) const;
+  bool gamepadButtonUp(std::string_view name) const;
   bool gamepadConnected() const { return gamepadConnected_; }
+  // Pads plugged in; the first one opened drives, the others wait until it goes.
+  int gamepadCount() const { return static_cast<int>(controllers_.size()); }
+  // Shakes the driving pad (strengths 0..1) where it has motors; false when it has none.
+  bool rumble(float low, float high, int milliseconds);
 
   // Acceleration in g, device axes: x sideways (positive to the right), y up the screen, z out
   // of the screen. With the device held upright and level this reads (0, -1, 0). Sources, in
@@ -124,18 +132,45 @@ class Input : public EngineModule {
   // Sideways tilt in g; holds until changed. clearTilt hands back to the device or stand-ins.
   // Takes effect at once (also within the current frame).
   void setTilt(float sidewaysG);
-  void clearTilt() { scriptTilt_.reset(); }
+  void clearTilt() {
+    if (recording_) record("untilt");
+    scriptTilt_.reset();
+  }
 
   // Translates one SDL event (keyboard, mouse, finger, controller, sensor, text, wheel).
   // Called by the window for every polled event. Defined in input_sdl.cpp.
   void handleSdlEvent(const SDL_Event& event);
-  // Opens the first game controller and the accelerometer, if any. Needs SDL initialised with
-  // the game controller and sensor subsystems; harmless otherwise.
+  // Opens every game controller and the accelerometer, if any. Needs SDL initialised with
+  // the game controller and sensor subsystems; harmless otherwise. Pads plugged in later are
+  // opened as their events arrive.
   void openSdlDevices();
+  // Starts SDL's game controller subsystem (with its mapping database) and opens the pads.
+  // False when SDL cannot start it; the game then plays without a pad.
+  bool startSdlGamepads();
   void closeSdlDevices();
+
+  // --- Recording and replay ----------------------------------------------------------------
+  // Everything that reaches the frame state, from any source, with the frame it landed in.
+  // Kinds: "key down", "key up", "touch down", "touch move", "touch up", "axis", "button",
+  // "text", "wheel", "tilt", "untilt".
+  struct Recorded {
+    std::int64_t frame = 0;
+    std::string kind;
+    std::string name;  // key, button or text
+    int id = 0;        // touch id or axis
+    Vec2 position{0};  // touch position or wheel movement
+    float value = 0;   // axis value, button 1/0, tilt in g
+  };
+  void setRecording(bool on) { recording_ = on; }
+  const std::vector<Recorded>& recorded() const { return recorded_; }
+  // Plays a recording back: each entry lands in the frame it was recorded in. The caller keeps
+  // live devices and scripts away while it plays. False (and nothing set) for an unknown kind.
+  bool setReplay(std::vector<Recorded> events);
+  static bool knownRecordedKind(std::string_view kind);
 
   // --- Engine side --------------------------------------------------------------------------
   void beginFrame(Engine& engine) override;
+  void endFrame(Engine&) override { betweenFrames_ = true; }
   void shutdown(Engine&) override { closeSdlDevices(); }
   // Applies queued events now, without starting a new frame (for sources that run after
   // beginFrame in the same frame).
@@ -185,8 +220,18 @@ class Input : public EngineModule {
   std::int64_t lastFrame_ = -1;
 
   // SDL devices (opaque here) and SDL finger ids mapped to small touch ids.
-  void* controller_ = nullptr;
+  // Open pads in the order they came; the front one drives.
+  std::vector<void*> controllers_;
+  void releasePad();
   void* sensor_ = nullptr;
+
+  void record(std::string kind, std::string name = {}, int id = 0, Vec2 position = Vec2(0),
+              float value = 0);
+  void applyReplayFrame();
+  bool recording_ = false;
+  bool betweenFrames_ = true;  // a change made now lands in the next frame
+  std::vector<Recorded> recorded_;
+  std::deque<Recorded> replay_;
   std::unordered_map<std::int64_t, int> fingerIds_;
   int nextFingerId_ = 1;
 };

@@ -2,6 +2,8 @@
 // file includes SDL, so headless builds and tests never touch a device.
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "platform/input/input.h"
 
 namespace platform {
@@ -45,14 +47,37 @@ Vec3 accelerationInScreenAxes(const float* v) {
 
 }  // namespace
 
+namespace {
+
+SDL_GameController* pad(void* p) {
+  return static_cast<SDL_GameController*>(p);
+}
+
+SDL_JoystickID padId(void* p) {
+  return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad(p)));
+}
+
+}  // namespace
+
+bool Input::startSdlGamepads() {
+  if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER) && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+    return false;
+  }
+  openSdlDevices();
+  return true;
+}
+
 void Input::openSdlDevices() {
-  if (!controller_ && SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
+  if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
     for (int i = 0; i < SDL_NumJoysticks(); ++i) {
       if (!SDL_IsGameController(i)) continue;
-      controller_ = SDL_GameControllerOpen(i);
-      if (controller_) break;
+      const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(i);
+      bool open = std::any_of(controllers_.begin(), controllers_.end(),
+                              [&](void* c) { return padId(c) == id; });
+      if (open) continue;
+      if (SDL_GameController* c = SDL_GameControllerOpen(i)) controllers_.push_back(c);
     }
-    gamepadConnected_ = controller_ != nullptr;
+    gamepadConnected_ = !controllers_.empty();
   }
   if (!sensor_ && SDL_WasInit(SDL_INIT_SENSOR)) {
     for (int i = 0; i < SDL_NumSensors(); ++i) {
@@ -64,11 +89,18 @@ void Input::openSdlDevices() {
 }
 
 void Input::closeSdlDevices() {
-  if (controller_) SDL_GameControllerClose(static_cast<SDL_GameController*>(controller_));
+  for (void* c : controllers_) SDL_GameControllerClose(pad(c));
   if (sensor_) SDL_SensorClose(static_cast<SDL_Sensor*>(sensor_));
-  controller_ = nullptr;
+  controllers_.clear();
   sensor_ = nullptr;
   gamepadConnected_ = false;
+}
+
+bool Input::rumble(float low, float high, int milliseconds) {
+  if (controllers_.empty()) return false;
+  auto strength = [](float v) { return static_cast<Uint16>(std::clamp(v, 0.0f, 1.0f) * 0xFFFF); };
+  return SDL_GameControllerRumble(pad(controllers_.front()), strength(low), strength(high),
+                                  static_cast<Uint32>(std::max(0, milliseconds))) == 0;
 }
 
 void Input::handleSdlEvent(const SDL_Event& event) {
@@ -121,22 +153,29 @@ void Input::handleSdlEvent(const SDL_Event& event) {
     case SDL_CONTROLLERDEVICEADDED:
       openSdlDevices();
       break;
-    case SDL_CONTROLLERDEVICEREMOVED:
-      if (controller_ &&
-          SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(
-              static_cast<SDL_GameController*>(controller_))) == event.cdevice.which) {
-        SDL_GameControllerClose(static_cast<SDL_GameController*>(controller_));
-        controller_ = nullptr;
-        gamepadConnected_ = false;
-      }
+    case SDL_CONTROLLERDEVICEREMOVED: {
+      auto it = std::find_if(controllers_.begin(), controllers_.end(),
+                             [&](void* c) { return padId(c) == event.cdevice.which; });
+      if (it == controllers_.end()) break;
+      // A pad pulled out mid-turn must not leave its stick or trigger held; the next pad
+      // starts from rest.
+      if (it == controllers_.begin()) releasePad();
+      SDL_GameControllerClose(pad(*it));
+      controllers_.erase(it);
+      gamepadConnected_ = !controllers_.empty();
       break;
+    }
     case SDL_CONTROLLERAXISMOTION: {
+      if (controllers_.empty() || event.caxis.which != padId(controllers_.front())) break;
       GamepadAxis axis = toAxis(event.caxis.axis);
-      if (axis != GamepadAxis::Count) gamepadAxisEvent(axis, event.caxis.value / 32767.0f);
+      if (axis != GamepadAxis::Count) {
+        gamepadAxisEvent(axis, std::max(-1.0f, event.caxis.value / 32767.0f));
+      }
       break;
     }
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
+      if (controllers_.empty() || event.cbutton.which != padId(controllers_.front())) break;
       const char* name = SDL_GameControllerGetStringForButton(
           static_cast<SDL_GameControllerButton>(event.cbutton.button));
       if (name) gamepadButtonEvent(name, event.type == SDL_CONTROLLERBUTTONDOWN);

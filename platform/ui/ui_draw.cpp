@@ -480,6 +480,17 @@ void UiSystem::draw() {
     }
   }
 
+  // The navigation focus: a bright ring that reads on any button colour.
+  if (Selectable* f = navFocus_.get(); f && f->isInteractable()) {
+    if (const LaidOutWidget* w = laidOutFor(&f->gameObject())) {
+      const float grow = 4 * w->pixelsPerUnit;
+      const Rect& r = w->pixelRect;
+      dl->AddRect(
+          ImVec2(r.x - grow, r.y - grow), ImVec2(r.x + r.width + grow, r.y + r.height + grow),
+          col(Color::rgba8(255, 214, 64), 1), 10 * w->pixelsPerUnit, 0, 3 * w->pixelsPerUnit);
+    }
+  }
+
   for (const LabelRecord& l : labels_) {
     drawTextIn(dl, *fonts_, l.text, l.pixelFontSize, l.style.bold, l.style.color, 1,
                l.style.alignment, l.style.wrap, l.pixelRect);

@@ -405,6 +405,7 @@ void UiSystem::gui(Engine&) {
   layout();
   routeTouches();
   routeKeys();
+  routeNavigation();
   if (config_.headless) return;
   layout();  // handlers may have shown or hidden widgets
   draw();
@@ -423,6 +424,9 @@ void UiSystem::sceneUnloading(Engine&, Scene&) {
   indexStale_ = true;
   rootCanvases_.clear();
   canvasStamp_ = ~std::uint64_t{0};
+  // A scene that turned the focus off (the driving display) does not keep it off for the next.
+  navFocus_.reset();
+  navigation_ = true;
 }
 
 }  // namespace platform

@@ -130,6 +130,14 @@ class UiSystem : public EngineModule {
   // widget on top is not interactable).
   Selectable* hitTest(Vec2 pixel) const;
 
+  // --- Focus navigation (arrow keys and the pad's d-pad; Enter or A presses) -------------------
+  // Nothing has the focus until the player first presses a direction, so mouse and touch play
+  // never sees it. Off while the driving display owns the arrow keys and the pad.
+  void setNavigation(bool on);
+  bool navigation() const { return navigation_; }
+  // The widget the focus is on (nullptr when none).
+  Selectable* navigationFocus() const { return navFocus_.get(); }
+
   InputField* focusedField() const;
   void setFocus(InputField* field);  // ends the edit of the field that had the focus
 
@@ -173,6 +181,8 @@ class UiSystem : public EngineModule {
   const LaidOutWidget* laidOutFor(const GameObject* object) const;
   void routeTouches();
   void routeKeys();
+  void routeNavigation();
+  std::vector<Selectable*> navigationTargets() const;
   void ensureContext();
   void draw();
   // The canvases at the roots of widget trees, in scene and creation order (active scene
@@ -202,6 +212,8 @@ class UiSystem : public EngineModule {
   std::unordered_map<int, Capture> captures_;       // by touch id
   std::unordered_map<std::string, Capture> holds_;  // by widget name
   Ref<InputField> focused_;
+  Ref<Selectable> navFocus_;
+  bool navigation_ = true;
   Vec2 guiScale_{1, 1};
   std::vector<LabelRecord> labels_;
   ImGuiContext* context_ = nullptr;

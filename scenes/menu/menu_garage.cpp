@@ -5,6 +5,7 @@
 #include "game/menu/bus_manager.h"
 #include "game/menu/bus_upgradation_ui_controller.h"
 #include "game/menu/click_effect.h"
+#include "game/menu/controls_screen.h"
 #include "game/menu/mode_selection.h"
 #include "game/menu/setting_contoller.h"
 #include "game/menu/small_widgets.h"
@@ -310,6 +311,73 @@ void buildSettings(MenuBuild& m) {
 
   button(s, "SettingsBack", "DONE", kGo, kBottomRight, {-36, -26}, {180, 60},
          m.click([](UI_Manager& u) { u.InitializeBack("Setting"); }), 24);
+  buildControlsScreen(m, s);
+  layer->setActive(false);
+}
+
+// The Controls screen over the settings: two columns of actions, each with its key and pad
+// button; a press on either asks for the new one.
+void buildControlsScreen(MenuBuild& m, GameObject& settingsSheet) {
+  GameObject* layer = platform::makeGroup(*m.canvas, "ControlsPanel");
+  cover(*layer, "ControlsBackdrop", Color::rgba8(6, 10, 18, 160));
+  auto* sheet = panel(*layer, "ControlsSheet", kCentre, {0, 44}, {1180, 690}, kit::kSolid);
+  GameObject& s = sheet->gameObject();
+  auto* screen = layer->addComponent<ControlsScreen>();
+  platform::Ref<ControlsScreen> ref = screen;
+  text(s, "ControlsHeading", "Controls", 34, kTopLeft, {36, 12}, {400, 48}, TextAlign::Left, true);
+  constexpr int kPerColumn = 8;
+  constexpr float kColumn = 570, kRowStep = 60, kTop = 96;
+  for (int c = 0; c < 2; ++c) {
+    const float x = 36 + c * kColumn;
+    text(s, "ControlsKeyHead" + std::to_string(c), "KEY", 15, kTopLeft, {x + 226, 66}, {150, 22},
+         TextAlign::Center, true, kAmber);
+    text(s, "ControlsPadHead" + std::to_string(c), "PAD", 15, kTopLeft, {x + 384, 66}, {150, 22},
+         TextAlign::Center, true, kAmber);
+  }
+  for (const BoundActionInfo& info : boundActions()) {
+    const int i = static_cast<int>(info.action);
+    const float x = 36 + (i / kPerColumn) * kColumn, y = kTop + (i % kPerColumn) * kRowStep;
+    const std::string id(info.id);
+    text(s, "ControlsLabel" + id, std::string(info.label), 19, kTopLeft, {x, y + 12}, {222, 28},
+         TextAlign::Left);
+    const BoundAction a = info.action;
+    platform::Button* key = button(s, "Key" + id, "", kCardLight, kTopLeft, {x + 226, y}, {150, 50},
+                                   m.click([ref, a](UI_Manager&) {
+                                     if (auto* cs = ref.get()) cs->askForKey(a);
+                                   }),
+                                   18);
+    platform::Button* pad = button(s, "Pad" + id, "", kCard, kTopLeft, {x + 384, y}, {150, 50},
+                                   m.click([ref, a](UI_Manager&) {
+                                     if (auto* cs = ref.get()) cs->askForPad(a);
+                                   }),
+                                   16);
+    auto labelOf = [](platform::Button* b) {
+      GameObject* l = b->gameObject().transform().childCount() > 0
+                          ? &b->gameObject().transform().child(0)->gameObject()
+                          : nullptr;
+      return l ? l->getComponent<platform::Text>() : nullptr;
+    };
+    screen->keyLabels[i] = labelOf(key);
+    screen->padLabels[i] = labelOf(pad);
+  }
+  screen->message = text(s, "ControlsMessage", "", 19, kTopLeft, {36, 578}, {1108, 30},
+                         TextAlign::Left, false, kAmber);
+  button(s, "ControlsReset", "RESET DEFAULTS", kCardLight, kBottomLeft, {36, -20}, {260, 60},
+         m.click([ref](UI_Manager&) {
+           if (auto* cs = ref.get()) cs->resetToDefaults();
+         }),
+         20);
+  platform::ObjectHandle self = layer->handle();
+  button(s, "ControlsBack", "DONE", kGo, kBottomRight, {-36, -20}, {180, 60},
+         m.click([self](UI_Manager&) {
+           if (GameObject* o = self.get()) o->setActive(false);
+         }),
+         24);
+  button(settingsSheet, "ControlsOpen", "KEYS & PAD", kCardLight, kBottomRight, {-236, -26},
+         {200, 60}, m.click([self](UI_Manager&) {
+           if (GameObject* o = self.get()) o->setActive(true);
+         }),
+         20);
   layer->setActive(false);
 }
 

@@ -308,3 +308,119 @@ TEST_F(InputTest, SdlKeysUseSdlNamesAndSkipRepeats) {
   EXPECT_FALSE(in->keyDown("Left"));
   EXPECT_TRUE(in->keyDown("A"));
 }
+
+// --- Game controllers through SDL (virtual pads) -------------------------------------------------
+
+#include "tests/support/virtual_pad.h"
+
+namespace {
+
+struct PadTest : InputTest {
+  void SetUp() override {
+    if (!test_support::VirtualPad::startSdl()) GTEST_SKIP() << SDL_GetError();
+    in->startSdlGamepads();
+    pump();
+  }
+  void TearDown() override { in->closeSdlDevices(); }
+  void pump() {
+    test_support::pumpSdl([&](const SDL_Event& e) { in->handleSdlEvent(e); });
+  }
+  void step() {
+    pump();
+    frame();
+  }
+};
+
+}  // namespace
+
+TEST_F(PadTest, PlugInOpensThePadAndItsStickAndButtonsArrive) {
+  test_support::VirtualPad padA;
+  ASSERT_TRUE(padA.ok()) << SDL_GetError();
+  step();
+  ASSERT_TRUE(in->gamepadConnected());
+  EXPECT_EQ(in->gamepadCount(), 1);
+  padA.axis(SDL_CONTROLLER_AXIS_LEFTX, -32768);
+  padA.trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1);
+  padA.button(SDL_CONTROLLER_BUTTON_A, true);
+  step();
+  EXPECT_FLOAT_EQ(in->gamepadAxis(GamepadAxis::LeftX), -1.0f);
+  EXPECT_FLOAT_EQ(in->gamepadAxis(GamepadAxis::TriggerRight), 1.0f);
+  EXPECT_TRUE(in->gamepadButtonDown("a"));
+  padA.button(SDL_CONTROLLER_BUTTON_A, false);
+  step();
+  EXPECT_TRUE(in->gamepadButtonUp("a"));
+}
+
+TEST_F(PadTest, FirstPadDrivesAndTheSecondTakesOverWhenItGoes) {
+  test_support::VirtualPad first;
+  step();
+  test_support::VirtualPad second;
+  ASSERT_TRUE(first.ok() && second.ok()) << SDL_GetError();
+  step();
+  EXPECT_EQ(in->gamepadCount(), 2);
+
+  second.button(SDL_CONTROLLER_BUTTON_B, true);  // not the driving pad: ignored
+  first.axis(SDL_CONTROLLER_AXIS_LEFTX, 16384);
+  step();
+  EXPECT_FALSE(in->gamepadButton("b"));
+  EXPECT_NEAR(in->gamepadAxis(GamepadAxis::LeftX), 0.5f, 1e-3);
+
+  // Pulled out mid-turn: the stick is let go, and the second pad now drives.
+  first.unplug();
+  step();
+  EXPECT_EQ(in->gamepadCount(), 1);
+  EXPECT_TRUE(in->gamepadConnected());
+  EXPECT_FLOAT_EQ(in->gamepadAxis(GamepadAxis::LeftX), 0.0f);
+  second.button(SDL_CONTROLLER_BUTTON_B, false);
+  step();
+  second.button(SDL_CONTROLLER_BUTTON_X, true);
+  step();
+  EXPECT_TRUE(in->gamepadButtonDown("x"));
+
+  second.unplug();
+  step();
+  EXPECT_FALSE(in->gamepadConnected());
+  EXPECT_FALSE(in->rumble(1, 1, 100));  // nothing to shake
+}
+
+// --- Recording and replay ------------------------------------------------------------------------
+
+TEST_F(InputTest, ARecordingPlaysBackToTheSameFrameStates) {
+  in->setRecording(true);
+  std::vector<std::string> seen;
+  auto snapshot = [](const Input& i) {
+    return std::to_string(i.key("Up")) + std::to_string(i.keyDown("A")) +
+           std::to_string(i.keyUp("A")) + std::to_string(i.touchCount()) +
+           std::to_string(i.gamepadAxis(GamepadAxis::LeftX)) +
+           std::to_string(i.gamepadButton("a")) + std::to_string(i.acceleration().x) +
+           i.textTyped();
+  };
+  frame();
+  in->scriptKeyDown("Up");
+  in->scriptKeyDown("A");
+  in->scriptKeyUp("A");  // a tap inside one frame: spread over two, as live
+  in->scriptTouchDown(Vec2(10, 20));
+  seen.push_back((frame(), snapshot(*in)));
+  in->gamepadAxisEvent(GamepadAxis::LeftX, 0.25f);
+  in->gamepadButtonEvent("a", true);
+  in->scriptText("hi");
+  seen.push_back((frame(), snapshot(*in)));
+  in->setTilt(0.3f);
+  in->scriptTouchUp();
+  seen.push_back((frame(), snapshot(*in)));
+  in->scriptKeyUp("Up");
+  in->clearTilt();
+  seen.push_back((frame(), snapshot(*in)));
+
+  Engine other;
+  Input* again = other.addModule(std::make_unique<Input>());
+  ASSERT_TRUE(again->setReplay(in->recorded()));
+  other.frame(kFrame);
+  for (const std::string& want : seen) {
+    other.frame(kFrame);
+    EXPECT_EQ(snapshot(*again), want);
+  }
+  Input::Recorded bad;
+  bad.kind = "explode";
+  EXPECT_FALSE(again->setReplay({bad})) << "an unknown kind is refused";
+}
