@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "game/autopilot/traffic_census.h"
 #include "game/play/game_play.h"
 #include "game/rules/road_rules.h"
 #include "game/state/global_values.h"
@@ -257,31 +258,9 @@ float Autopilot::signalLimit(float along, float speed_ms, const glm::vec3& pos,
 }
 
 const std::vector<TrafficCar>& Autopilot::trafficAround(const glm::vec3& pos) {
-  std::vector<TrafficCar>& cars = cars_;
-  cars.clear();
-  const float range = 150.0f;
-  for (platform::GameObject* car : scene().objectsTagged(trafficTag)) {
-    if (!car->activeInHierarchy()) continue;
-    const platform::Transform& t = car->transform();
-    glm::vec3 off = t.position() - pos;
-    off.y = 0;
-    if (glm::dot(off, off) > range * range) continue;
-    TrafficCar c;
-    c.id = static_cast<int>(cars.size());  // its place in this frame's list
-    c.position = t.position();
-    c.forward = t.forward();
-    if (auto* shell = car->getComponent<platform::BoxCollider>()) {
-      c.position = t.transformPoint(shell->center());
-      c.halfWidth = shell->size().x / 2;
-      c.halfLength = shell->size().z / 2;
-    }
-    if (auto* body = car->getComponent<platform::RigidBody>()) {
-      c.velocity = body->velocity();
-      c.yawRate = body->angularVelocity().y;
-    }
-    cars.push_back(c);
-  }
-  return cars;
+  constexpr float kRange_m = 150.0f;
+  collectTrafficCars(scene(), trafficTag, pos, kRange_m, cars_);
+  return cars_;
 }
 
 bool Autopilot::updatePass(const world::Projection& proj, const BusMotion& motion,

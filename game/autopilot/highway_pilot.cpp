@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/autopilot/steering_choice.h"
+#include "game/autopilot/traffic_census.h"
 #include "game/play/game_play.h"
 #include "game/state/global_values.h"
 #include "game/vehicle/simple_car_controller.h"
@@ -30,27 +31,7 @@ constexpr float kSameWayZ = 0.5f;  // forward.z above this: a car going the bus'
 
 std::vector<TrafficCar> HighwayPilot::carsAround(const glm::vec3& pos) const {
   std::vector<TrafficCar> cars;
-  for (platform::GameObject* car : scene().findObjectsWithTag(trafficTag)) {
-    if (!car->activeInHierarchy()) continue;
-    const platform::Transform& t = car->transform();
-    glm::vec3 off = t.position() - pos;
-    off.y = 0;
-    if (glm::dot(off, off) > kWatchRange_m * kWatchRange_m) continue;
-    TrafficCar c;
-    c.id = static_cast<int>(cars.size());
-    c.position = t.position();
-    c.forward = t.forward();
-    if (auto* shell = car->getComponent<platform::BoxCollider>()) {
-      c.position = t.transformPoint(shell->center());
-      c.halfWidth = shell->size().x / 2;
-      c.halfLength = shell->size().z / 2;
-    }
-    if (auto* body = car->getComponent<platform::RigidBody>()) {
-      c.velocity = body->velocity();
-      c.yawRate = body->angularVelocity().y;
-    }
-    cars.push_back(c);
-  }
+  collectTrafficCars(scene(), trafficTag, pos, kWatchRange_m, cars);
   return cars;
 }
 
