@@ -4,6 +4,7 @@
 
 #include "game/audio/audio_manager.h"
 #include "game/play/career_levels.h"
+#include "game/play/drive_controls.h"
 #include "game/play/play_helpers.h"
 #include "game/state/global_values.h"
 #include "game/state/shared_assets.h"
@@ -57,7 +58,6 @@ void GamePlay::awake() {
 }
 
 void GamePlay::start() {
-  Control_Index = prefs().getInt("Sett", 0);
   pauseAllAudio(engine(), prefs().getInt("SoundEnabled", 1) == 0);
   if (auto* f = FuelBar.get()) f->setValue(5);
 
@@ -79,7 +79,7 @@ void GamePlay::start() {
     if (auto* f = FuelBar.get()) f->setValue(1);
   }
   CrashOccur();
-  applyControlScheme();
+  drive().ChangeControls(prefs().getInt("Sett", 0));
   if (auto* a = audio()) a->ToggleFootSteps(false);
 
   platform::RenderSettings::of(scene()).fog = (level % 2) != 0;

@@ -1,6 +1,7 @@
 // The follow/orbit view switch and the bus-stop view.
 
 #include "game/audio/audio_manager.h"
+#include "game/play/drive_controls.h"
 #include "game/play/game_play.h"
 #include "game/play/level_links.h"
 #include "game/play/play_helpers.h"
@@ -79,8 +80,8 @@ std::string GamePlay::cameraView() const {
 }
 
 void GamePlay::EnablePickCam() {
-  Accelerate = false;
-  Brake = false;
+  drive().Accelerate = false;
+  drive().Brake = false;
   auto* bus = _currentCar.get();
   if (bus) bus->BusSit();
   if (auto* a = audio()) a->BusStationSound();
@@ -100,8 +101,8 @@ void GamePlay::OpenGate() {
 }
 
 void GamePlay::DisablePickCam() {
-  Accelerate = false;
-  Brake = false;
+  drive().Accelerate = false;
+  drive().Brake = false;
   auto* bus = _currentCar.get();
   if (bus) bus->BusSit();
   if (!PauseOn.empty()) show(PauseOn[0], true);

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "game/audio/audio_manager.h"
+#include "game/play/bus_contacts.h"
 #include "game/play/game_play.h"
 #include "game/play/level_links.h"
 #include "game/play/play_helpers.h"
@@ -14,7 +15,6 @@
 #include "game/state/coins.h"
 #include "game/state/pref_keys.h"
 #include "game/state/shared_assets.h"
-#include "game/vehicle/bus_contacts.h"
 #include "game/vehicle/simple_car_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"

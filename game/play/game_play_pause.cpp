@@ -3,6 +3,7 @@
 // clock, delayed calls, traffic) stops with it, while the city stays drawn behind the panel.
 
 #include "game/audio/audio_manager.h"
+#include "game/play/drive_controls.h"
 #include "game/play/game_play.h"
 #include "game/play/play_helpers.h"
 #include "game/vehicle/simple_car_controller.h"
@@ -25,10 +26,7 @@ void GamePlay::Resume() {
   engine().time().setTimeScale(panelAsksPlayer() ? 0 : 1);
   show(env, true);
   // A finger held down before pausing must not keep the bus going.
-  Accelerate = false;
-  Brake = false;
-  Left = false;
-  Right = false;
+  drive().releasePedals();
   show(GamePlayCanvas, true);
   ResumeEvent();
   if (auto* bus = _currentCar.get()) bus->ResumeAllSounds();
@@ -41,22 +39,16 @@ bool GamePlay::panelAsksPlayer() const {
 
 void GamePlay::holdPlay() {
   engine().time().setTimeScale(0);
-  Accelerate = false;
-  Brake = false;
-  Left = false;
-  Right = false;
+  drive().releasePedals();
 }
 
 void GamePlay::releasePlay() {
   engine().time().setTimeScale(1);
-  Accelerate = false;
-  Brake = false;
-  Left = false;
-  Right = false;
+  drive().releasePedals();
 }
 
 void GamePlay::ChooseControls(int val) {
-  ChangeControls(val);
+  drive().ChangeControls(val);
   show(SelectControllerPanel, false);
   if (!panelAsksPlayer()) releasePlay();
 }

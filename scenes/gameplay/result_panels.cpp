@@ -4,6 +4,7 @@
 //
 // Sections: panel frame / rewarded-advert wiring / each panel / buildResultPanels.
 
+#include "game/play/drive_controls.h"
 #include "game/play/game_play.h"
 #include "game/play/outcome_components.h"
 #include "game/services/my_pkg_manager.h"
@@ -93,6 +94,7 @@ GameObject* rewardRow(GameObject& card, const std::string& name, const std::stri
 
 void pausePanel(GameObject& canvas, GamePlay& gp) {
   GamePlayRef ref(&gp);
+  platform::Ref<DriveControls> controls(&gp.drive());
   Frame f = frame(canvas, "PausePanel", {620, 540}, "PAUSED");
   GameObject& c = *f.card;
 
@@ -104,7 +106,7 @@ void pausePanel(GameObject& canvas, GamePlay& gp) {
     Button* b =
         button(c, names[i], labels[i], kControlLight, kTop, {(i - 1) * 180.0f, 136}, {164, 54}, 20);
     clicks(b, ref);
-    onClick(b, call(ref, &GamePlay::ChangeControls, i));
+    onClick(b, call(controls, &DriveControls::ChangeControls, i));
   }
 
   text(c, "SensitivityCaption", "STEERING SENSITIVITY", 16, kTop, {-40, 214}, {460, 22},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/play/career_levels.h"
+#include "game/play/drive_controls.h"
 #include "game/services/primary_ad_controller.h"
 #include "platform/render/render_settings.h"
 #include "platform/services/advert_network.h"
@@ -160,8 +161,8 @@ TEST_F(ClockTest, ShownResultBlocksLaterTimeOutsAndDeclines) {
 TEST_F(ClockTest, PauseStopsTheClockAndResumeReleasesAHeldBrake) {
   ticks(10);
   ASSERT_EQ(w.gp->time, 80);
-  w.gp->ToogleBrake(true);
-  w.gp->ToogleAccelerate(true);
+  w.gp->drive().toggleBrake(true);
+  w.gp->drive().toggleAccelerate(true);
   w.gp->Pause();
   EXPECT_EQ(w.engine.time().timeScale(), 0);
   EXPECT_TRUE(w.shown(w.gp->Pause_Panel));
@@ -172,8 +173,8 @@ TEST_F(ClockTest, PauseStopsTheClockAndResumeReleasesAHeldBrake) {
   w.gp->PauseOn[1]->setActive(false);
   w.gp->Resume();
   EXPECT_EQ(w.engine.time().timeScale(), 1);
-  EXPECT_FALSE(w.gp->Brake);
-  EXPECT_FALSE(w.gp->Accelerate);
+  EXPECT_FALSE(w.gp->drive().Brake);
+  EXPECT_FALSE(w.gp->drive().Accelerate);
   EXPECT_FALSE(w.shown(w.gp->Pause_Panel));
   EXPECT_TRUE(w.shown(w.gp->GamePlayCanvas));
   EXPECT_TRUE(w.shown(w.gp->env));
@@ -248,13 +249,14 @@ TEST(ControlChooser, HoldsTheClockUntilAnsweredEvenAcrossAPause) {
   w.seconds(2);
   EXPECT_EQ(w.gp->time, 90);
 
-  w.gp->ToogleAccelerate(true);
+  w.gp->drive().toggleAccelerate(true);
   w.gp->ChooseControls(1);
   EXPECT_FALSE(w.shown(w.gp->SelectControllerPanel));
-  EXPECT_EQ(w.gp->AssignedControl, GamePlay::GameControl::Steering);
+  EXPECT_EQ(w.gp->drive().AssignedControl, SteerScheme::Steering);
   EXPECT_EQ(w.prefInt("Sett"), 1);
   EXPECT_EQ(w.engine.time().timeScale(), 1);
-  EXPECT_FALSE(w.gp->Accelerate) << "a pedal pressed behind the chooser does not carry over";
+  EXPECT_FALSE(w.gp->drive().Accelerate)
+      << "a pedal pressed behind the chooser does not carry over";
   w.seconds(1);
   EXPECT_EQ(w.gp->time, 89);
 }

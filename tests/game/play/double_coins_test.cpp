@@ -5,8 +5,8 @@
 #include <climits>
 
 #include "game/passengers/passenger_ticket_system.h"
+#include "game/play/bus_contacts.h"
 #include "game/state/pref_keys.h"
-#include "game/vehicle/bus_contacts.h"
 #include "play_fixture.h"
 
 using play_test::PlayWorld;

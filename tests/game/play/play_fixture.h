@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/audio/audio_manager.h"
+#include "game/play/drive_controls.h"
 #include "game/play/game_play.h"
 #include "game/play/level_links.h"
 #include "game/services/my_pkg_manager.h"
@@ -155,10 +156,10 @@ struct PlayWorld {
     gp->_TextMore = more->handle();
     gp->ReviveBtn = button("ReviveBtn");
     gp->doubleBtn = button("doubleBtn");
-    gp->Forward_button = button("Forward_button");
-    gp->Backward_button = button("Backward_button", false);
+    gp->drive().Forward_button = button("Forward_button");
+    gp->drive().Backward_button = button("Backward_button", false);
     for (const char* n : {"ControlPaddle", "ControlSteering", "ControlTilt"}) {
-      gp->ControlUI.push_back(object(n, false)->handle());
+      gp->drive().ControlUI.push_back(object(n, false)->handle());
     }
     gp->PauseOn.push_back(object("PauseOn0")->handle());
     gp->PauseOn.push_back(object("PauseOn1")->handle());

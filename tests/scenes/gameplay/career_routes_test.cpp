@@ -9,7 +9,7 @@
 #include "game/passengers/career_routes.h"
 #include "game/passengers/passenger_figures.h"
 #include "game/passengers/zone_tags.h"
-#include "game/vehicle/bus_contacts.h"
+#include "game/play/bus_contacts.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "route_fixture.h"

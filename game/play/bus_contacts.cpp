@@ -1,4 +1,4 @@
-#include "game/vehicle/bus_contacts.h"
+#include "game/play/bus_contacts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,6 +7,7 @@
 #include "game/audio/audio_manager.h"
 #include "game/passengers/passenger_ticket_system.h"
 #include "game/passengers/zone_tags.h"
+#include "game/play/drive_controls.h"
 #include "game/play/game_play.h"
 #include "game/services/analytics.h"
 #include "game/services/my_pkg_manager.h"
@@ -134,7 +135,7 @@ bool BusContacts::BusStationStay(platform::GameObject& zone) {
                               StopGradeBounds{perfectStop_m, goodStop_m, averageStop_m});
   if (PassengerTicketSystem* tickets = PassengerTicketSystem::instance) tickets->countGrade(grade);
   if (GamePlay* gp = GamePlay::instance) {
-    gp->ToogleBrake(false);
+    gp->drive().toggleBrake(false);
     gp->EnablePickCam();
   }
   if (auto* c = car.get()) c->OpenDoors();
