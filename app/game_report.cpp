@@ -5,11 +5,11 @@
 
 #include "app/report.h"
 #include "game/guidance/route_guide.h"
-#include "game/modes/levels_parking.h"
-#include "game/modes/triggering.h"
+#include "game/modes/challenge_mode_controller.h"
 #include "game/modes/endless_distance.h"
 #include "game/modes/highway_sections.h"
-#include "game/modes/challenge_mode_controller.h"
+#include "game/modes/levels_parking.h"
+#include "game/modes/triggering.h"
 #include "game/passengers/my_passenger_system.h"
 #include "game/passengers/passenger_ticket_system.h"
 #include "game/play/game_play.h"
@@ -77,7 +77,7 @@ void addLevelReport(Report& report, platform::Engine& engine) {
     if (GamePlay* gp = GamePlay::instance) {
       j["crashes"] = gp->CollisionAmountDone;
       j["result"] = gp->levelResult();
-      j["camera"] = gp->cameraView();
+      j["camera"] = gp->camera().cameraView();
       j["time_left"] = gp->time;
       // Only levels with a clock have a limit (career routes); free drive has none.
       if (gp->LevelTime > 0) j["time_limit"] = gp->LevelTime;

@@ -136,7 +136,7 @@ bool BusContacts::BusStationStay(platform::GameObject& zone) {
   if (PassengerTicketSystem* tickets = PassengerTicketSystem::instance) tickets->countGrade(grade);
   if (GamePlay* gp = GamePlay::instance) {
     gp->drive().toggleBrake(false);
-    gp->EnablePickCam();
+    gp->camera().EnablePickCam();
   }
   if (auto* c = car.get()) c->OpenDoors();
   scene().destroy(&zone);

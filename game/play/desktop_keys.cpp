@@ -36,7 +36,7 @@ void act(platform::Engine& engine, GamePlay* gp, DesktopAction action, bool down
           gp->drive().ToggleDoubleIndicator();
           break;
         case DesktopAction::MainView:
-          gp->ToggleMainView();
+          gp->camera().ToggleMainView();
           break;
         case DesktopAction::HeadLights:
           gp->drive().ToggleHeadLights();
@@ -48,7 +48,7 @@ void act(platform::Engine& engine, GamePlay* gp, DesktopAction action, bool down
           gp->drive().ChangeDirection();
           break;
         case DesktopAction::Camera:
-          gp->ChangeCamera();
+          gp->camera().ChangeCamera();
           break;
         case DesktopAction::Neutral:
           gp->drive().neutralMode();

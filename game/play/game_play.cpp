@@ -42,8 +42,8 @@ void pauseAllAudio(platform::Engine& engine, bool paused) {
 
 void GamePlay::awake() {
   instance = this;
-  camIndex = 0;
-  cabView = prefs().getInt("MainView") == 1;
+  drive();
+  camera();
   if (!routeHandler) routeHandler = &RouteHandler::instance();
   if (!prefs().hasKey("FirstTime")) {
     prefs().setInt("FirstTime", 1);

@@ -1,15 +1,15 @@
 #pragma once
 // GamePlay: the level controller of the gameplay scene. It runs one level from load to result:
-// the read-outs (crash counter, level clock, revs), the camera switch and the bus-stop view,
-// pause and resume, the in-level settings, and every way a level ends (time-out, revive,
-// failure, completion, rewards, next level, leaving). The driving display's controls and the
-// value the bus reads are DriveControls (drive_controls.h), on the same object.
+// the read-outs (crash counter, level clock, revs), pause and resume, the in-level settings,
+// and every way a level ends (time-out, revive, failure, completion, rewards, next level,
+// leaving). Two parts live beside it on the same object: the driving display's controls and
+// the value the bus reads (DriveControls, drive_controls.h), and the views (PlayCamera,
+// play_camera.h).
 //
 // Sections and their source files:
 //   game_play.cpp           creation, first frame, read-out pass, level state helpers
 //   game_play_controls.cpp  the in-level settings and the display's small callbacks
 //   game_play_clock.cpp     the level clock (a timed sequence, one tick per game second)
-//   game_play_camera.cpp    follow/orbit switch and the bus-stop view
 //   game_play_pause.cpp     pause and resume, and play held behind the panels that ask
 //   game_play_outcomes.cpp  time-out, revive, completion, rewards, next level, leaving
 //
@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "game/play/drive_controls.h"
+#include "game/play/play_camera.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 
@@ -57,7 +58,6 @@ class GamePlay : public platform::Component {
   platform::Ref<platform::Text> TimeDisplay, Crash, Speed_txt;
   std::vector<platform::ObjectHandle> PauseOn;  // shown again on resume; [0] hidden at stops
   platform::Ref<platform::Slider> FuelBar;
-  platform::ObjectHandle MainCam, OrbitCam;  // camera objects (Camera component on each)
   platform::ObjectHandle Pause_Panel, SelectControllerPanel, CountDownTime, NoTouchPanel;
   platform::ObjectHandle Arrows;
   platform::ObjectHandle CrackImage;
@@ -76,10 +76,8 @@ class GamePlay : public platform::Component {
   bool doubleCoinsTaken = false;                   // the double-coins reward of this level was paid
   int ReviveChancetoSpawn = 1;                     // revives allowed
   int time = 0;                                    // seconds left on the level clock
-  int camIndex = 0;      // the view the next ChangeCamera selects (0 follow, 1 orbit)
-  bool cabView = false;  // the main view is the cab, not the chase camera ("MainView")
-  int level = 0;         // career level index, "PD_CurrentLevel" - 1
-  int mode = 1;          // 2 career route, 1 anything else
+  int level = 0;                                   // career level index, "PD_CurrentLevel" - 1
+  int mode = 1;                                    // 2 career route, 1 anything else
   bool istouchDisable = false;
 
   // --- Level outcomes: scene references ------------------------------------------------------
@@ -108,28 +106,22 @@ class GamePlay : public platform::Component {
   // The level's controls, on this object (added when the scene did not).
   DriveControls& drive();
   const DriveControls* drive() const;
+  // The level's views, on this object (added when the scene did not).
+  PlayCamera& camera();
+  const PlayCamera* camera() const;
 
   // --- Display callbacks ---------------------------------------------------------------------
   // The first level's control chooser answered: the scheme, the panel closed, play released.
   void ChooseControls(int val);
-  // Chase <-> cab as the main view, kept for the next level; from the orbit view it goes back
-  // to the main view.
-  void ToggleMainView();
-  // "chase", "cab", "orbit" or "stop" (the bus-stop camera).
-  std::string cameraView() const;
   void ButtonSoundClick();
   void touchscreen(bool count);
   void SliderValueChange(float value);  // GlobalValues::sliderValue = 150 - 100 x value
   void SaveAudioSettings();
-  void ChangeCamera();
   void Pause();
   void Resume();
 
   // --- Called by other components ------------------------------------------------------------
   void CrashOccur();  // crash counter text "done/allowed"
-  void EnablePickCam();
-  void DisablePickCam();
-  void OpenGate();  // 0.4 s after EnablePickCam: the passenger system's BusStationReached
   void ResumeEvent();
   void PauseEvent() {}
   void ShowRactangleBanner() {}
@@ -174,7 +166,6 @@ class GamePlay : public platform::Component {
   static std::string revsText(float rpm);
 
   // Names of the delayed calls.
-  static constexpr const char* kOpenGateCall = "OpenGate";
   static constexpr const char* kMusicOnCall = "MusicOn";
 
  private:
@@ -191,5 +182,6 @@ class GamePlay : public platform::Component {
 
   int updatetimer = 0;
   DriveControls* drive_ = nullptr;
+  PlayCamera* camera_ = nullptr;
   platform::SequenceId clockSequence_ = 0;
 };

@@ -34,6 +34,16 @@ const DriveControls* GamePlay::drive() const {
   return drive_ ? drive_ : gameObject().getComponent<DriveControls>();
 }
 
+PlayCamera& GamePlay::camera() {
+  if (!camera_) camera_ = gameObject().getComponent<PlayCamera>();
+  if (!camera_) camera_ = gameObject().addComponent<PlayCamera>();
+  return *camera_;
+}
+
+const PlayCamera* GamePlay::camera() const {
+  return camera_ ? camera_ : gameObject().getComponent<PlayCamera>();
+}
+
 void GamePlay::ButtonSoundClick() {
   if (auto* a = audio()) a->PlayButtonClick();
 }

@@ -80,7 +80,7 @@ void topBar(GameObject& canvas, GamePlay& gp, DrivingDisplay& out) {
   // Equipment, right to left from the corner.
   const Vec2 size{92, 72};
   Button* camera = button(canvas, "Camera", "VIEW", kControl, kTopRight, {-24, 20}, size, 16);
-  onClick(camera, call(ref, &GamePlay::ChangeCamera));
+  onClick(camera, call(platform::Ref<PlayCamera>(&gp.camera()), &PlayCamera::ChangeCamera));
   Button* lights =
       button(canvas, "HeadLights", "LIGHTS", kControl, kTopRight, {-124, 20}, size, 16);
   onClick(lights, call(controls, &DriveControls::ToggleHeadLights));

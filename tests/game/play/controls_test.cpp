@@ -192,32 +192,32 @@ TEST_F(ControlsTest, NeutralHoldsTheBodyStill) {
 TEST_F(ControlsTest, CameraSwitchAlternatesFollowAndOrbit) {
   auto* mainCam = w.object("MainCam")->addComponent<platform::Camera>();
   auto* orbitCam = w.object("OrbitCam")->addComponent<platform::Camera>();
-  w.gp->MainCam = mainCam->gameObject().handle();
-  w.gp->OrbitCam = orbitCam->gameObject().handle();
-  w.gp->camIndex = 0;
-  w.gp->ChangeCamera();  // what the set-up does at level start
+  w.gp->camera().MainCam = mainCam->gameObject().handle();
+  w.gp->camera().OrbitCam = orbitCam->gameObject().handle();
+  w.gp->camera().camIndex = 0;
+  w.gp->camera().ChangeCamera();  // what the set-up does at level start
   EXPECT_TRUE(mainCam->enabled());
   EXPECT_FALSE(orbitCam->enabled());
   EXPECT_FALSE(w.shown(bus->HudPanel));
   EXPECT_TRUE(w.shown(bus->BusMesh));
-  EXPECT_EQ(w.gp->camIndex, 1);
-  w.gp->ChangeCamera();  // the first press gives the orbit view
+  EXPECT_EQ(w.gp->camera().camIndex, 1);
+  w.gp->camera().ChangeCamera();  // the first press gives the orbit view
   EXPECT_FALSE(mainCam->enabled());
   EXPECT_TRUE(orbitCam->enabled());
-  EXPECT_EQ(w.gp->camIndex, 0);
+  EXPECT_EQ(w.gp->camera().camIndex, 0);
 }
 
 TEST_F(ControlsTest, BusStopViewAndBackToDriving) {
   int reached = 0;
   level_links::setBusStationReachedHandler([&] { ++reached; });
-  w.gp->MainCam = w.object("MainCam")->handle();
+  w.gp->camera().MainCam = w.object("MainCam")->handle();
   auto* seated = w.object("p3");
   w.gp->drive().Accelerate = true;
-  w.gp->EnablePickCam();
+  w.gp->camera().EnablePickCam();
   EXPECT_FALSE(w.gp->drive().Accelerate);
   EXPECT_FALSE(w.shown(w.gp->PauseOn[0]));
   EXPECT_FALSE(w.shown(w.gp->GamePlayCanvas));
-  EXPECT_FALSE(w.shown(w.gp->MainCam));
+  EXPECT_FALSE(w.shown(w.gp->camera().MainCam));
   EXPECT_TRUE(w.shown(bus->PassengerAndSeats));
   EXPECT_FLOAT_EQ(bus->currentGlass->color.a, 0.3f);
   EXPECT_FLOAT_EQ(bus->currentGlass->color.r, 0.2f) << "the glass keeps its colour";
@@ -226,10 +226,10 @@ TEST_F(ControlsTest, BusStopViewAndBackToDriving) {
   w.seconds(0.2);
   EXPECT_EQ(reached, 1) << "the gate opens 0.4 s after the stop";
 
-  w.gp->DisablePickCam();
+  w.gp->camera().DisablePickCam();
   EXPECT_TRUE(w.shown(w.gp->PauseOn[0]));
   EXPECT_TRUE(w.shown(w.gp->GamePlayCanvas));
-  EXPECT_TRUE(w.shown(w.gp->MainCam));
+  EXPECT_TRUE(w.shown(w.gp->camera().MainCam));
   EXPECT_FALSE(w.shown(bus->PassengerAndSeats));
   EXPECT_FLOAT_EQ(bus->currentGlass->color.a, 1);
   EXPECT_EQ(bus->p3.get(), seated);

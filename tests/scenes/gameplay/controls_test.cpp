@@ -235,7 +235,7 @@ TEST(GameplayControls, ReviveButtonAddsThreeMinutes) {
 TEST(GameplayControls, BusStopViewLooksThroughTheGlassFromAStopCamera) {
   GameplayWorld w;
   SimpleCarController* bus = w.bus();
-  w.gamePlay()->EnablePickCam();
+  w.gamePlay()->camera().EnablePickCam();
   w.frames(1);
   EXPECT_FALSE(w.shown("GamePlayCanvas"));
   EXPECT_FALSE(w.shown("MainCam"));
@@ -249,7 +249,7 @@ TEST(GameplayControls, BusStopViewLooksThroughTheGlassFromAStopCamera) {
   ASSERT_NE(main, nullptr);
   EXPECT_TRUE(main->gameObject().name().rfind("PickCam", 0) == 0) << main->gameObject().name();
 
-  w.gamePlay()->DisablePickCam();
+  w.gamePlay()->camera().DisablePickCam();
   w.frames(1);
   EXPECT_TRUE(w.shown("GamePlayCanvas"));
   EXPECT_TRUE(w.shown("MainCam"));
