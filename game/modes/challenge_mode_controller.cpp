@@ -245,7 +245,7 @@ void ChallengeModeController::CompleteChallenge() {
   setObjectText(gp->_TextMore.get(), std::to_string(m->Reward));
   if (bus) bus->PauseAllSounds();
   // The completion card stands over a stopped city, as a route's does.
-  gp->holdPlay();
+  gp->pause().holdPlay();
   prefs().save();
 }
 
@@ -270,7 +270,7 @@ void ChallengeModeController::FailedChallenge() {
   } else {
     show(gp->RevivePanel, true);
   }
-  gp->holdPlay();
+  gp->pause().holdPlay();
 }
 
 void ChallengeModeController::refreshCondition() {

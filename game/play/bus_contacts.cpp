@@ -193,7 +193,7 @@ void BusContacts::CrashWith(const std::string& tag) {
     gp->explainFailure(GamePlay::FailReason::TooManyCrashes);
     if (gp->mode != kNoSpawnMode && gp->OnceSpawn < gp->ReviveChancetoSpawn) {
       show(gp->RevivePanel, true);
-      gp->holdPlay();
+      gp->pause().holdPlay();
     } else {
       failLikeAFailZone();
     }
@@ -206,7 +206,7 @@ void BusContacts::failLikeAFailZone() {
   if (auto* c = car.get()) c->PauseAllSounds();
   if (gp) {
     show(gp->GamePlayCanvas, false);
-    gp->holdPlay();
+    gp->pause().holdPlay();
   }
 }
 

@@ -56,9 +56,9 @@ void act(platform::Engine& engine, GamePlay* gp, DesktopAction action, bool down
         case DesktopAction::PauseResume: {
           // Result screens keep their own buttons; the key only toggles a running level.
           if (gp->levelResult() != "running") break;
-          auto* panel = gp->Pause_Panel.get();
+          auto* panel = gp->pause().Pause_Panel.get();
           bool paused = panel ? panel->activeSelf() : engine.time().timeScale() == 0;
-          paused ? gp->Resume() : gp->Pause();
+          paused ? gp->pause().Resume() : gp->pause().Pause();
           break;
         }
         default:

@@ -44,6 +44,7 @@ void GamePlay::awake() {
   instance = this;
   drive();
   camera();
+  pause();
   if (!routeHandler) routeHandler = &RouteHandler::instance();
   if (!prefs().hasKey("FirstTime")) {
     prefs().setInt("FirstTime", 1);
@@ -51,7 +52,7 @@ void GamePlay::awake() {
   }
   engine().time().setTimeScale(1);
   // The scheme is chosen before the first metre: the level waits behind the chooser.
-  if (shown(SelectControllerPanel)) holdPlay();
+  if (shown(SelectControllerPanel)) pause().holdPlay();
   // Until the first frame reads the stored switch, an absent one means silence.
   pauseAllAudio(engine(), prefs().getInt("SoundEnabled", 0) == 0);
   if (auto* s = slider.get()) s->setValue((150.0f - GlobalValues::sliderValue) / 100.0f);

@@ -2,15 +2,14 @@
 // GamePlay: the level controller of the gameplay scene. It runs one level from load to result:
 // the read-outs (crash counter, level clock, revs), pause and resume, the in-level settings,
 // and every way a level ends (time-out, revive, failure, completion, rewards, next level,
-// leaving). Two parts live beside it on the same object: the driving display's controls and
-// the value the bus reads (DriveControls, drive_controls.h), and the views (PlayCamera,
-// play_camera.h).
+// leaving). Its other jobs are components of their own beside it on the same object: the
+// driving display's controls and the value the bus reads (DriveControls, drive_controls.h),
+// the views (PlayCamera, play_camera.h) and pause (PlayPause, play_pause.h).
 //
 // Sections and their source files:
 //   game_play.cpp           creation, first frame, read-out pass, level state helpers
 //   game_play_controls.cpp  the in-level settings and the display's small callbacks
 //   game_play_clock.cpp     the level clock (a timed sequence, one tick per game second)
-//   game_play_pause.cpp     pause and resume, and play held behind the panels that ask
 //   game_play_outcomes.cpp  time-out, revive, completion, rewards, next level, leaving
 //
 // One per scene, reached through GamePlay::instance (set when created, cleared when destroyed).
@@ -29,6 +28,7 @@
 
 #include "game/play/drive_controls.h"
 #include "game/play/play_camera.h"
+#include "game/play/play_pause.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 
@@ -58,7 +58,7 @@ class GamePlay : public platform::Component {
   platform::Ref<platform::Text> TimeDisplay, Crash, Speed_txt;
   std::vector<platform::ObjectHandle> PauseOn;  // shown again on resume; [0] hidden at stops
   platform::Ref<platform::Slider> FuelBar;
-  platform::ObjectHandle Pause_Panel, SelectControllerPanel, CountDownTime, NoTouchPanel;
+  platform::ObjectHandle SelectControllerPanel, CountDownTime, NoTouchPanel;
   platform::ObjectHandle Arrows;
   platform::ObjectHandle CrackImage;
 
@@ -109,16 +109,15 @@ class GamePlay : public platform::Component {
   // The level's views, on this object (added when the scene did not).
   PlayCamera& camera();
   const PlayCamera* camera() const;
+  // Pause, resume and play held behind the panels, on this object (added when absent).
+  PlayPause& pause();
+  const PlayPause* pause() const;
 
   // --- Display callbacks ---------------------------------------------------------------------
-  // The first level's control chooser answered: the scheme, the panel closed, play released.
-  void ChooseControls(int val);
   void ButtonSoundClick();
   void touchscreen(bool count);
   void SliderValueChange(float value);  // GlobalValues::sliderValue = 150 - 100 x value
   void SaveAudioSettings();
-  void Pause();
-  void Resume();
 
   // --- Called by other components ------------------------------------------------------------
   void CrashOccur();  // crash counter text "done/allowed"
@@ -128,9 +127,6 @@ class GamePlay : public platform::Component {
   void LevelTimeDisplay();  // (re)starts the level clock
   // Writes the reason on the revive offer and the fail panel; called by whoever opens either.
   void explainFailure(FailReason reason);
-  // A panel that asks the player something is up: time scale 0 and the input flags cleared,
-  // so the clock, the drive tick and traffic stand still and a held pedal does not carry over.
-  void holdPlay();
 
   // --- Level outcomes ------------------------------------------------------------------------
   void LevelTimeOut();  // the clock reached 0
@@ -157,8 +153,6 @@ class GamePlay : public platform::Component {
   // "running", "complete", "failed" or "revive offered", from the panels shown.
   std::string levelResult() const;
   bool clockRunning() const { return clockSequence_ != 0; }
-  // The control chooser, the revive offer, or a fail or completion panel is shown.
-  bool panelAsksPlayer() const;
 
   // The level clock text for r seconds left: "0" + minutes, ":" or ":0", seconds.
   static std::string clockText(int secondsLeft);
@@ -177,11 +171,10 @@ class GamePlay : public platform::Component {
   // Engine sound and ambience off (leaving and ending a level).
   void engineAndAmbienceOff();
   void stopClock();
-  // Play goes on after a panel: time scale 1 and the input flags cleared.
-  void releasePlay();
 
   int updatetimer = 0;
   DriveControls* drive_ = nullptr;
   PlayCamera* camera_ = nullptr;
+  PlayPause* pause_ = nullptr;
   platform::SequenceId clockSequence_ = 0;
 };

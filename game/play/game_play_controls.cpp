@@ -44,6 +44,16 @@ const PlayCamera* GamePlay::camera() const {
   return camera_ ? camera_ : gameObject().getComponent<PlayCamera>();
 }
 
+PlayPause& GamePlay::pause() {
+  if (!pause_) pause_ = gameObject().getComponent<PlayPause>();
+  if (!pause_) pause_ = gameObject().addComponent<PlayPause>();
+  return *pause_;
+}
+
+const PlayPause* GamePlay::pause() const {
+  return pause_ ? pause_ : gameObject().getComponent<PlayPause>();
+}
+
 void GamePlay::ButtonSoundClick() {
   if (auto* a = audio()) a->PlayButtonClick();
 }

@@ -98,7 +98,7 @@ void GamePlay::LevelTimeOut() {
   explainFailure(FailReason::OutOfTime);
   if (OnceSpawn < ReviveChancetoSpawn) {
     show(RevivePanel, true);
-    holdPlay();
+    pause().holdPlay();
     return;
   }
   failLevel();
@@ -115,7 +115,7 @@ void GamePlay::explainFailure(FailReason reason) {
 void GamePlay::failLevel() {
   show(GamePlayCanvas, false);
   show(Fail_Panel, true);
-  holdPlay();
+  pause().holdPlay();
   int route = routeHandler ? routeHandler->CurrentRoute : 0;
   sendAnalyticsEvent("highway_level_fail" + std::to_string(route));
   if (auto* a = audio()) a->Engine(false);
@@ -129,7 +129,7 @@ void GamePlay::HideRevivefunction() {
   show(RevivePanel, false);
   show(GamePlayCanvas, false);
   show(Fail_Panel, true);
-  holdPlay();
+  pause().holdPlay();
   if (auto* a = audio()) a->Engine(false);
   pauseBusSounds(_currentCar.get());
 }
@@ -159,7 +159,7 @@ void GamePlay::TakeReward_Revive() {
   if (clockStopped) LevelTimeDisplay();
   CollisionAmountDone = std::max(0, CollisionAmountDone - 1);
   CrashOccur();
-  if (!panelAsksPlayer()) releasePlay();
+  if (!pause().panelAsksPlayer()) pause().releasePlay();
 }
 
 void GamePlay::FinishLevel() {
@@ -170,7 +170,7 @@ void GamePlay::FinishLevel() {
   }
   if (auto* bus = _currentCar.get()) busFinishLevel(*bus);
   if (auto* a = audio()) a->Engine(false);
-  holdPlay();
+  pause().holdPlay();
 }
 
 void GamePlay::WatchRewardedForDoubleCash() {

@@ -34,7 +34,7 @@ void topBar(GameObject& canvas, GamePlay& gp, DrivingDisplay& out) {
 
   Button* pause = button(canvas, "Pause", "II", kControl, kTopLeft, {24, 20}, {72, 72}, 28, 36);
   clicks(pause, ref);
-  onClick(pause, call(ref, &GamePlay::Pause));
+  onClick(pause, call(platform::Ref<PlayPause>(&gp.pause()), &PlayPause::Pause));
   gp.PauseOn = {pause->gameObject().handle()};
 
   // Crash counter and fuel gauge share one read-out strip.

@@ -123,13 +123,13 @@ void pausePanel(GameObject& canvas, GamePlay& gp) {
   // Resuming keeps the settings chosen on this panel.
   Button* resume = panelButton(c, ref, "Resume", "RESUME", kGo, {0, -120}, {300, 66});
   onClick(resume, call(ref, &GamePlay::SaveAudioSettings));
-  onClick(resume, call(ref, &GamePlay::Resume));
+  onClick(resume, call(platform::Ref<PlayPause>(&gp.pause()), &PlayPause::Resume));
   Button* restart =
       panelButton(c, ref, "Restart", "RESTART", platform::theme::kButton, {-120, -36}, {220, 60});
   onClick(restart, call(ref, &GamePlay::Restart));
   Button* menu = panelButton(c, ref, "MainMenu", "MENU", kControlLight, {120, -36}, {220, 60});
   onClick(menu, call(ref, &GamePlay::PausePanelMainMenu));
-  gp.Pause_Panel = f.root->handle();
+  gp.pause().Pause_Panel = f.root->handle();
 }
 
 void revivePanel(GameObject& canvas, GamePlay& gp) {
@@ -273,7 +273,7 @@ void controlChooser(GameObject& canvas, GamePlay& gp) {
     Button* b = button(*f.card, names[i], labels[i], platform::theme::kButton, kTop, {x, 130},
                        {190, 110}, 24);
     clicks(b, ref);
-    onClick(b, call(ref, &GamePlay::ChooseControls, i));
+    onClick(b, call(platform::Ref<PlayPause>(&gp.pause()), &PlayPause::ChooseControls, i));
     text(*f.card, std::string(names[i]) + "Hint", hints[i], 17, kTop, {x, 256}, {190, 26},
          platform::TextAlign::Center, false, kTextDim);
   }

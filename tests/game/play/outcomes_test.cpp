@@ -97,7 +97,7 @@ TEST(Leaving, EachOperationLoadsItsSceneAndWritesItsCode) {
     PlayWorld w;
     w.frames(1);
     w.store.setInt("CameFromScene", 9);
-    w.gp->Pause();
+    w.gp->pause().Pause();
     (w.gp->*c.op)();
     EXPECT_EQ(w.prefInt("CameFromScene"), c.cameFrom < 0 ? 9 : c.cameFrom) << c.name;
     EXPECT_TRUE(w.shown(w.gp->NoTouchPanel)) << c.name;
@@ -359,7 +359,7 @@ TEST(Pausing, PauseSilencesTheEngineAndTheBus) {
   w.frames(1);
   w.audio->Engine(true);
   ASSERT_TRUE(w.audio->engineOff->isPlaying());
-  w.gp->Pause();
+  w.gp->pause().Pause();
   EXPECT_FALSE(w.audio->engineOff->isPlaying());
   EXPECT_EQ(w.gp->levelResult(), "running") << "pausing is not a result";
 }

@@ -142,7 +142,7 @@ struct PlayWorld {
     gp->GamePlayCanvas = object("GamePlayCanvas")->handle();
     gp->env = object("env")->handle();
     gp->CountDownTime = object("CountDownTime", false)->handle();
-    gp->Pause_Panel = object("Pause_Panel", false)->handle();
+    gp->pause().Pause_Panel = object("Pause_Panel", false)->handle();
     gp->SelectControllerPanel = object("SelectControllerPanel", false)->handle();
     gp->NoTouchPanel = object("NoTouchPanel", false)->handle();
     gp->Loading = object("Loading", false)->handle();
