@@ -45,6 +45,7 @@ void GamePlay::awake() {
   drive();
   camera();
   pause();
+  rewards();
   if (!routeHandler) routeHandler = &RouteHandler::instance();
   if (!prefs().hasKey("FirstTime")) {
     prefs().setInt("FirstTime", 1);

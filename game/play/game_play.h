@@ -4,7 +4,8 @@
 // and every way a level ends (time-out, revive, failure, completion, rewards, next level,
 // leaving). Its other jobs are components of their own beside it on the same object: the
 // driving display's controls and the value the bus reads (DriveControls, drive_controls.h),
-// the views (PlayCamera, play_camera.h) and pause (PlayPause, play_pause.h).
+// the views (PlayCamera, play_camera.h), pause (PlayPause, play_pause.h) and the result
+// screens' offers (LevelRewards, level_rewards.h).
 //
 // Sections and their source files:
 //   game_play.cpp           creation, first frame, read-out pass, level state helpers
@@ -27,6 +28,7 @@
 #include <vector>
 
 #include "game/play/drive_controls.h"
+#include "game/play/level_rewards.h"
 #include "game/play/play_camera.h"
 #include "game/play/play_pause.h"
 #include "platform/core/component.h"
@@ -73,7 +75,6 @@ class GamePlay : public platform::Component {
   bool CanCollide = true;
   platform::Ref<SimpleCarController> _currentCar;  // set by LevelInitializer
   int OnceSpawn = 0;                               // revives taken
-  bool doubleCoinsTaken = false;                   // the double-coins reward of this level was paid
   int ReviveChancetoSpawn = 1;                     // revives allowed
   int time = 0;                                    // seconds left on the level clock
   int level = 0;                                   // career level index, "PD_CurrentLevel" - 1
@@ -89,13 +90,9 @@ class GamePlay : public platform::Component {
   platform::ObjectHandle _TextMore;  // carries a Text: the coin total
   // Reward rows; the Text of each row's second child shows the amount.
   platform::ObjectHandle _ParkingReward, _TripReward, _challengeReward;
-  platform::Ref<platform::Button> ReviveBtn, doubleBtn;
+  platform::Ref<platform::Button> ReviveBtn;
   // Why the level is being lost, on the revive offer and on the fail panel (explainFailure).
   platform::Ref<platform::Text> ReviveTitle, ReviveText, FailTitle, FailText;
-  platform::ObjectHandle skiplvlBtn;
-  // Store pages: the game's own (rate us) and other games of the publisher (cross-promotion).
-  std::string OwnStorePage;
-  std::vector<std::string> OtherGamesPages;
 
   // --- Callbacks -----------------------------------------------------------------------------
   void awake() override;
@@ -112,6 +109,8 @@ class GamePlay : public platform::Component {
   // Pause, resume and play held behind the panels, on this object (added when absent).
   PlayPause& pause();
   const PlayPause* pause() const;
+  // The result screens' offers, on this object (added when absent).
+  LevelRewards& rewards();
 
   // --- Display callbacks ---------------------------------------------------------------------
   void ButtonSoundClick();
@@ -134,11 +133,6 @@ class GamePlay : public platform::Component {
   void HideRevivefunction();
   void WatchRewardedVideo();
   void TakeReward_Revive();
-  void WatchRewardedForDoubleCash();
-  void TakeReward_DoubleCash();
-  void Challange_TakeReward_DoubleCash();
-  void TakeReward_SkipLevel();
-  void RateUsFtn(int amount);
   void Next();
   void Restart();
   void MainMenu();
@@ -146,8 +140,6 @@ class GamePlay : public platform::Component {
   void PausePanelMainMenu();
   void Next_Weather_Continue();
   void hideNextButton();
-  // Cross-promotion buttons: open OtherGamesPages[index] (out of range: nothing).
-  void OpenOtherGame(int index);
 
   // --- Read-outs for reports and tests -------------------------------------------------------
   // "running", "complete", "failed" or "revive offered", from the panels shown.
@@ -164,7 +156,6 @@ class GamePlay : public platform::Component {
 
  private:
   platform::Sequence levelClock();
-  void spendDoubleCoins();
   void failLevel();
   bool shown(const platform::ObjectHandle& panel) const;
   bool resultShown() const;  // Fail_Panel or CompletePanel
@@ -176,5 +167,6 @@ class GamePlay : public platform::Component {
   DriveControls* drive_ = nullptr;
   PlayCamera* camera_ = nullptr;
   PlayPause* pause_ = nullptr;
+  LevelRewards* rewards_ = nullptr;
   platform::SequenceId clockSequence_ = 0;
 };

@@ -54,6 +54,12 @@ const PlayPause* GamePlay::pause() const {
   return pause_ ? pause_ : gameObject().getComponent<PlayPause>();
 }
 
+LevelRewards& GamePlay::rewards() {
+  if (!rewards_) rewards_ = gameObject().getComponent<LevelRewards>();
+  if (!rewards_) rewards_ = gameObject().addComponent<LevelRewards>();
+  return *rewards_;
+}
+
 void GamePlay::ButtonSoundClick() {
   if (auto* a = audio()) a->PlayButtonClick();
 }

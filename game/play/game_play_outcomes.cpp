@@ -173,64 +173,6 @@ void GamePlay::FinishLevel() {
   pause().holdPlay();
 }
 
-void GamePlay::WatchRewardedForDoubleCash() {
-  if (doubleCoinsTaken) return;
-  prefs().setInt("AdTry", std::max(0, prefs().getInt("AdTry", 0) - 1));
-  if (auto* b = doubleBtn.get()) b->interactable = false;
-}
-
-// The offer is spent once paid: the button goes away with it.
-void GamePlay::spendDoubleCoins() {
-  doubleCoinsTaken = true;
-  if (auto* b = doubleBtn.get()) {
-    b->interactable = false;
-    b->gameObject().setActive(false);
-  }
-}
-
-void GamePlay::TakeReward_DoubleCash() {
-  if (doubleCoinsTaken) return;
-  // The route's own payout once more, not the balance: the label promises the coins just won.
-  int payout = 0;
-  if (auto* bus = _currentCar.get()) {
-    if (auto* c = bus->gameObject().getComponent<BusContacts>()) payout = c->RoutePayout;
-  }
-  addCoins(payout);
-  setObjectText(_TextMore.get(), std::to_string(saturatingAdd(payout, payout)));
-  spendDoubleCoins();
-}
-
-void GamePlay::Challange_TakeReward_DoubleCash() {
-  if (doubleCoinsTaken) return;
-  std::optional<int> reward = level_links::challengeReward();
-  if (!reward) return;
-  int r = std::max(0, *reward);
-  addCoins(r);
-  if (auto* row = _challengeReward.get()) {
-    const auto& children = row->transform().children();
-    if (children.size() >= 2) setObjectText(&children[1]->gameObject(), std::to_string(r));
-  }
-  setObjectText(_TextMore.get(), std::to_string(saturatingAdd(r, r)));
-  spendDoubleCoins();
-}
-
-void GamePlay::TakeReward_SkipLevel() {
-  if (mode == 2) {
-    int unlocked = prefs().getInt("LevelsUnlocked_s", 1);
-    if (prefs().getInt("PD_CurrentLevel", 1) >= unlocked) {
-      addToCounter("LevelsUnlocked_s", 1, unlocked);
-    }
-  }
-  show(skiplvlBtn, false);
-}
-
-void GamePlay::RateUsFtn(int amount) {
-  addCoins(amount, 1);
-  prefs().save();
-  show(CompleteCongratesPanel, false);
-  store_pages::open(OwnStorePage);
-}
-
 void GamePlay::Next() {
   show(RevivePanel, false);
   if (mode == 2) {
@@ -304,10 +246,4 @@ void GamePlay::Next_Weather_Continue() {
 
 void GamePlay::hideNextButton() {
   show(_TextMore, true);
-}
-
-void GamePlay::OpenOtherGame(int index) {
-  if (index >= 0 && index < static_cast<int>(OtherGamesPages.size())) {
-    store_pages::open(OtherGamesPages[static_cast<std::size_t>(index)]);
-  }
 }

@@ -152,8 +152,8 @@ TEST(ChallengeReward, CompletingThreeStoresFourAndAReplayOfTwoKeepsIt) {
     w.controller->IsTimeMissionComplete();
     EXPECT_EQ(w.prefInt("Coins"), 300);
     // The double-coins reward pays the challenge's reward once more, once.
-    w.gp->Challange_TakeReward_DoubleCash();
-    w.gp->Challange_TakeReward_DoubleCash();
+    w.gp->rewards().Challange_TakeReward_DoubleCash();
+    w.gp->rewards().Challange_TakeReward_DoubleCash();
     EXPECT_EQ(w.prefInt("Coins"), 600);
   }
   {

@@ -150,12 +150,12 @@ struct PlayWorld {
     gp->Fail_Panel = object("Fail_Panel", false)->handle();
     gp->CompletePanel = object("CompletePanel", false)->handle();
     gp->CompleteCongratesPanel = object("CompleteCongratesPanel", false)->handle();
-    gp->skiplvlBtn = object("skiplvlBtn")->handle();
+    gp->rewards().skiplvlBtn = object("skiplvlBtn")->handle();
     auto* more = object("_TextMore", false);
     more->addComponent<platform::Text>();
     gp->_TextMore = more->handle();
     gp->ReviveBtn = button("ReviveBtn");
-    gp->doubleBtn = button("doubleBtn");
+    gp->rewards().doubleBtn = button("doubleBtn");
     gp->drive().Forward_button = button("Forward_button");
     gp->drive().Backward_button = button("Backward_button", false);
     for (const char* n : {"ControlPaddle", "ControlSteering", "ControlTilt"}) {
