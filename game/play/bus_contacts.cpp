@@ -76,6 +76,13 @@ void BusContacts::awake() {
   if (!car) car = gameObject().getComponent<SimpleCarController>();
 }
 
+GamePlay* BusContacts::gamePlay() {
+  if (!level) {
+    if (auto* found = engine().findObjectOfType<GamePlay>(true)) level = found;
+  }
+  return level.get();
+}
+
 float BusContacts::speedKmh() const {
   auto* c = car.get();
   return c ? c->CurrentSpeed : 0.0f;
@@ -88,7 +95,7 @@ int BusContacts::paysCoinsMode() const {
 void BusContacts::onTriggerEnter(platform::Collider& other) {
   platform::GameObject& zone = other.gameObject();
   if (zone.destroyPending()) return;
-  GamePlay* gp = GamePlay::instance;
+  GamePlay* gp = gamePlay();
   if (zone.compareTag(zone_tags::EventPoint)) {
     std::string name = zone.name();
     scene().destroy(&zone);
@@ -134,7 +141,7 @@ bool BusContacts::BusStationStay(platform::GameObject& zone) {
   StopGrade grade = gradeStop(bus.x - centre.x, bus.z - centre.z,
                               StopGradeBounds{perfectStop_m, goodStop_m, averageStop_m});
   if (PassengerTicketSystem* tickets = PassengerTicketSystem::instance) tickets->countGrade(grade);
-  if (GamePlay* gp = GamePlay::instance) {
+  if (GamePlay* gp = gamePlay()) {
     gp->drive().toggleBrake(false);
     gp->camera().EnablePickCam();
   }
@@ -173,18 +180,18 @@ void BusContacts::CrashWith(const std::string& tag) {
   }
   // The pad shakes with the bang where it has motors; pads without stay still.
   if (auto* input = engine().module<platform::Input>()) input->rumble(0.9f, 0.6f, 350);
-  GamePlay* gp = GamePlay::instance;
+  GamePlay* gp = gamePlay();
   if (!gp) return;
   const int last = gp->CollisionAmountAllowed - 1;
   if (gp->CollisionAmountDone < last) {
     gp->CanCollide = false;
-    invoke(kCanCollideCall, kCanCollideDelay_s, [] {
-      if (GamePlay* g = GamePlay::instance) g->CanCollide = true;
+    invoke(kCanCollideCall, kCanCollideDelay_s, [this] {
+      if (GamePlay* g = gamePlay()) g->CanCollide = true;
     });
     gp->CollisionAmountDone += 1;
     gp->CrashOccur();
-    invoke(kCrackCall, kCrackDelay_s, [] {
-      if (GamePlay* g = GamePlay::instance) show(g->CrackImage, false);
+    invoke(kCrackCall, kCrackDelay_s, [this] {
+      if (GamePlay* g = gamePlay()) show(g->CrackImage, false);
     });
     return;
   }
@@ -201,7 +208,7 @@ void BusContacts::CrashWith(const std::string& tag) {
 }
 
 void BusContacts::failLikeAFailZone() {
-  GamePlay* gp = GamePlay::instance;
+  GamePlay* gp = gamePlay();
   if (gp) show(gp->Fail_Panel, true);
   if (auto* c = car.get()) c->PauseAllSounds();
   if (gp) {
@@ -211,7 +218,7 @@ void BusContacts::failLikeAFailZone() {
 }
 
 void BusContacts::FinishLevel() {
-  GamePlay* gp = GamePlay::instance;
+  GamePlay* gp = gamePlay();
   AudioManager* audio = AudioManager::instance;
   if (audio) audio->Engine(false);
   if (gp) show(gp->GamePlayCanvas, false);
@@ -267,7 +274,7 @@ void BusContacts::FinishLevel() {
 }
 
 void BusContacts::Parking_FinishLevel() {
-  GamePlay* gp = GamePlay::instance;
+  GamePlay* gp = gamePlay();
   if (AudioManager* audio = AudioManager::instance) audio->Engine(false);
   if (gp) {
     show(gp->GamePlayCanvas, false);
