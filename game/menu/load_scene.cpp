@@ -1,4 +1,4 @@
-#include "game/state/load_scene.h"
+#include "game/menu/load_scene.h"
 
 #include <algorithm>
 #include <charconv>

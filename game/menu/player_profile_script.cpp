@@ -1,4 +1,4 @@
-#include "game/state/player_profile_script.h"
+#include "game/menu/player_profile_script.h"
 
 #include "game/state/pref_keys.h"
 #include "platform/core/game_object.h"

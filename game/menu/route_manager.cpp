@@ -1,4 +1,4 @@
-#include "game/state/route_manager.h"
+#include "game/menu/route_manager.h"
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,4 @@
-#include "game/state/splash.h"
+#include "game/menu/splash.h"
 
 #include "game/state/pref_keys.h"
 #include "platform/core/engine.h"

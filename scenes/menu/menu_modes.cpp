@@ -8,7 +8,7 @@
 #include "game/menu/small_widgets.h"
 #include "game/modes/endless_distance.h"
 #include "game/state/pref_keys.h"
-#include "game/state/route_manager.h"
+#include "game/menu/route_manager.h"
 #include "platform/prefs/preferences.h"
 #include "scenes/menu/menu_kit.h"
 #include "scenes/menu/menu_parts.h"
