@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/passengers/my_passenger_system.h"
+#include "game/state/pref_keys.h"
 #include "platform/prefs/preferences.h"
 
 PassengerTicketSystem* PassengerTicketSystem::instance = nullptr;
@@ -22,7 +23,7 @@ void PassengerTicketSystem::awake() {
 
 void PassengerTicketSystem::start() {
   instance = this;
-  currentLevel = platform::Preferences::instance().getInt("PD_CurrentLevel", 0);
+  currentLevel = getPref(pref::kPdCurrentLevel);
   const MyPassengerSystem* system = MyPassengerSystem::Instance;
   const int index = currentLevel - 1;
   if (system && index >= 0 && index < static_cast<int>(system->LevelsData.size())) {

@@ -4,6 +4,7 @@
 #include "game/play/game_play.h"
 #include "game/play/level_links.h"
 #include "game/play/play_helpers.h"
+#include "game/state/pref_keys.h"
 #include "game/vehicle/simple_car_controller.h"
 #include "platform/core/scene.h"
 #include "platform/render/camera.h"
@@ -61,7 +62,7 @@ void GamePlay::ChangeCamera() {
 
 void GamePlay::ToggleMainView() {
   cabView = !cabView;
-  prefs().setInt("MainView", cabView ? 1 : 0);
+  setPref(prefs(), pref::kMainView, cabView ? 1 : 0);
   camIndex = 0;  // into the main view, whichever view was on
   ChangeCamera();
 }

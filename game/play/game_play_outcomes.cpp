@@ -165,7 +165,7 @@ void GamePlay::TakeReward_Revive() {
 void GamePlay::FinishLevel() {
   if (RouteHandler* rh = routeHandler) {
     if (rh->CurrentRoute >= rh->RoutesUnlocked && rh->RoutesUnlocked < kLastRouteToUnlock) {
-      rh->RoutesUnlocked = addToCounter("routeUnlocked", 1, rh->RoutesUnlocked);
+      rh->RoutesUnlocked = addToCounter(pref::kRouteUnlocked, 1, rh->RoutesUnlocked);
     }
   }
   if (auto* bus = _currentCar.get()) busFinishLevel(*bus);
@@ -175,7 +175,7 @@ void GamePlay::FinishLevel() {
 
 void GamePlay::WatchRewardedForDoubleCash() {
   if (doubleCoinsTaken) return;
-  prefs().setInt("AdTry", std::max(0, prefs().getInt("AdTry", 0) - 1));
+  setPref(prefs(), pref::kAdTry, std::max(0, getPref(prefs(), pref::kAdTry) - 1));
   if (auto* b = doubleBtn.get()) b->interactable = false;
 }
 
@@ -216,16 +216,16 @@ void GamePlay::Challange_TakeReward_DoubleCash() {
 
 void GamePlay::TakeReward_SkipLevel() {
   if (mode == 2) {
-    int unlocked = prefs().getInt("LevelsUnlocked_s", 1);
-    if (prefs().getInt("PD_CurrentLevel", 1) >= unlocked) {
-      addToCounter("LevelsUnlocked_s", 1, unlocked);
+    int unlocked = getPref(prefs(), pref::kLevelsUnlockedS);
+    if (getPref(prefs(), pref::kPdCurrentLevel) >= unlocked) {
+      addToCounter(pref::kLevelsUnlockedS, 1, unlocked);
     }
   }
   show(skiplvlBtn, false);
 }
 
 void GamePlay::RateUsFtn(int amount) {
-  addCoins(amount, 1);
+  addCoins(amount);
   prefs().save();
   show(CompleteCongratesPanel, false);
   store_pages::open(OwnStorePage);
@@ -234,12 +234,12 @@ void GamePlay::RateUsFtn(int amount) {
 void GamePlay::Next() {
   show(RevivePanel, false);
   if (mode == 2) {
-    prefs().setInt("CameFromScene", kCameFromCareerNext);
-    int c = prefs().getInt("PD_CurrentLevel", 1);
+    setPref(prefs(), pref::kCameFromScene, kCameFromCareerNext);
+    int c = getPref(prefs(), pref::kPdCurrentLevel);
     if (c > kLastChainedCareerLevel) {
       MainMenu();
     } else {
-      prefs().setInt("PD_CurrentLevel", c + 1);
+      setPref(prefs(), pref::kPdCurrentLevel, c + 1);
       engine().time().setTimeScale(1);
       leaving("Next", [&] { engine().scenes().loadAsync(kCareerScene); });
     }
@@ -258,7 +258,7 @@ void GamePlay::MainMenu() {
     engine().time().setTimeScale(1);
     show(Loading, true);
     engine().scenes().loadAsync(kMenuScene);
-    prefs().setInt("CameFromScene", kCameFromMainMenu);
+    setPref(prefs(), pref::kCameFromScene, kCameFromMainMenu);
     show(NoTouchPanel, true);
   });
 }
@@ -269,7 +269,7 @@ void GamePlay::ChallangeMenu() {
     engine().time().setTimeScale(1);
     show(Loading, true);
     engine().scenes().loadAsync(kMenuBuildIndex);
-    prefs().setInt("CameFromScene", kCameFromOtherLevel);
+    setPref(prefs(), pref::kCameFromScene, kCameFromOtherLevel);
     show(NoTouchPanel, true);
   });
 }
@@ -281,7 +281,7 @@ void GamePlay::PausePanelMainMenu() {
     if (auto* ads = MyPkgManager::Instance) ads->HidePrimaryRect();
     engine().scenes().load(kMenuScene);
     engine().time().setTimeScale(1);
-    prefs().setInt("CameFromScene", kCameFromMainMenu);
+    setPref(prefs(), pref::kCameFromScene, kCameFromMainMenu);
     show(NoTouchPanel, true);
   });
 }
@@ -296,8 +296,8 @@ void GamePlay::Restart() {
 }
 
 void GamePlay::Next_Weather_Continue() {
-  prefs().setInt("PD_CurrentLevel_S", 1);
-  prefs().setInt("SnowWeather", 1);
+  setPref(prefs(), pref::kPdCurrentLevelS, 1);
+  setPref(prefs(), pref::kSnowWeather, 1);
   engine().scenes().loadAsync(kSnowBuildIndex);
   show(NoTouchPanel, true);
 }

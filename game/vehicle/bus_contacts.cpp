@@ -13,6 +13,7 @@
 #include "game/services/persistent_ads_manager.h"
 #include "game/state/coins.h"
 #include "game/state/global_values.h"
+#include "game/state/pref_keys.h"
 #include "game/vehicle/simple_car_controller.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
@@ -215,7 +216,7 @@ void BusContacts::FinishLevel() {
   if (audio) audio->Engine(false);
   if (gp) show(gp->GamePlayCanvas, false);
 
-  const int n = prefs().getInt("PD_CurrentLevel", 0);
+  const int n = getPref(prefs(), pref::kPdCurrentLevel);
   sendAnalyticsEvent("highway_level_complete" + std::to_string(n));
   if (gp) {
     if (n <= kLastCongratsFreeLevel) show(gp->CompletePanel, true);
@@ -230,12 +231,12 @@ void BusContacts::FinishLevel() {
   if (audio) audio->ToggleFootSteps(false);
 
   if (VelstraPkg::MyGlobalValues::lvlmode == static_cast<int>(LevelMode::Career)) {
-    const int unlocked = prefs().getInt("LevelsUnlocked_s", 0);
+    const int unlocked = getPref(prefs(), pref::kLevelsUnlockedS);
     // Saturates at the last route: finishing it again opens nothing beyond it.
-    if (n >= unlocked) addToCounter("LevelsUnlocked_s", 1, unlocked);
+    if (n >= unlocked) addToCounter(pref::kLevelsUnlockedS, 1, unlocked);
     if (n == kNightUnlockLevel) {
       if (gp) show(gp->WeatherLevelsPanel, true);
-      prefs().setInt("NightWeather", 1);
+      setPref(prefs(), pref::kNightWeather, 1);
       if (gp) {
         setText(gp->CurrentWeather, "urban city routes");
         setText(gp->NextWeather, "modern city routes");
@@ -280,9 +281,9 @@ void BusContacts::Parking_FinishLevel() {
       body->setDrag(finishDrag);
     }
   }
-  const int n = prefs().getInt("Parking_CurrentLevel", 0);
-  const int u = prefs().getInt("Parking_LevelsUnlocked_s", 0);
-  if (n < kLastParkingUnlockLevel && n >= u) addToCounter("Parking_LevelsUnlocked_s", 1, u);
+  const int n = getPref(prefs(), pref::kParkingCurrentLevel);
+  const int u = getPref(prefs(), pref::kParkingLevelsUnlockedS);
+  if (n < kLastParkingUnlockLevel && n >= u) addToCounter(pref::kParkingLevelsUnlockedS, 1, u);
   if (n == kParkingCongratsLevel && gp) show(gp->CompleteCongratesPanel, true);
   if (auto* c = car.get()) c->PauseAllSounds();
 }

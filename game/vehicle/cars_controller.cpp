@@ -2,6 +2,7 @@
 
 #include "game/camera/auto_cam.h"
 #include "game/state/global_values.h"
+#include "game/state/pref_keys.h"
 #include "platform/core/game_object.h"
 #include "platform/prefs/preferences.h"
 
@@ -19,7 +20,7 @@ void CarsController::start() {
     show(Controls[i], static_cast<int>(i) == AssignedControl);
   }
   auto& prefs = platform::Preferences::instance();
-  controlChange(prefs.getInt("Sett", 0));
+  controlChange(getPref(prefs, pref::kSett));
   prefs.save();
   changeDirection2(startDirection);
 }
@@ -38,7 +39,7 @@ void CarsController::controlChange(int a) {
     show(controllColor[static_cast<size_t>(a)], true);
   }
   AssignedControl = a;
-  platform::Preferences::instance().setInt("Sett", a);
+  setPref(pref::kSett, a);
 }
 
 void CarsController::showDirection() {
