@@ -16,6 +16,7 @@
 #include "game/play/level_links.h"
 #include "game/rules/rule_breaks.h"
 #include "game/state/global_values.h"
+#include "game/state/pref_keys.h"
 #include "game/state/shared_assets.h"
 #include "game/traffic/traffic_pool.h"
 #include "game/vehicle/simple_car_controller.h"
@@ -108,14 +109,14 @@ void addLevelReport(Report& report, platform::Engine& engine) {
       j["challenge_clock"] = c->timeCount;
       if (GamePlay* gp = GamePlay::instance) j["overtakes"] = gp->OverTakeAmountDone;
     }
-    j["complete_challenges"] = platform::Preferences::instance().getInt("CompleteChallenges", 1);
+    j["complete_challenges"] = getPref(pref::kCompleteChallenges);
     if (TrafficPool* pool = TrafficPool::Instance) {
       int cars = static_cast<int>(pool->CarsInPool.size());
       j["traffic_pool"] = cars;
       j["traffic_active"] = cars - static_cast<int>(pool->AvailableCars.size());
     }
     if (VelstraPkg::MyGlobalValues::lvlmode == static_cast<int>(LevelMode::Career)) {
-      j["route"] = platform::Preferences::instance().getInt("PD_CurrentLevel", 1);
+      j["route"] = getPref(pref::kPdCurrentLevel);
       if (MyPassengerSystem* ps = MyPassengerSystem::Instance) {
         j["stops_served"] = ps->stopCompleted();
         j["stops_total"] = static_cast<int>(ps->currentStops().size());

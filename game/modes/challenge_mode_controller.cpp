@@ -10,6 +10,7 @@
 #include "game/play/play_helpers.h"
 #include "game/state/coins.h"
 #include "game/state/global_values.h"
+#include "game/state/pref_keys.h"
 #include "game/traffic/traffic_pool.h"
 #include "game/vehicle/simple_car_controller.h"
 #include "platform/core/engine.h"
@@ -97,7 +98,7 @@ void ChallengeModeController::start() {
     return;
   }
   show(ChallengePanel, true);
-  const int stored = prefs().getInt("CurrentChallenge", 1);
+  const int stored = getPref(prefs(), pref::kCurrentChallenge);
   currentMissionIndex = std::clamp(stored, 1, static_cast<int>(Missions.size()));
   if (stored != currentMissionIndex) {
     platform::log::warning("challenge " + std::to_string(stored) + " does not exist; playing " +
@@ -236,9 +237,9 @@ void ChallengeModeController::CompleteChallenge() {
   if (a) a->ToggleFootSteps(false);
   paid_ = true;
   addCoins(m->Reward);
-  if (currentMissionIndex >= prefs().getInt("CompleteChallenges", 1)) {
-    prefs().setInt("CompleteChallenges",
-                   std::min(currentMissionIndex + 1, kLastCompleteChallenges));
+  if (currentMissionIndex >= getPref(prefs(), pref::kCompleteChallenges)) {
+    setPref(prefs(), pref::kCompleteChallenges,
+            std::min(currentMissionIndex + 1, kLastCompleteChallenges));
   }
   setText(gp->CompletePaneLTitle, "CHALLENGE COMPLETE");
   show(gp->_TripReward, false);

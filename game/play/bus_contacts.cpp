@@ -5,15 +5,16 @@
 #include <string>
 
 #include "game/audio/audio_manager.h"
-#include "game/passengers/passenger_ticket_system.h"
-#include "game/passengers/zone_tags.h"
 #include "game/play/drive_controls.h"
 #include "game/play/game_play.h"
+#include "game/play/stop_scoring.h"
 #include "game/services/analytics.h"
 #include "game/services/my_pkg_manager.h"
 #include "game/services/persistent_ads_manager.h"
 #include "game/state/coins.h"
 #include "game/state/global_values.h"
+#include "game/state/pref_keys.h"
+#include "game/state/zone_tags.h"
 #include "game/vehicle/simple_car_controller.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
@@ -140,7 +141,7 @@ bool BusContacts::BusStationStay(platform::GameObject& zone) {
   const platform::Vec3 centre = zone.transform().position();
   StopGrade grade = gradeStop(bus.x - centre.x, bus.z - centre.z,
                               StopGradeBounds{perfectStop_m, goodStop_m, averageStop_m});
-  if (PassengerTicketSystem* tickets = PassengerTicketSystem::instance) tickets->countGrade(grade);
+  if (StopScoring* scoring = StopScoring::current) scoring->countGrade(grade);
   if (GamePlay* gp = gamePlay()) {
     gp->drive().toggleBrake(false);
     gp->camera().EnablePickCam();
@@ -223,7 +224,7 @@ void BusContacts::FinishLevel() {
   if (audio) audio->Engine(false);
   if (gp) show(gp->GamePlayCanvas, false);
 
-  const int n = prefs().getInt("PD_CurrentLevel", 0);
+  const int n = getPref(prefs(), pref::kPdCurrentLevel);
   sendAnalyticsEvent("highway_level_complete" + std::to_string(n));
   if (gp) {
     if (n <= kLastCongratsFreeLevel) show(gp->CompletePanel, true);
@@ -238,12 +239,12 @@ void BusContacts::FinishLevel() {
   if (audio) audio->ToggleFootSteps(false);
 
   if (VelstraPkg::MyGlobalValues::lvlmode == static_cast<int>(LevelMode::Career)) {
-    const int unlocked = prefs().getInt("LevelsUnlocked_s", 0);
+    const int unlocked = getPref(prefs(), pref::kLevelsUnlockedS);
     // Saturates at the last route: finishing it again opens nothing beyond it.
-    if (n >= unlocked) addToCounter("LevelsUnlocked_s", 1, unlocked);
+    if (n >= unlocked) addToCounter(pref::kLevelsUnlockedS, 1, unlocked);
     if (n == kNightUnlockLevel) {
       if (gp) show(gp->WeatherLevelsPanel, true);
-      prefs().setInt("NightWeather", 1);
+      setPref(prefs(), pref::kNightWeather, 1);
       if (gp) {
         setText(gp->CurrentWeather, "urban city routes");
         setText(gp->NextWeather, "modern city routes");
@@ -254,9 +255,9 @@ void BusContacts::FinishLevel() {
 
   RoutePayout = 0;
   if (paysCoinsMode() != 0) {
-    const PassengerTicketSystem* tickets = PassengerTicketSystem::instance;
-    const int f = tickets ? tickets->TotalEarnedCoins : 0;
-    const int p = tickets ? tickets->TotalEarnedCoinsByParking : 0;
+    const StopScoring* scoring = StopScoring::current;
+    const int f = scoring ? scoring->fares() : 0;
+    const int p = scoring ? scoring->stopRewards() : 0;
     RoutePayout = std::max(0, saturatingAdd(f, p));
     RemainingCoins = addCoins(RoutePayout);
     if (gp) {
@@ -288,9 +289,9 @@ void BusContacts::Parking_FinishLevel() {
       body->setDrag(finishDrag);
     }
   }
-  const int n = prefs().getInt("Parking_CurrentLevel", 0);
-  const int u = prefs().getInt("Parking_LevelsUnlocked_s", 0);
-  if (n < kLastParkingUnlockLevel && n >= u) addToCounter("Parking_LevelsUnlocked_s", 1, u);
+  const int n = getPref(prefs(), pref::kParkingCurrentLevel);
+  const int u = getPref(prefs(), pref::kParkingLevelsUnlockedS);
+  if (n < kLastParkingUnlockLevel && n >= u) addToCounter(pref::kParkingLevelsUnlockedS, 1, u);
   if (n == kParkingCongratsLevel && gp) show(gp->CompleteCongratesPanel, true);
   if (auto* c = car.get()) c->PauseAllSounds();
 }

@@ -5,8 +5,8 @@
 // (FinishLevel for route levels, Parking_FinishLevel for parking levels).
 //
 // Scene set-up: on the bus object, next to its SimpleCarController (found there when created if
-// `car` is not wired) and its RigidBody. Reaches its GamePlay (see `level`),
-// PassengerTicketSystem:: instance, AudioManager::instance and MyPkgManager::Instance; each missing
+// `car` is not wired) and its RigidBody. Reaches its GamePlay (see `level`), the level's
+// StopScoring (stop_scoring.h), AudioManager::instance and MyPkgManager::Instance; each missing
 // one skips its step.
 //
 // Zone tags (the tag of the object the bus touches):

@@ -6,6 +6,7 @@
 #include "game/play/pad_controls.h"
 #include "game/play/play_helpers.h"
 #include "game/state/global_values.h"
+#include "game/state/pref_keys.h"
 #include "game/vehicle/simple_car_controller.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
@@ -125,7 +126,7 @@ void DriveControls::ChangeControls(int val) {
 
 void DriveControls::applyControlScheme() {
   int scheme = (Control_Index == 0 || Control_Index == 1) ? Control_Index : 2;
-  prefs().setInt("Sett", scheme);
+  setPref(prefs(), pref::kSett, scheme);
   for (std::size_t i = 0; i < ControlUI.size(); ++i) {
     show(ControlUI[i], static_cast<int>(i) == scheme);
   }

@@ -10,6 +10,7 @@
 #include "game/play/level_links.h"
 #include "game/play/play_helpers.h"
 #include "game/state/global_values.h"
+#include "game/state/pref_keys.h"
 #include "game/vehicle/simple_car_controller.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
@@ -78,14 +79,14 @@ void GamePlay::SliderValueChange(float value) {
 
 void GamePlay::SaveAudioSettings() {
   if (auto* a = audio()) {
-    prefs().setFloat("MusicVol", a->musicVol);
-    prefs().setFloat("AmbientVol", a->AmbientVol);
-    prefs().setFloat("EngineVol", a->EngineVol);
-    prefs().setFloat("ButtonVol", a->ButtonVol);
-    prefs().setFloat("BusFxVol", a->BusVol);
+    setPref(prefs(), pref::kMusicVol, a->musicVol);
+    setPref(prefs(), pref::kAmbientVol, a->AmbientVol);
+    setPref(prefs(), pref::kEngineVol, a->EngineVol);
+    setPref(prefs(), pref::kButtonVol, a->ButtonVol);
+    setPref(prefs(), pref::kBusFxVol, a->BusVol);
   }
-  prefs().setFloat("Steer", steerSense);
-  prefs().setInt("Traffic", TrafficDensity);
+  setPref(prefs(), pref::kSteer, steerSense);
+  setPref(prefs(), pref::kTraffic, TrafficDensity);
   if (auto* a = audio()) a->ApplyAllSoundSettings();
   int burst = TrafficDensity == 1   ? kBurstDensity1
               : TrafficDensity == 2 ? kBurstDensity2

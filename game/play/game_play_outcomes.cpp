@@ -165,7 +165,7 @@ void GamePlay::TakeReward_Revive() {
 void GamePlay::FinishLevel() {
   if (RouteHandler* rh = routeHandler) {
     if (rh->CurrentRoute >= rh->RoutesUnlocked && rh->RoutesUnlocked < kLastRouteToUnlock) {
-      rh->RoutesUnlocked = addToCounter("routeUnlocked", 1, rh->RoutesUnlocked);
+      rh->RoutesUnlocked = addToCounter(pref::kRouteUnlocked, 1, rh->RoutesUnlocked);
     }
   }
   if (auto* bus = _currentCar.get()) busFinishLevel(*bus);
@@ -176,12 +176,12 @@ void GamePlay::FinishLevel() {
 void GamePlay::Next() {
   show(RevivePanel, false);
   if (mode == 2) {
-    prefs().setInt("CameFromScene", kCameFromCareerNext);
-    int c = prefs().getInt("PD_CurrentLevel", 1);
+    setPref(prefs(), pref::kCameFromScene, kCameFromCareerNext);
+    int c = getPref(prefs(), pref::kPdCurrentLevel);
     if (c > kLastChainedCareerLevel) {
       MainMenu();
     } else {
-      prefs().setInt("PD_CurrentLevel", c + 1);
+      setPref(prefs(), pref::kPdCurrentLevel, c + 1);
       engine().time().setTimeScale(1);
       leaving("Next", [&] { engine().scenes().loadAsync(kCareerScene); });
     }
@@ -200,7 +200,7 @@ void GamePlay::MainMenu() {
     engine().time().setTimeScale(1);
     show(Loading, true);
     engine().scenes().loadAsync(kMenuScene);
-    prefs().setInt("CameFromScene", kCameFromMainMenu);
+    setPref(prefs(), pref::kCameFromScene, kCameFromMainMenu);
     show(NoTouchPanel, true);
   });
 }
@@ -211,7 +211,7 @@ void GamePlay::ChallangeMenu() {
     engine().time().setTimeScale(1);
     show(Loading, true);
     engine().scenes().loadAsync(kMenuBuildIndex);
-    prefs().setInt("CameFromScene", kCameFromOtherLevel);
+    setPref(prefs(), pref::kCameFromScene, kCameFromOtherLevel);
     show(NoTouchPanel, true);
   });
 }
@@ -223,7 +223,7 @@ void GamePlay::PausePanelMainMenu() {
     if (auto* ads = MyPkgManager::Instance) ads->HidePrimaryRect();
     engine().scenes().load(kMenuScene);
     engine().time().setTimeScale(1);
-    prefs().setInt("CameFromScene", kCameFromMainMenu);
+    setPref(prefs(), pref::kCameFromScene, kCameFromMainMenu);
     show(NoTouchPanel, true);
   });
 }
@@ -238,8 +238,8 @@ void GamePlay::Restart() {
 }
 
 void GamePlay::Next_Weather_Continue() {
-  prefs().setInt("PD_CurrentLevel_S", 1);
-  prefs().setInt("SnowWeather", 1);
+  setPref(prefs(), pref::kPdCurrentLevelS, 1);
+  setPref(prefs(), pref::kSnowWeather, 1);
   engine().scenes().loadAsync(kSnowBuildIndex);
   show(NoTouchPanel, true);
 }

@@ -9,6 +9,7 @@
 #include "game/play/play_helpers.h"
 #include "game/services/store_pages.h"
 #include "game/state/coins.h"
+#include "game/state/pref_keys.h"
 #include "game/vehicle/simple_car_controller.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
@@ -22,7 +23,7 @@ GamePlay* LevelRewards::level() const {
 
 void LevelRewards::WatchRewardedForDoubleCash() {
   if (doubleCoinsTaken) return;
-  prefs().setInt("AdTry", std::max(0, prefs().getInt("AdTry", 0) - 1));
+  setPref(prefs(), pref::kAdTry, std::max(0, getPref(prefs(), pref::kAdTry) - 1));
   if (auto* b = doubleBtn.get()) b->interactable = false;
 }
 
@@ -66,16 +67,16 @@ void LevelRewards::Challange_TakeReward_DoubleCash() {
 void LevelRewards::TakeReward_SkipLevel() {
   const GamePlay* gp = level();
   if (gp && gp->mode == 2) {
-    int unlocked = prefs().getInt("LevelsUnlocked_s", 1);
-    if (prefs().getInt("PD_CurrentLevel", 1) >= unlocked) {
-      addToCounter("LevelsUnlocked_s", 1, unlocked);
+    int unlocked = getPref(prefs(), pref::kLevelsUnlockedS);
+    if (getPref(prefs(), pref::kPdCurrentLevel) >= unlocked) {
+      addToCounter(pref::kLevelsUnlockedS, 1, unlocked);
     }
   }
   show(skiplvlBtn, false);
 }
 
 void LevelRewards::RateUsFtn(int amount) {
-  addCoins(amount, 1);
+  addCoins(amount);
   prefs().save();
   if (GamePlay* gp = level()) show(gp->CompleteCongratesPanel, false);
   store_pages::open(OwnStorePage);

@@ -5,6 +5,7 @@
 #include "game/play/game_play.h"
 #include "game/play/level_links.h"
 #include "game/play/play_helpers.h"
+#include "game/state/pref_keys.h"
 #include "game/vehicle/simple_car_controller.h"
 #include "platform/core/scene.h"
 #include "platform/render/camera.h"
@@ -47,7 +48,7 @@ SimpleCarController* PlayCamera::bus() const {
 
 void PlayCamera::awake() {
   camIndex = 0;
-  cabView = prefs().getInt("MainView") == 1;
+  cabView = getPref(prefs(), pref::kMainView) == 1;
 }
 
 void PlayCamera::ChangeCamera() {
@@ -76,7 +77,7 @@ void PlayCamera::ChangeCamera() {
 
 void PlayCamera::ToggleMainView() {
   cabView = !cabView;
-  prefs().setInt("MainView", cabView ? 1 : 0);
+  setPref(prefs(), pref::kMainView, cabView ? 1 : 0);
   camIndex = 0;  // into the main view, whichever view was on
   ChangeCamera();
 }

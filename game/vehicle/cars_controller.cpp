@@ -2,6 +2,7 @@
 
 #include "game/camera/auto_cam.h"
 #include "game/state/global_values.h"
+#include "game/state/pref_keys.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/input/input.h"
@@ -21,7 +22,7 @@ void CarsController::start() {
     show(Controls[i], static_cast<int>(i) == AssignedControl);
   }
   auto& prefs = platform::Preferences::instance();
-  controlChange(prefs.getInt("Sett", 0));
+  controlChange(getPref(prefs, pref::kSett));
   prefs.save();
   changeDirection2(startDirection);
 }
@@ -61,7 +62,7 @@ void CarsController::controlChange(int a) {
     show(controllColor[static_cast<size_t>(a)], true);
   }
   AssignedControl = a;
-  platform::Preferences::instance().setInt("Sett", a);
+  setPref(pref::kSett, a);
 }
 
 void CarsController::showDirection() {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/state/global_values.h"
+#include "game/state/pref_keys.h"
 #include "game/vehicle/bus_links.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
@@ -81,7 +82,7 @@ void SimpleCarController::awake() {
     body->setCenterOfMass(COM.get()->transform().localPosition());
   }
 
-  CarIndex = platform::Preferences::instance().getInt("SelectedVehicle", 0);
+  CarIndex = getPref(pref::kSelectedVehicle);
 
   if (auto* body = r_body.get()) {
     body->configureVehicleSubsteps(kSubstepThreshold_mps, kSubstepsBelow, kSubstepsAbove);
@@ -92,7 +93,7 @@ void SimpleCarController::awake() {
 
   if (auto* fl = WheelColl_FL.get()) WC_targetDistance2 = fl->suspensionSpring.targetPosition;
   if (auto* s = Steering.get()) steeringRot = s->transform().localRotation().y;
-  steeringSensitivity = platform::Preferences::instance().getFloat("Steer", 0.0f);
+  steeringSensitivity = getPref(pref::kSteer);
 
   SetBusControleSetting();
   // The rev read-out's ratios follow this bus's gear table and its cap after upgrades.

@@ -168,11 +168,11 @@ TEST(LevelInitializer, BusIndexOutOfRangeFallsBackToTheFirstBus) {
   EXPECT_EQ(s.busBuilt, 0);
 }
 
-TEST(LevelInitializer, AbsentSoundSwitchStartsMuted) {
+TEST(LevelInitializer, AbsentSoundSwitchPlaysAndAStoredOffMutes) {
   SetUpScene s(mode(0));
   s.w.store.deleteKey("SoundEnabled");
   s.run();
-  // The set-up pauses; the controller's first frame (default 1) then unpauses.
+  // An absent switch reads on, in the set-up as in the controller's first frame.
   EXPECT_FALSE(s.w.audioSystem->paused());
   s.w.store.setInt("SoundEnabled", 0);
   s.init->awake();

@@ -200,7 +200,7 @@ TEST(Rewards, RateUsPaysAndOpensTheStorePage) {
   w.gp->CompleteCongratesPanel->setActive(true);
   w.store.deleteKey("Coins");
   w.gp->rewards().RateUsFtn(50);
-  EXPECT_EQ(w.prefInt("Coins"), 51) << "an absent balance reads 1";
+  EXPECT_EQ(w.prefInt("Coins"), 50) << "an absent balance is no coins";
   EXPECT_FALSE(w.shown(w.gp->CompleteCongratesPanel));
   ASSERT_EQ(store_pages::opened().size(), 1u);
   EXPECT_EQ(store_pages::opened()[0], "https://store.example/citybus");

@@ -8,7 +8,7 @@
 #include "game/environment/road_network.h"
 #include "game/passengers/career_routes.h"
 #include "game/passengers/passenger_figures.h"
-#include "game/passengers/zone_tags.h"
+#include "game/state/zone_tags.h"
 #include "game/play/bus_contacts.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
