@@ -78,7 +78,7 @@ void addLevelReport(Report& report, platform::Engine& engine) {
     if (GamePlay* gp = GamePlay::instance) {
       j["crashes"] = gp->CollisionAmountDone;
       j["result"] = gp->levelResult();
-      j["camera"] = gp->cameraView();
+      j["camera"] = gp->camera().cameraView();
       j["time_left"] = gp->time;
       // Only levels with a clock have a limit (career routes); free drive has none.
       if (gp->LevelTime > 0) j["time_limit"] = gp->LevelTime;

@@ -6,6 +6,7 @@
 #include "game/audio/audio_manager.h"
 #include "game/menu/menu_audio_manager.h"
 #include "game/menu/ui_manager.h"
+#include "game/play/drive_controls.h"
 #include "game/play/game_play.h"
 #include "game/state/pref_keys.h"
 #include "game/state/traffic_density.h"
@@ -149,7 +150,7 @@ void SettingContoller::SelectContollerType(int SelectedIndex) {
     if (j == SelectedIndex) setPref(pref::kSett, SelectedIndex);
   }
   if (auto* gp = GamePlay::instance) {
-    gp->ChangeControls(SelectedIndex);
+    gp->drive().ChangeControls(SelectedIndex);
     for (int j = 0; j < static_cast<int>(greenBtns.size()); ++j) {
       setShown(greenBtns[j], j == SelectedIndex);
     }

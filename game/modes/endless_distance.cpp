@@ -66,7 +66,7 @@ void EndlessDistance::update() {
   }
   if (auto* t = BestReadout.get()) t->text = "Best " + kilometresText(static_cast<float>(best_m()));
   // A result panel is where a player may close the game: the best is committed there.
-  if (bestChanged_ && GamePlay::instance && GamePlay::instance->panelAsksPlayer()) {
+  if (bestChanged_ && GamePlay::instance && GamePlay::instance->pause().panelAsksPlayer()) {
     prefs().save();
     bestChanged_ = false;
   }

@@ -206,7 +206,7 @@ void MyPassengerSystem::AllPassengersReached() {
   StopCompleted += 1;
   if (StopCompleted < static_cast<int>(currentStops().size())) {
     ActivateNextStation();
-    if (GamePlay* gp = GamePlay::instance) gp->DisablePickCam();
+    if (GamePlay* gp = GamePlay::instance) gp->camera().DisablePickCam();
     platform::log::debug("finish panel check 3");
     return;
   }

@@ -4,6 +4,7 @@
 
 #include "game/audio/audio_manager.h"
 #include "game/play/career_levels.h"
+#include "game/play/drive_controls.h"
 #include "game/play/play_helpers.h"
 #include "game/state/global_values.h"
 #include "game/state/pref_keys.h"
@@ -42,8 +43,10 @@ void pauseAllAudio(platform::Engine& engine, bool paused) {
 
 void GamePlay::awake() {
   instance = this;
-  camIndex = 0;
-  cabView = getPref(prefs(), pref::kMainView) == 1;
+  drive();
+  camera();
+  pause();
+  rewards();
   if (!routeHandler) routeHandler = &RouteHandler::instance();
   if (!hasPref(prefs(), pref::kFirstTime)) {
     setPref(prefs(), pref::kFirstTime, 1);
@@ -51,13 +54,12 @@ void GamePlay::awake() {
   }
   engine().time().setTimeScale(1);
   // The scheme is chosen before the first metre: the level waits behind the chooser.
-  if (shown(SelectControllerPanel)) holdPlay();
+  if (shown(SelectControllerPanel)) pause().holdPlay();
   pauseAllAudio(engine(), getPref(prefs(), pref::kSoundEnabled) == 0);
   if (auto* s = slider.get()) s->setValue((150.0f - GlobalValues::sliderValue) / 100.0f);
 }
 
 void GamePlay::start() {
-  Control_Index = getPref(prefs(), pref::kSett);
   pauseAllAudio(engine(), getPref(prefs(), pref::kSoundEnabled) == 0);
   if (auto* f = FuelBar.get()) f->setValue(5);
 
@@ -79,7 +81,7 @@ void GamePlay::start() {
     if (auto* f = FuelBar.get()) f->setValue(1);
   }
   CrashOccur();
-  applyControlScheme();
+  drive().ChangeControls(getPref(prefs(), pref::kSett));
   if (auto* a = audio()) a->ToggleFootSteps(false);
 
   platform::RenderSettings::of(scene()).fog = (level % 2) != 0;

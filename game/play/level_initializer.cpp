@@ -65,8 +65,9 @@ void LevelInitializer::awake() {
   }
   if (gp) {
     gp->_currentCar = car;
-    gp->ChangeCamera();
-    if (bus && gp->OrbitCam) level_links::setOrbitTarget(*gp->OrbitCam.get(), *bus);
+    gp->camera().ChangeCamera();
+    if (bus && gp->camera().OrbitCam)
+      level_links::setOrbitTarget(*gp->camera().OrbitCam.get(), *bus);
   }
 
   const platform::GameObject* start = nullptr;
@@ -95,9 +96,9 @@ void LevelInitializer::awake() {
       break;  // neither the bus nor the camera is placed
   }
   if (placeFreeStart) {
-    if (gp && gp->MainCam) {
-      gp->MainCam->transform().setPosition(kCameraDrop);
-      gp->MainCam->transform().setRotation(platform::Quat(1, 0, 0, 0));
+    if (gp && gp->camera().MainCam) {
+      gp->camera().MainCam->transform().setPosition(kCameraDrop);
+      gp->camera().MainCam->transform().setRotation(platform::Quat(1, 0, 0, 0));
     }
     placeAt(bus, start);
   }

@@ -3,7 +3,9 @@
 #include "game/camera/auto_cam.h"
 #include "game/state/global_values.h"
 #include "game/state/pref_keys.h"
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/input/input.h"
 #include "platform/prefs/preferences.h"
 
 CarsController* CarsController::instance = nullptr;
@@ -23,6 +25,27 @@ void CarsController::start() {
   controlChange(getPref(prefs, pref::kSett));
   prefs.save();
   changeDirection2(startDirection);
+}
+
+BusControls CarsController::controlsFrom(const CarsController* in, const platform::Input* input) {
+  auto key = [input](const char* name) { return input && input->key(name); };
+  BusControls c;
+  c.brake = (in && in->Brake) || key("Down");
+  c.accelerate = (in && in->Accelerate) || key("Up");
+  c.throttle = c.accelerate ? 1.0f : 0.0f;
+  c.steerLeft = (in && in->Left) || key("Left");
+  c.steerRight = (in && in->Right) || key("Right");
+  c.tilt = input ? input->acceleration().x : 0.0f;
+  c.direction = in ? in->Direction : 1;
+  const int scheme = in ? in->AssignedControl : 0;
+  c.scheme = scheme == 0   ? SteerScheme::Paddle
+             : scheme == 1 ? SteerScheme::Steering
+                           : SteerScheme::Tilt;
+  return c;
+}
+
+BusControls CarsController::busControls() const {
+  return controlsFrom(this, engine().module<platform::Input>());
 }
 
 void CarsController::onDestroy() {

@@ -9,7 +9,7 @@
 #include "game/passengers/passenger_ticket_system.h"
 #include "game/passengers/route_guidance.h"
 #include "game/passengers/stop_arrow_placer.h"
-#include "game/passengers/zone_tags.h"
+#include "game/state/zone_tags.h"
 #include "game/play/game_play.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"

@@ -156,8 +156,8 @@ void buildGameplayScene(platform::SceneBuild& build, const GameplaySceneOptions&
   auto* gamePlay = gpObject->addComponent<GamePlay>();
   gpObject->addComponent<DesktopKeys>();
   gamePlay->env = city.env;
-  gamePlay->MainCam = mainCam->handle();
-  gamePlay->OrbitCam = orbitCam->handle();
+  gamePlay->camera().MainCam = mainCam->handle();
+  gamePlay->camera().OrbitCam = orbitCam->handle();
   gamePlay->ReviveChancetoSpawn = 1;
   gamePlay->OnceSpawn = 0;
 

@@ -1,19 +1,20 @@
-#include "game/vehicle/bus_contacts.h"
+#include "game/play/bus_contacts.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "game/audio/audio_manager.h"
-#include "game/passengers/passenger_ticket_system.h"
-#include "game/passengers/zone_tags.h"
+#include "game/play/drive_controls.h"
 #include "game/play/game_play.h"
+#include "game/play/stop_scoring.h"
 #include "game/services/analytics.h"
 #include "game/services/my_pkg_manager.h"
 #include "game/services/persistent_ads_manager.h"
 #include "game/state/coins.h"
 #include "game/state/global_values.h"
 #include "game/state/pref_keys.h"
+#include "game/state/zone_tags.h"
 #include "game/vehicle/simple_car_controller.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
@@ -76,6 +77,13 @@ void BusContacts::awake() {
   if (!car) car = gameObject().getComponent<SimpleCarController>();
 }
 
+GamePlay* BusContacts::gamePlay() {
+  if (!level) {
+    if (auto* found = engine().findObjectOfType<GamePlay>(true)) level = found;
+  }
+  return level.get();
+}
+
 float BusContacts::speedKmh() const {
   auto* c = car.get();
   return c ? c->CurrentSpeed : 0.0f;
@@ -88,7 +96,7 @@ int BusContacts::paysCoinsMode() const {
 void BusContacts::onTriggerEnter(platform::Collider& other) {
   platform::GameObject& zone = other.gameObject();
   if (zone.destroyPending()) return;
-  GamePlay* gp = GamePlay::instance;
+  GamePlay* gp = gamePlay();
   if (zone.compareTag(zone_tags::EventPoint)) {
     std::string name = zone.name();
     scene().destroy(&zone);
@@ -133,10 +141,10 @@ bool BusContacts::BusStationStay(platform::GameObject& zone) {
   const platform::Vec3 centre = zone.transform().position();
   StopGrade grade = gradeStop(bus.x - centre.x, bus.z - centre.z,
                               StopGradeBounds{perfectStop_m, goodStop_m, averageStop_m});
-  if (PassengerTicketSystem* tickets = PassengerTicketSystem::instance) tickets->countGrade(grade);
-  if (GamePlay* gp = GamePlay::instance) {
-    gp->ToogleBrake(false);
-    gp->EnablePickCam();
+  if (StopScoring* scoring = StopScoring::current) scoring->countGrade(grade);
+  if (GamePlay* gp = gamePlay()) {
+    gp->drive().toggleBrake(false);
+    gp->camera().EnablePickCam();
   }
   if (auto* c = car.get()) c->OpenDoors();
   scene().destroy(&zone);
@@ -173,18 +181,18 @@ void BusContacts::CrashWith(const std::string& tag) {
   }
   // The pad shakes with the bang where it has motors; pads without stay still.
   if (auto* input = engine().module<platform::Input>()) input->rumble(0.9f, 0.6f, 350);
-  GamePlay* gp = GamePlay::instance;
+  GamePlay* gp = gamePlay();
   if (!gp) return;
   const int last = gp->CollisionAmountAllowed - 1;
   if (gp->CollisionAmountDone < last) {
     gp->CanCollide = false;
-    invoke(kCanCollideCall, kCanCollideDelay_s, [] {
-      if (GamePlay* g = GamePlay::instance) g->CanCollide = true;
+    invoke(kCanCollideCall, kCanCollideDelay_s, [this] {
+      if (GamePlay* g = gamePlay()) g->CanCollide = true;
     });
     gp->CollisionAmountDone += 1;
     gp->CrashOccur();
-    invoke(kCrackCall, kCrackDelay_s, [] {
-      if (GamePlay* g = GamePlay::instance) show(g->CrackImage, false);
+    invoke(kCrackCall, kCrackDelay_s, [this] {
+      if (GamePlay* g = gamePlay()) show(g->CrackImage, false);
     });
     return;
   }
@@ -193,7 +201,7 @@ void BusContacts::CrashWith(const std::string& tag) {
     gp->explainFailure(GamePlay::FailReason::TooManyCrashes);
     if (gp->mode != kNoSpawnMode && gp->OnceSpawn < gp->ReviveChancetoSpawn) {
       show(gp->RevivePanel, true);
-      gp->holdPlay();
+      gp->pause().holdPlay();
     } else {
       failLikeAFailZone();
     }
@@ -201,17 +209,17 @@ void BusContacts::CrashWith(const std::string& tag) {
 }
 
 void BusContacts::failLikeAFailZone() {
-  GamePlay* gp = GamePlay::instance;
+  GamePlay* gp = gamePlay();
   if (gp) show(gp->Fail_Panel, true);
   if (auto* c = car.get()) c->PauseAllSounds();
   if (gp) {
     show(gp->GamePlayCanvas, false);
-    gp->holdPlay();
+    gp->pause().holdPlay();
   }
 }
 
 void BusContacts::FinishLevel() {
-  GamePlay* gp = GamePlay::instance;
+  GamePlay* gp = gamePlay();
   AudioManager* audio = AudioManager::instance;
   if (audio) audio->Engine(false);
   if (gp) show(gp->GamePlayCanvas, false);
@@ -247,9 +255,9 @@ void BusContacts::FinishLevel() {
 
   RoutePayout = 0;
   if (paysCoinsMode() != 0) {
-    const PassengerTicketSystem* tickets = PassengerTicketSystem::instance;
-    const int f = tickets ? tickets->TotalEarnedCoins : 0;
-    const int p = tickets ? tickets->TotalEarnedCoinsByParking : 0;
+    const StopScoring* scoring = StopScoring::current;
+    const int f = scoring ? scoring->fares() : 0;
+    const int p = scoring ? scoring->stopRewards() : 0;
     RoutePayout = std::max(0, saturatingAdd(f, p));
     RemainingCoins = addCoins(RoutePayout);
     if (gp) {
@@ -267,7 +275,7 @@ void BusContacts::FinishLevel() {
 }
 
 void BusContacts::Parking_FinishLevel() {
-  GamePlay* gp = GamePlay::instance;
+  GamePlay* gp = gamePlay();
   if (AudioManager* audio = AudioManager::instance) audio->Engine(false);
   if (gp) {
     show(gp->GamePlayCanvas, false);
