@@ -33,7 +33,6 @@ constexpr float kSettle_m = 10.0f;          // straight on the bay's line before
 constexpr float kRunOut_m = 14.0f;          // straight line beyond a stop, for the steer to look at
 constexpr float kOnStop_m = 2.5f;           // this near the stop, the bus is on it
 constexpr float kEdgeLookAhead_m = 1.5f;    // where a creep looks for ground beyond the nose
-constexpr float kCreepHeadway_m = 4.0f;     // what a creep must gain to be getting anywhere
 constexpr float kBackBeforeSwing_m = 6.0f;  // a pass is over this far before the swing into a bay
 
 float headingOfForward(const glm::vec3& f) {
@@ -194,6 +193,12 @@ bool groundUnder(const platform::PhysicsWorld& physics, const glm::vec3& p,
 
 }  // namespace
 
+bool Autopilot::groundBeyondNose(const DriveFrame& f) const {
+  auto* physics = engine().module<platform::PhysicsWorld>();
+  if (!physics) return true;
+  return groundUnder(*physics, f.pos + f.fwd * (busHalfLength_m + kEdgeLookAhead_m), trafficTag);
+}
+
 float Autopilot::obstacleDistance() const {
   if (obstacleMask == 0) return std::numeric_limits<float>::infinity();
   auto* physics = engine().module<platform::PhysicsWorld>();
@@ -326,70 +331,103 @@ void Autopilot::update() {
   // The chooser holds play (time scale 0) until it is answered.
   answerControlChoice();
   if (time().timeScale() <= 0) return;
+  DriveControls& drive = gp->drive();
 
-  const platform::Transform& tr = bus->transform();
-  glm::vec3 pos = tr.position();
-  glm::vec3 fwd = tr.forward();
-  float heading = headingOfForward(fwd);
+  DriveFrame f;
+  f.pos = bus->transform().position();
+  f.fwd = bus->transform().forward();
+  if (!followPath(*bus, f)) {
+    drive.toggleAccelerate(false);
+    drive.toggleBrake(true);
+    return;
+  }
+  f.speed_ms = bus->CurrentSpeed / 3.6f;
+  steer(*bus, drive, f);
+  if (backOffStep(*bus, drive)) return;
 
+  // Speed: the slowest of the lane's pace, the bends ahead, the stop and what is in front.
+  float limit = paceLimit(*bus, f);
+  // On the stop, where the doors open and hold the bus: never a reason to back off.
+  f.nearStop = std::isfinite(f.toStop) && f.toStop < kOnStop_m;
+  f.ahead = obstacleDistance();
+  if (std::isfinite(f.ahead)) {
+    limit = std::min(limit, std::sqrt(2 * brakeDecel * std::max(0.0f, f.ahead - gap_m)) * 3.6f);
+  }
+  limit = trafficLimit(f, limit);
+  float hardCap = creepPastHold(*bus, f, limit);
+  BusFootprint body;
+  body.position = f.pos;
+  body.forward = f.fwd;
+  body.speed = f.speed_ms;
+  body.halfWidth = busHalfWidth_m;
+  body.halfLength = busHalfLength_m;
+  if (closestApproach(body, *f.cars, contactLookAhead_s) < contactMargin_m) {
+    hardCap = std::min(hardCap, touchKmh);
+  }
+  // A red caps a creep too: the bus never pushes over a stop line.
+  limit = std::min(limit, signalLimit(f.proj.along, f.speed_ms, f.pos, f.fwd));
+  limit = std::min(limit, hardCap);
+  targetSpeed_ = limit;
+  restingOnTarget_ = f.nearStop && bus->CurrentSpeed < 1.0f;
+
+  bool brake =
+      limit < 0.5f || bus->CurrentSpeed > limit + (std::isfinite(hardCap) ? 0.3f : brakeAboveKmh);
+  bool accelerate = !brake && bus->CurrentSpeed < limit - 1.0f;
+  drive.toggleBrake(brake);
+  drive.toggleAccelerate(accelerate);
+  backOffIfWedged(*bus, accelerate, limit);
+}
+
+bool Autopilot::followPath(const SimpleCarController& bus, DriveFrame& f) {
   std::optional<Target> wanted = target ? target() : std::nullopt;
   bool targetChanged = wanted.has_value() != current_.has_value() ||
                        (wanted && current_ && wanted->id != current_->id);
   current_ = wanted;
   bool replan = path_.empty() || targetChanged;
-  world::Projection proj;
   if (!replan) {
-    proj = progress_.locate(path_, pos, bus->CurrentSpeed / 3.6f);
-    replan = proj.distance > kOffPathReplan_m ||
-             (stopAlong_ < 0 && path_.length() - proj.along < kCruiseRefill_m);
+    f.proj = progress_.locate(path_, f.pos, bus.CurrentSpeed / 3.6f);
+    replan = f.proj.distance > kOffPathReplan_m ||
+             (stopAlong_ < 0 && path_.length() - f.proj.along < kCruiseRefill_m);
   }
   if (replan) {
-    if (!plan(pos, heading)) {
-      gp->drive().toggleAccelerate(false);
-      gp->drive().toggleBrake(true);
-      return;
-    }
-    proj = progress_.locate(path_, pos, bus->CurrentSpeed / 3.6f);
+    if (!plan(f.pos, headingOfForward(f.fwd))) return false;
+    f.proj = progress_.locate(path_, f.pos, bus.CurrentSpeed / 3.6f);
   }
+  return true;
+}
 
-  // Steering: pure pursuit towards a point ahead on the path.
-  float speed_ms = bus->CurrentSpeed / 3.6f;
-  float lookahead = std::clamp(5.0f + 0.6f * speed_ms, 6.0f, 18.0f);
-  glm::vec3 aim = path_.pointAt(proj.along + lookahead);
-  glm::vec3 local = glm::inverse(tr.rotation()) * (aim - pos);
+void Autopilot::steer(SimpleCarController& bus, DriveControls& drive, const DriveFrame& f) {
+  // Pure pursuit towards a point ahead on the path.
+  const platform::Transform& tr = bus.transform();
+  float lookahead = std::clamp(5.0f + 0.6f * f.speed_ms, 6.0f, 18.0f);
+  glm::vec3 aim = path_.pointAt(f.proj.along + lookahead);
+  glm::vec3 local = glm::inverse(tr.rotation()) * (aim - f.pos);
   float dist2 = std::max(1.0f, local.x * local.x + local.z * local.z);
   float curvature = 2.0f * local.x / dist2;
   float steerDeg = std::atan(wheelbase_m * curvature) * kRad2Deg;
-  float wantedInput = std::clamp(steerDeg / std::max(1.0f, bus->MaxSteerAngle), -1.0f, 1.0f);
+  float wantedInput = std::clamp(steerDeg / std::max(1.0f, bus.MaxSteerAngle), -1.0f, 1.0f);
   // Pulling away at full lock the front tyres scrub more than the motor pushes: ease the lock
   // until the bus rolls.
-  if (bus->CurrentSpeed < pullAwayKmh) {
+  if (bus.CurrentSpeed < pullAwayKmh) {
     wantedInput = std::clamp(wantedInput, -pullAwayLock, pullAwayLock);
   }
 
-  gp->drive().AssignedControl = SteerScheme::Paddle;
+  drive.AssignedControl = SteerScheme::Paddle;
   PaddleModel model;
-  model.step = bus->TurnForce / std::max(1.0f, GlobalValues::sliderValue);
-  model.returnStep = bus->BackToNormalTurnForce / 100.0f;
+  model.step = bus.TurnForce / std::max(1.0f, GlobalValues::sliderValue);
+  model.returnStep = bus.BackToNormalTurnForce / 100.0f;
   model.ticksPerFrame =
       std::max(1, static_cast<int>(std::lround(time().deltaTime() / kDriveTick_s)));
-  Paddle p = choosePaddle(bus->m_horizontalInput, wantedInput, model);
-  gp->drive().toggleLeft(p == Paddle::Left);
-  gp->drive().toggleRight(p == Paddle::Right);
+  Paddle p = choosePaddle(bus.m_horizontalInput, wantedInput, model);
+  drive.toggleLeft(p == Paddle::Left);
+  drive.toggleRight(p == Paddle::Right);
   const int direction = backingOff_s_ > 0 ? -1 : 1;
-  if (gp->drive().Direction != direction) gp->drive().ChangeDirection();
-  if (backingOff_s_ > 0) {
-    // Backing away from what held it, the lock kept: the nose swings out of the corner it cut.
-    backingOff_s_ -= time().deltaTime();
-    gp->drive().toggleBrake(false);
-    gp->drive().toggleAccelerate(bus->CurrentSpeed < backOffKmh);
-    if (backingOff_s_ <= 0) path_ = {};  // plan afresh from where it ended up
-    return;
-  }
+  if (drive.Direction != direction) drive.ChangeDirection();
+}
 
-  // Speed: the slowest of the lane's pace, the bends ahead, the stop and what is in front.
+float Autopilot::paceLimit(const SimpleCarController& bus, DriveFrame& f) {
   float limit = cruiseKmh;
-  const world::LanePoint here = network->nearestLanePoint(pos);
+  const world::LanePoint here = network->nearestLanePoint(f.pos);
   const world::Lane* hereLane =
       here.valid() ? &network->lanes()[static_cast<size_t>(here.lane)] : nullptr;
   if (hereLane && hereLane->kind == world::LaneKind::Highway) limit = highwayKmh;
@@ -398,46 +436,49 @@ void Autopilot::update() {
   if (hereLane && hereLane->kind == world::LaneKind::Street) {
     passingPace = std::max(limit, std::min(passKmh, hereLane->speed_kmh));
   }
-  const float passingExtra = (passingPace - limit) / 3.6f;
+  f.passingExtra = (passingPace - limit) / 3.6f;
   if (pass_.active && !pass_.givenUp) limit = passingPace;
-  float brakeWindow = std::max(20.0f, speed_ms * speed_ms / (2 * brakeDecel) + 10.0f);
-  float k = curvatureAhead(proj.along, brakeWindow);
+  float brakeWindow = std::max(20.0f, f.speed_ms * f.speed_ms / (2 * brakeDecel) + 10.0f);
+  float k = curvatureAhead(f.proj.along, brakeWindow);
   if (k > 1e-4f) limit = std::min(limit, std::sqrt(lateralAccel / k) * 3.6f);
-  float toStop = stopAlong_ >= 0 ? stopAlong_ - proj.along : std::numeric_limits<float>::infinity();
-  if (stopAlong_ < 0 && path_.length() - proj.along < 15) toStop = path_.length() - proj.along;
-  if (std::isfinite(toStop)) {
-    if (stopAlong_ >= 0 && current_ && current_->passKmh > 0) {
-      // Above the bay's pace through its zone, then under it right on the position.
-      float floorKmh = toStop < bayApproach_m ? current_->passKmh + passMarginKmh : 0.0f;
-      limit = std::min(
-          limit,
-          std::max(floorKmh, std::sqrt(2 * brakeDecel * std::max(0.0f, toStop - 0.3f)) * 3.6f));
-      switch (bayPedal(toStop, speed_ms, current_->passKmh / 3.6f, bayBrake)) {
-        case BayPedal::Brake:
-          limit = 0;
-          break;
-        case BayPedal::Coast:
-          limit = std::min(limit, bus->CurrentSpeed);
-          break;
-        case BayPedal::Drive:
-          break;
-      }
-    } else {
-      float creep = toStop > 1.5f ? stopSpeedKmh : 0.0f;
-      limit = std::min(
-          limit, std::max(creep, std::sqrt(2 * brakeDecel * std::max(0.0f, toStop - 0.3f)) * 3.6f));
-      if (toStop < 0.6f) limit = 0;
+  f.toStop = stopAlong_ >= 0 ? stopAlong_ - f.proj.along : std::numeric_limits<float>::infinity();
+  if (stopAlong_ < 0 && path_.length() - f.proj.along < 15)
+    f.toStop = path_.length() - f.proj.along;
+  if (std::isfinite(f.toStop)) limit = stopLimit(bus, f, limit);
+  return limit;
+}
+
+float Autopilot::stopLimit(const SimpleCarController& bus, const DriveFrame& f, float limit) {
+  const float toStop = f.toStop;
+  if (stopAlong_ >= 0 && current_ && current_->passKmh > 0) {
+    // Above the bay's pace through its zone, then under it right on the position.
+    float floorKmh = toStop < bayApproach_m ? current_->passKmh + passMarginKmh : 0.0f;
+    limit = std::min(
+        limit,
+        std::max(floorKmh, std::sqrt(2 * brakeDecel * std::max(0.0f, toStop - 0.3f)) * 3.6f));
+    switch (bayPedal(toStop, f.speed_ms, current_->passKmh / 3.6f, bayBrake)) {
+      case BayPedal::Brake:
+        limit = 0;
+        break;
+      case BayPedal::Coast:
+        limit = std::min(limit, bus.CurrentSpeed);
+        break;
+      case BayPedal::Drive:
+        break;
     }
+    return limit;
   }
-  // On the stop, where the doors open and hold the bus: never a reason to back off.
-  const bool nearStop = std::isfinite(toStop) && toStop < kOnStop_m;
-  float ahead = obstacleDistance();
-  if (std::isfinite(ahead)) {
-    limit = std::min(limit, std::sqrt(2 * brakeDecel * std::max(0.0f, ahead - gap_m)) * 3.6f);
-  }
+  float creep = toStop > 1.5f ? stopSpeedKmh : 0.0f;
+  limit = std::min(
+      limit, std::max(creep, std::sqrt(2 * brakeDecel * std::max(0.0f, toStop - 0.3f)) * 3.6f));
+  if (toStop < 0.6f) limit = 0;
+  return limit;
+}
+
+float Autopilot::trafficLimit(DriveFrame& f, float limit) {
   BusMotion motion;
-  motion.along = proj.along;
-  motion.speed = speed_ms;
+  motion.along = f.proj.along;
+  motion.speed = f.speed_ms;
   motion.wanted = limit / 3.6f;
   motion.accel = pullAwayAccel;
   motion.halfLength = busHalfLength_m;
@@ -445,104 +486,23 @@ void Autopilot::update() {
   auto offLine = [&] {
     // The larger of the centre's and the nose's offsets: a bus swinging back to its line points
     // its nose further out than its centre is.
-    const float atNose = path_.project(pos + fwd * busHalfLength_m).lateral;
-    return std::fabs(atNose) > std::fabs(proj.lateral) ? atNose : proj.lateral;
+    const float atNose = path_.project(f.pos + f.fwd * busHalfLength_m).lateral;
+    return std::fabs(atNose) > std::fabs(f.proj.lateral) ? atNose : f.proj.lateral;
   };
   motion.offLine_m = offLine();
-  const std::vector<TrafficCar>& cars = trafficAround(pos);
+  const std::vector<TrafficCar>& cars = trafficAround(f.pos);
+  f.cars = &cars;
   traffic_ = watchTraffic(path_, motion, cars, trafficTuning);
-  if (updatePass(proj, motion, passingExtra, cars)) {
+  if (updatePass(f.proj, motion, f.passingExtra, cars)) {
     // Watched again along the lane the bus is moving to.
-    proj = progress_.locate(path_, pos, speed_ms);
-    motion.along = proj.along;
+    f.proj = progress_.locate(path_, f.pos, f.speed_ms);
+    motion.along = f.proj.along;
     motion.offLine_m = offLine();
     traffic_ = watchTraffic(path_, motion, cars, trafficTuning);
   }
   if (pass_.active && pass_.givenUp) limit = std::min(limit, dropBack_ * 3.6f);
   if (std::isfinite(traffic_.limit)) limit = std::min(limit, traffic_.limit * 3.6f);
-  // Held up by something that does not move: never wait for good (a car waiting for the bus
-  // would wait for ever), creep on at a pace where a touch is no crash.
-  const bool standingThing =
-      std::isfinite(ahead) || (traffic_.reaction != TrafficReaction::None && traffic_.carSpeed < 1);
-  float hardCap = std::numeric_limits<float>::infinity();
-  const bool held = bus->CurrentSpeed < 1.0f && limit < creepKmh;
-  blocked_s_ = held && standingThing ? blocked_s_ + time().deltaTime() : 0.0f;
-  // A creep shoves what holds the bus, and the bus with it when what holds it does not give:
-  // over a kerb, and at the map's edge off the world. With no ground just ahead of the nose, back
-  // off and plan afresh instead.
-  bool groundAhead = true;
-  if (blocked_s_ > unblockAfter_s || creep_s_ > 0) {
-    if (auto* physics = engine().module<platform::PhysicsWorld>()) {
-      groundAhead =
-          groundUnder(*physics, pos + fwd * (busHalfLength_m + kEdgeLookAhead_m), trafficTag);
-    }
-  }
-  // Creeping that gets nowhere only grinds the bus into what holds it (a car shoved broadside
-  // against its nose and pushing back at full torque, or shoved along the street at a walking
-  // pace, or one that can go nowhere itself): held and creeping by turns for creepFutileAfter_s
-  // without getting kCreepHeadway_m on, back off and plan afresh, which also frees a car wedged
-  // against the bus.
-  if (standingThing) {
-    if (glm::distance(pos, creepFrom_) > kCreepHeadway_m) {
-      creepFrom_ = pos;
-      creepFor_s_ = 0;
-    }
-    creepFor_s_ += time().deltaTime();
-  } else {
-    creepFrom_ = pos;
-    creepFor_s_ = 0;
-  }
-  const bool futile = creepFor_s_ > creepFutileAfter_s;
-  // Once creeping, keep at it a little: the first metre off a standstill is below the pace that
-  // counts as held, and stopping again at once would never push anything aside.
-  if (blocked_s_ > unblockAfter_s) {
-    if (groundAhead && !futile) {
-      creep_s_ = creepHold_s;
-    } else if (!nearStop) {
-      blocked_s_ = 0;
-      creep_s_ = 0;
-      creepFor_s_ = 0;
-      backingOff_s_ = backOff_s;
-    }
-  }
-  if (creep_s_ > 0 && standingThing && groundAhead &&
-      !(std::isfinite(toStop) && toStop <= stopBrake_m)) {
-    creep_s_ -= time().deltaTime();
-    limit = std::max(limit, creepKmh);
-    hardCap = touchKmh;
-  } else {
-    creep_s_ = 0;
-  }
-  BusFootprint body;
-  body.position = pos;
-  body.forward = fwd;
-  body.speed = speed_ms;
-  body.halfWidth = busHalfWidth_m;
-  body.halfLength = busHalfLength_m;
-  if (closestApproach(body, cars, contactLookAhead_s) < contactMargin_m) {
-    hardCap = std::min(hardCap, touchKmh);
-  }
-  // A red caps a creep too: the bus never pushes over a stop line.
-  limit = std::min(limit, signalLimit(proj.along, speed_ms, pos, fwd));
-  limit = std::min(limit, hardCap);
-  targetSpeed_ = limit;
-  restingOnTarget_ = nearStop && bus->CurrentSpeed < 1.0f;
-
-  bool brake =
-      limit < 0.5f || bus->CurrentSpeed > limit + (std::isfinite(hardCap) ? 0.3f : brakeAboveKmh);
-  bool accelerate = !brake && bus->CurrentSpeed < limit - 1.0f;
-  gp->drive().toggleBrake(brake);
-  gp->drive().toggleAccelerate(accelerate);
-
-  // Pushing on and going nowhere with nothing of the traffic in the way: wedged against the
-  // street's furniture (a corner cut after being pushed off the line). Back off and try again.
-  const bool wedged = accelerate && bus->CurrentSpeed < 0.5f && limit > creepKmh &&
-                      traffic_.reaction == TrafficReaction::None;
-  wedged_s_ = wedged ? wedged_s_ + time().deltaTime() : 0.0f;
-  if (wedged_s_ > backOffAfter_s) {
-    wedged_s_ = 0;
-    backingOff_s_ = backOff_s;
-  }
+  return limit;
 }
 
 }  // namespace autopilot

@@ -24,6 +24,9 @@
 #include "platform/core/component.h"
 #include "platform/physics/collision.h"
 
+class DriveControls;
+class SimpleCarController;
+
 namespace autopilot {
 
 struct Target {
@@ -121,6 +124,34 @@ class Autopilot : public platform::Component {
   const world::Polyline& plannedPath() const { return basePath_; }
 
  private:
+  // What one frame of driving works out, phase by phase.
+  struct DriveFrame {
+    glm::vec3 pos{0}, fwd{0};
+    float speed_ms = 0;
+    world::Projection proj;
+    float passingExtra = 0;  // m/s the bus may go faster than wanted while passing
+    float toStop = std::numeric_limits<float>::infinity();  // metres to the stop point
+    bool nearStop = false;                                  // on the stop, doors about to open
+    float ahead = std::numeric_limits<float>::infinity();   // metres to a standing obstacle
+    const std::vector<TrafficCar>* cars = nullptr;          // the traffic around the bus
+  };
+  // The path to the target, planned afresh when the target changed or the bus left it; false
+  // when no path can be planned.
+  bool followPath(const SimpleCarController& bus, DriveFrame& f);
+  void steer(SimpleCarController& bus, DriveControls& drive, const DriveFrame& f);
+  // The pace of the lane, the bends ahead and the stop, km/h.
+  float paceLimit(const SimpleCarController& bus, DriveFrame& f);
+  float stopLimit(const SimpleCarController& bus, const DriveFrame& f, float limit);
+  // The traffic's say, and a pass begun or given up.
+  float trafficLimit(DriveFrame& f, float limit);
+  // Hold, creep and back-off (autopilot_unstick.cpp). backOffStep drives a back-off under way
+  // and answers whether it did; creepPastHold raises limit to a creep when held up and answers
+  // the cap on it.
+  bool backOffStep(const SimpleCarController& bus, DriveControls& drive);
+  float creepPastHold(const SimpleCarController& bus, const DriveFrame& f, float& limit);
+  void backOffIfWedged(const SimpleCarController& bus, bool accelerate, float limit);
+  // Whether there is ground just beyond the nose: past the map's edge there is none.
+  bool groundBeyondNose(const DriveFrame& f) const;
   bool plan(const glm::vec3& pos, float headingDeg);
   void planStop(const glm::vec3& pos, float headingDeg, const Target& t);
   void planCruise(const glm::vec3& pos, float headingDeg);

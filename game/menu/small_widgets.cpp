@@ -53,7 +53,7 @@ platform::Sequence ValueChange::count() {
   }
 }
 
-void buttonDelay::onEnable() {
+void ButtonDelay::onEnable() {
   for (auto& b : buttons) {
     if (auto* button = b.get()) button->interactable = false;
   }
@@ -61,7 +61,7 @@ void buttonDelay::onEnable() {
   invoke("enableButton", kDelay_s, [this] { enableButton(); });
 }
 
-void buttonDelay::enableButton() {
+void ButtonDelay::enableButton() {
   for (auto& b : buttons) {
     if (auto* button = b.get()) button->interactable = true;
   }

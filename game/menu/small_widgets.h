@@ -1,7 +1,7 @@
 #pragma once
 // Small menu widgets: the quit confirmation (ExitPanel), a number label that counts up to its
 // total within about a second whenever it is shown (ValueChange), a guard that keeps a screen's
-// buttons unclickable for 2.2 s after it is shown (buttonDelay) and the share button
+// buttons unclickable for 2.2 s after it is shown (ButtonDelay) and the share button
 // (NativeShare; on the desktop it copies the share text to the clipboard and shows that it did).
 
 #include <string>
@@ -43,7 +43,7 @@ class ValueChange : public platform::Component {
   float totalTime = 1;
 };
 
-class buttonDelay : public platform::Component {
+class ButtonDelay : public platform::Component {
  public:
   static constexpr double kDelay_s = 2.2;
   std::vector<platform::Ref<platform::Button>> buttons;

@@ -4,18 +4,18 @@
 #include "platform/core/game_object.h"
 #include "platform/physics/path_follower.h"
 
-void moving::start() {
+void Moving::start() {
   follower_ = gameObject().getComponent<platform::PathFollower>();
   if (auto* f = follower_.get()) f->rotationLock = platform::PathFollower::RotationLock::Y;
   invoke(kFirstWalkCall, kFirstWalkDelay_s, [this] { firstWalk(); });
 }
 
-void moving::firstWalk() {
+void Moving::firstWalk() {
   if (auto* f = follower_.get()) f->startMove();
   invoke(kSecondWalkCall, kSecondWalkDelay_s, [this] { secondWalk(); });
 }
 
-void moving::secondWalk() {
+void Moving::secondWalk() {
   auto* f = follower_.get();
   if (!f) return;
   f->rotationLock = platform::PathFollower::RotationLock::None;

@@ -11,7 +11,7 @@ namespace platform {
 class PathFollower;
 }
 
-class moving : public platform::Component {
+class Moving : public platform::Component {
  public:
   platform::ObjectHandle newpath;  // root of the second path (children in order)
 

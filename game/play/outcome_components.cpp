@@ -72,7 +72,7 @@ void NextlevelManager::touchcheck(bool count) {
   istouchDisable = count;
 }
 
-void CompletePannel::VideoClick() {
+void CompletePanel::VideoClick() {
   if (pages.empty()) return;
   int pick = random().range(0, static_cast<int>(pages.size()));
   store_pages::open(pages[static_cast<std::size_t>(pick)]);

@@ -7,7 +7,7 @@
 
 namespace {
 
-// The step that sets up sound, steering and traffic; the playerPrefsManager variant skips it.
+// The step that sets up sound, steering and traffic; the PlayerPrefsManager variant skips it.
 constexpr int kSoundStep = 6;
 
 const std::vector<DefaultStep>& steps() {

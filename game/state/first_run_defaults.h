@@ -1,7 +1,7 @@
 #pragma once
 // The first-run defaults: the values the game writes when it starts, each guarded by a
 // presence test so that a returning player keeps what they had. Two variants exist: the one the
-// loading scene runs on every start, and the one a scene carrying playerPrefsManager runs,
+// loading scene runs on every start, and the one a scene carrying PlayerPrefsManager runs,
 // which first picks a graphics quality level and leaves the sound, steering and traffic values
 // alone.
 
@@ -38,9 +38,9 @@ void applyFirstRunDefaults();
 // steps are exactly what the first start would have written.
 void writeFirstRunStepsOf(platform::Preferences& prefs, std::string_view key);
 
-// The playerPrefsManager variant: sets the quality level from the device's memory, then every
+// The PlayerPrefsManager variant: sets the quality level from the device's memory, then every
 // step but the sound, steering and traffic one.
 void writePlayerPrefsManagerDefaults(platform::Preferences& prefs);
 
-// Memory at or above which the playerPrefsManager variant picks quality level 1 (else 0).
+// Memory at or above which the PlayerPrefsManager variant picks quality level 1 (else 0).
 constexpr int kHighQualityMinMemoryMb = 2200;

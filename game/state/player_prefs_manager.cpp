@@ -3,6 +3,6 @@
 #include "game/state/first_run_defaults.h"
 #include "platform/prefs/preferences.h"
 
-void playerPrefsManager::start() {
+void PlayerPrefsManager::start() {
   writePlayerPrefsManagerDefaults(platform::Preferences::instance());
 }

@@ -1,10 +1,10 @@
 #pragma once
-// Writes the playerPrefsManager variant of the first-run defaults on its first frame, for
+// Writes the PlayerPrefsManager variant of the first-run defaults on its first frame, for
 // scenes that start the game without the loading scene.
 
 #include "platform/core/component.h"
 
-class playerPrefsManager : public platform::Component {
+class PlayerPrefsManager : public platform::Component {
  public:
   void start() override;
 };

@@ -28,12 +28,12 @@ void TrafficManager::start() {
   }
 }
 
-void blockRoad::onTriggerEnter(platform::Collider& other) {
+void BlockRoad::onTriggerEnter(platform::Collider& other) {
   if (!other.gameObject().compareTag("PlayerFollow")) return;
   if (platform::GameObject* w = wall.get()) w->setActive(false);
   if (platform::GameObject* s = sign.get()) s->setActive(false);
 }
 
-void carstopper::onTriggerEnter(platform::Collider& /*other*/) {
+void CarStopper::onTriggerEnter(platform::Collider& /*other*/) {
   platform::log::info(gameObject().name());
 }

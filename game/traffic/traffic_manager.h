@@ -4,9 +4,9 @@
 //                   career level ("PD_CurrentLevel", default 1) is 1, one car from a random
 //                   template at each of TrafficSpawns. Its cars are no pool members: handing
 //                   themselves back only hides them.
-//   blockRoad       a road block's trigger zone: the player's vehicle ("PlayerFollow") hides
+//   BlockRoad       a road block's trigger zone: the player's vehicle ("PlayerFollow") hides
 //                   wall and sign for good.
-//   carstopper      a diagnostic zone that logs its own name whenever anything enters it.
+//   CarStopper      a diagnostic zone that logs its own name whenever anything enters it.
 
 #include <vector>
 
@@ -28,14 +28,14 @@ class TrafficManager : public platform::Component {
   std::vector<platform::ObjectHandle> spawned_;
 };
 
-class blockRoad : public platform::Component {
+class BlockRoad : public platform::Component {
  public:
   platform::ObjectHandle wall;
   platform::ObjectHandle sign;
   void onTriggerEnter(platform::Collider& other) override;
 };
 
-class carstopper : public platform::Component {
+class CarStopper : public platform::Component {
  public:
   void onTriggerEnter(platform::Collider& other) override;
 };

@@ -10,6 +10,7 @@
 #include "game/state/global_values.h"
 #include "game/state/pref_keys.h"
 #include "game/vehicle/bus_links.h"
+#include "game/vehicle/gear_box.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
@@ -269,20 +270,15 @@ void SimpleCarController::CalculateSpeed() {
 
   const std::vector<::Gears>& table = CurrentBusControleSetting.Gears;
   if (table.empty()) return;
-  gearNumber = std::clamp(gearNumber, 0, static_cast<int>(table.size()) - 1);
-  const int last = static_cast<int>(table.size()) - 1;
-  if (CurrentSpeed < static_cast<float>(table[gearNumber].speed) && gearNumber > 0) {
-    --gearNumber;
-  } else if (gearNumber < last && CurrentSpeed > static_cast<float>(table[gearNumber + 1].speed)) {
-    ++gearNumber;
+  const GearChoice shift = nextGear(table, gearNumber, CurrentSpeed);
+  gearNumber = shift.gear;
+  if (shift.upshift) {
     bus_links::playGearShift();
     isGearChangedCompleted = false;
     WC_targetDistance = WC_targetDistance2 - kShiftDip;
     invoke(kGearChangeDelay, kGearChangeHold_s, [this] { GearChangeDelay(); });
   }
-
-  MotorForce = static_cast<float>(table[gearNumber].gearTorque);
-  if (CurrentSpeed > static_cast<float>(MaxSpeed)) MotorForce = 0;
+  MotorForce = gearDriveTorque(table, gearNumber, CurrentSpeed, MaxSpeed);
 
   if (auto* whine = bus_links::transmission()) {
     if (CurrentSpeed < kWhineSpeed_kmh) {
@@ -387,19 +383,10 @@ void SimpleCarController::Steer() {
 }
 
 void SimpleCarController::UpdateWheelPoses() {
-  const std::pair<platform::WheelCollider*, platform::GameObject*> pairs[] = {
-      {WheelColl_FR.get(), Wheel_FR.get()},
-      {WheelColl_FL.get(), Wheel_FL.get()},
-      {WheelColl_BR.get(), Wheel_BR.get()},
-      {WheelColl_BL.get(), Wheel_BL.get()},
-  };
-  for (const auto& [collider, visible] : pairs) {
-    if (!collider || !visible) continue;
-    platform::Vec3 position;
-    platform::Quat rotation;
-    collider->getWorldPose(position, rotation);
-    visible->transform().setPositionAndRotation(position, rotation);
-  }
+  poseVisibleWheels({{WheelColl_FR.get(), Wheel_FR.get()},
+                     {WheelColl_FL.get(), Wheel_FL.get()},
+                     {WheelColl_BR.get(), Wheel_BR.get()},
+                     {WheelColl_BL.get(), Wheel_BL.get()}});
 }
 
 // --- Kneeling ----------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "game/camera/auto_cam.h"
 #include "game/state/global_values.h"
 #include "game/vehicle/cars_controller.h"
+#include "game/vehicle/gear_box.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
@@ -119,19 +120,15 @@ void VehicleController::calculateSpeed() {
     CurrentSpeed = std::fabs(platform::math::magnitude(body->velocity()) * kSpeedUnitsPerMps);
   }
   const auto& table = CurrentBusControleSetting.Gears;
-  const int last = static_cast<int>(table.size()) - 1;
-  gearNumber = std::clamp(gearNumber, 0, last);
-  // One row per frame at most, and the two tests exclude each other, so it cannot hunt.
-  if (gearNumber > 0 && CurrentSpeed < static_cast<float>(table[gearNumber].speed)) {
-    --gearNumber;
-  } else if (gearNumber < last && CurrentSpeed > static_cast<float>(table[gearNumber + 1].speed)) {
-    ++gearNumber;
+  // One row per frame at most (the route bus's gear box).
+  const GearChoice shift = nextGear(table, gearNumber, CurrentSpeed);
+  gearNumber = shift.gear;
+  if (shift.upshift) {
     isGearChangedCompleted = false;
     platform::log::debug("CurrentGear" + std::to_string(gearNumber));
     invoke(kGearChangeDelay, kGearChangeHold_s, [this] { isGearChangedCompleted = true; });
   }
-  MotorForce = static_cast<float>(table[gearNumber].gearTorque);
-  if (CurrentSpeed > static_cast<float>(MaxSpeed)) MotorForce = 0;
+  MotorForce = gearDriveTorque(table, gearNumber, CurrentSpeed, MaxSpeed);
 }
 
 BusControls VehicleController::controls() const {
@@ -264,19 +261,10 @@ void VehicleController::steer() {
 }
 
 void VehicleController::updateWheelPoses() {
-  const std::pair<platform::WheelCollider*, platform::GameObject*> pairs[] = {
-      {WheelColl_FR.get(), Wheel_FR.get()},
-      {WheelColl_FL.get(), Wheel_FL.get()},
-      {WheelColl_BR.get(), Wheel_BR.get()},
-      {WheelColl_BL.get(), Wheel_BL.get()},
-  };
-  for (const auto& [collider, visible] : pairs) {
-    if (!collider || !visible) continue;
-    platform::Vec3 position;
-    platform::Quat rotation;
-    collider->getWorldPose(position, rotation);
-    visible->transform().setPositionAndRotation(position, rotation);
-  }
+  poseVisibleWheels({{WheelColl_FR.get(), Wheel_FR.get()},
+                     {WheelColl_FL.get(), Wheel_FL.get()},
+                     {WheelColl_BR.get(), Wheel_BR.get()},
+                     {WheelColl_BL.get(), Wheel_BL.get()}});
 }
 
 void VehicleController::rollBody() {

@@ -160,9 +160,34 @@ struct PhysicsWorldImpl {
   void collectAndDeliverEvents();
 };
 
-// Runs the wheels of one body for a fixed step (wheel_collider.cpp).
+struct WheelScratch;
+struct WheelBodyState;
+
+// Runs the wheels of one body for a fixed step (wheel_collider.cpp), in named phases.
 struct VehicleStepper {
   static void step(PhysicsWorldImpl& impl, RigidBody& body, float dt);
+
+ private:
+  // False when the body sleeps and nothing drives it: the step is skipped.
+  static bool wakeIfDriven(RigidBody& body, btRigidBody& rb);
+  static void castWheels(PhysicsWorldImpl& impl, RigidBody& body, btRigidBody& rb,
+                         std::vector<WheelScratch>& scratch);
+  static WheelScratch castWheel(PhysicsWorldImpl& impl, btRigidBody& rb, WheelCollider& w,
+                                const Vec3& origin, const glm::mat3& axes, std::uint32_t mask,
+                                const btVector3& com);
+  static void describeContact(btRigidBody& rb, WheelCollider& w, WheelScratch& s,
+                              const RaycastHit& hit, const glm::mat3& axes, const btVector3& com);
+  static void rollWithGround(btRigidBody& rb, std::vector<WheelScratch>& scratch, float dt);
+  static void solveContacts(RigidBody& body, btRigidBody& rb, std::vector<WheelScratch>& scratch,
+                            float dt);
+  static void solveWheel(WheelBodyState& state, WheelScratch& s, float h, float dt, int substeps);
+  // The spring's push (and the bump stop's past the travel); jn is the impulse given.
+  static float springImpulse(WheelBodyState& state, WheelScratch& s, float h, float dt,
+                             btVector3& jn);
+  // The tyre's forward and sideways impulse; spin is the wheel's, updated for what it takes.
+  static btVector3 tyreImpulse(const WheelBodyState& state, WheelScratch& s, float h, float load,
+                               bool held, float hold, float& spin);
+  static void finishStep(std::vector<WheelScratch>& scratch, float dt);
 };
 
 }  // namespace platform

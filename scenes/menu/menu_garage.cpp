@@ -7,7 +7,7 @@
 #include "game/menu/click_effect.h"
 #include "game/menu/controls_screen.h"
 #include "game/menu/mode_selection.h"
-#include "game/menu/setting_contoller.h"
+#include "game/menu/setting_controller.h"
 #include "game/menu/small_widgets.h"
 #include "game/state/pref_keys.h"
 #include "game/state/traffic_density.h"
@@ -76,9 +76,9 @@ platform::Image* fillBar(GameObject& parent, const std::string& name, Vec2 at, f
 
 // A plus or minus button that acts while held.
 void holdButton(MenuBuild& m, GameObject& parent, const std::string& name, const char* label,
-                Vec2 at, SettingContoller* settings) {
+                Vec2 at, SettingController* settings) {
   auto* b = button(parent, name, label, kCardLight, kTopLeft, at, {52, 44}, {}, 28);
-  platform::Ref<SettingContoller> ref = settings;
+  platform::Ref<SettingController> ref = settings;
   b->onPress.addListener(m.click([ref, name](UI_Manager&) {
     if (auto* s = ref.get()) s->VolBtnPressed(name);
   }));
@@ -228,7 +228,7 @@ void buildSettings(MenuBuild& m) {
   auto* sheet = panel(*layer, "SettingsSheet", kCentre, {0, 36}, {1060, 600}, kit::kSolid);
   openClip(sheet->gameObject(), {0, 36});
   GameObject& s = sheet->gameObject();
-  auto* settings = layer->addComponent<SettingContoller>();
+  auto* settings = layer->addComponent<SettingController>();
   text(s, "Heading", "Settings", 34, kTopLeft, {36, 22}, {300, 48}, TextAlign::Left, true);
   text(s, "SoundHeading", "SOUND", 17, kTopLeft, {40, 90}, {200, 24}, TextAlign::Left, true,
        kAmber);
@@ -236,18 +236,18 @@ void buildSettings(MenuBuild& m) {
     const char* label;
     const char* up;
     const char* down;
-    SettingContoller::Bar SettingContoller::*bar;
+    SettingController::Bar SettingController::*bar;
     const FloatPrefKey* key;  // the builder's starting fill; nullptr: the screen reads it itself
   };
   const VolumeRow rows[] = {
-      {"Music", "musicUp", "musicDown", &SettingContoller::musicVolLevelImages, nullptr},
-      {"City sounds", "envirUp", "envirDown", &SettingContoller::envirnomentVolLevelImages,
+      {"Music", "musicUp", "musicDown", &SettingController::musicVolLevelImages, nullptr},
+      {"City sounds", "envirUp", "envirDown", &SettingController::envirnomentVolLevelImages,
        &pref::kAmbientVol},
-      {"Engine", "engineUp", "engineDown", &SettingContoller::engineVolLevelImages,
+      {"Engine", "engineUp", "engineDown", &SettingController::engineVolLevelImages,
        &pref::kEngineVol},
-      {"Bus effects", "busFxUp", "busFxDown", &SettingContoller::busFXVolLevelImages,
+      {"Bus effects", "busFxUp", "busFxDown", &SettingController::busFXVolLevelImages,
        &pref::kBusFxVol},
-      {"Buttons", "buttonFxUp", "buttonFxDown", &SettingContoller::buttonVolLevelImages, nullptr},
+      {"Buttons", "buttonFxUp", "buttonFxDown", &SettingController::buttonVolLevelImages, nullptr},
   };
   for (int i = 0; i < 5; ++i) {
     const VolumeRow& r = rows[i];
@@ -269,7 +269,7 @@ void buildSettings(MenuBuild& m) {
   holdButton(m, s, "SteeringSenUp", "+", {966, 124}, settings);
 
   text(s, "TrafficLabel", "Traffic", 22, kTopLeft, {590, 214}, {140, 30}, TextAlign::Left);
-  platform::Ref<SettingContoller> sref = settings;
+  platform::Ref<SettingController> sref = settings;
   button(s, "TrafficMinus", "-", kCardLight, kTopLeft, {736, 206}, {52, 44},
          m.click([sref](UI_Manager&) {
            if (auto* st = sref.get()) st->TrafficOpacity_minus();
@@ -293,7 +293,7 @@ void buildSettings(MenuBuild& m) {
     GameObject* b =
         markedButton(s, schemes[i][0], schemes[i][1], {590, 324 + i * 58.0f}, {428, 48});
     b->getComponent<platform::Button>()->onClick.addListener(m.click([sref, i](UI_Manager&) {
-      if (auto* st = sref.get()) st->SelectContollerType(i);
+      if (auto* st = sref.get()) st->selectControllerType(i);
     }));
     settings->contoleSelectionBtns.push_back(b->handle());
   }
@@ -422,7 +422,7 @@ void buildDialogs(MenuBuild& m) {
            if (auto* e = eref.get()) e->ExitNo();
          }));
   // A second tap meant for another button must not quit the game.
-  exit->addComponent<buttonDelay>()->buttons = {yes};
+  exit->addComponent<ButtonDelay>()->buttons = {yes};
 
   GameObject* loading = platform::makeGroup(*m.canvas, "LoadingPanel");
   kit::cover(*loading, "LoadingBackdrop", Color::rgba8(10, 14, 24, 245));

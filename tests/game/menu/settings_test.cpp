@@ -2,7 +2,7 @@
 // the control scheme choice, the hand-over to a running level, and the simple slider panel.
 #include "game/audio/audio_manager.h"
 #include "game/menu/menu_audio_manager.h"
-#include "game/menu/setting_contoller.h"
+#include "game/menu/setting_controller.h"
 #include "game/menu/settings_controller.h"
 #include "menu_fixture.h"
 #include "platform/audio/audio_source.h"
@@ -16,7 +16,7 @@ namespace {
 class SettingsScreenTest : public ::testing::Test {
  protected:
   std::unique_ptr<MenuWorld> w;
-  SettingContoller* settings = nullptr;
+  SettingController* settings = nullptr;
   platform::AudioSource* music = nullptr;
 
   void build(int buildIndex = 1, float fill = 0.5f) {
@@ -43,7 +43,7 @@ class SettingsScreenTest : public ::testing::Test {
       audioObject->setActive(true);
     }
     auto* o = w->hiddenObject("Settings");
-    settings = o->addComponent<SettingContoller>();
+    settings = o->addComponent<SettingController>();
     auto bar = [&](const char* name) {
       auto* img = w->image(name);
       img->fillAmount = fill;
@@ -197,7 +197,7 @@ TEST_F(SettingsScreenTest, AbsentSchemeBecomesSteeringAndChoicesMoveTheMark) {
   EXPECT_EQ(w->store.getInt("Sett"), 1);
   EXPECT_FALSE(mark(0));
   EXPECT_TRUE(mark(1));
-  settings->SelectContollerType(2);
+  settings->selectControllerType(2);
   EXPECT_EQ(w->store.getInt("Sett"), 2);
   EXPECT_TRUE(mark(2));
   EXPECT_FALSE(mark(1));

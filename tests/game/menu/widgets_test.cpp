@@ -80,7 +80,7 @@ TEST_F(CountUpTest, ShowingAgainStartsOverFromOne) {
 TEST(ButtonGuard, ButtonsWakeAfterTwoPointTwoSeconds) {
   MenuWorld w;
   auto* screen = w.hiddenObject("Screen");
-  auto* guard = screen->addComponent<buttonDelay>();
+  auto* guard = screen->addComponent<ButtonDelay>();
   auto* play = w.button("Play", screen);
   guard->buttons = {play};
   screen->setActive(true);
@@ -96,7 +96,7 @@ TEST(ButtonGuard, ButtonsWakeAfterTwoPointTwoSeconds) {
 TEST(ButtonGuard, HidingTheScreenDoesNotCancelTheDelay) {
   MenuWorld w;
   auto* screen = w.hiddenObject("Screen");
-  auto* guard = screen->addComponent<buttonDelay>();
+  auto* guard = screen->addComponent<ButtonDelay>();
   auto* play = w.button("Play", screen);
   guard->buttons = {play};
   screen->setActive(true);

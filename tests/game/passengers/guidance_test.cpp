@@ -114,7 +114,7 @@ TEST(Moving, WalksTheFirstPathAfterThreeSecondsThenTheSecondFiveSecondsLater) {
   auto* f = walker->addComponent<platform::PathFollower>();
   f->speed = 2;
   f->setPath(std::vector<platform::Vec3>{{0, 0, 0}, {0, 0, 4}});
-  auto* m = walker->addComponent<moving>();
+  auto* m = walker->addComponent<Moving>();
   m->newpath = second->handle();
 
   run(engine, 1.0);

@@ -326,7 +326,7 @@ namespace {
 
 TEST(CrossPromotion, VideoClickSpreadsOverTheThreePages) {
   PlayWorld w;
-  auto* panel = w.object("CompletePannel")->addComponent<CompletePannel>();
+  auto* panel = w.object("CompletePanel")->addComponent<CompletePanel>();
   panel->pages = {"a", "b", "c"};
   w.frames(1);
   store_pages::clearOpened();

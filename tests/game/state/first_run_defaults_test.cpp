@@ -258,7 +258,7 @@ TEST_F(FirstRunFileTest, GarbageSaveFileIsSetAsideAndTheDefaultsGiveFiveHundredC
   expectValues(p, firstStartValues());
 }
 
-// --- playerPrefsManager variant ---------------------------------------------------------------
+// --- PlayerPrefsManager variant ---------------------------------------------------------------
 
 class PrefsManagerVariantTest : public ::testing::Test {
  protected:
@@ -324,7 +324,7 @@ TEST_F(PrefsManagerVariantTest, ComponentWritesToThePublishedStoreOnItsFirstFram
   Preferences p;
   Preferences::Scope scope(p);
   platform::Engine engine;
-  engine.activeScene().createObject("Prefs")->addComponent<playerPrefsManager>();
+  engine.activeScene().createObject("Prefs")->addComponent<PlayerPrefsManager>();
   EXPECT_FALSE(p.hasKey("Coins"));
   engine.frame(1.0 / 60.0);
   EXPECT_EQ(p.getInt("Coins"), 500);

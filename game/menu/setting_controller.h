@@ -18,7 +18,7 @@ namespace platform {
 class Image;
 }
 
-class SettingContoller : public platform::Component {
+class SettingController : public platform::Component {
  public:
   static constexpr int kMenuScene = 1;
   static constexpr int kGameplayScene = 2;
@@ -39,7 +39,7 @@ class SettingContoller : public platform::Component {
   void VolBtnUpPressed(const std::string& name);
   void TrafficOpacity_plus();
   void TrafficOpacity_minus();
-  void SelectContollerType(int SelectedIndex);
+  void selectControllerType(int SelectedIndex);
   void InitializeSettings();
   void SaveAudioSettingsAtGamePlayScene();
 

@@ -1,4 +1,4 @@
-#include "game/menu/setting_contoller.h"
+#include "game/menu/setting_controller.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,14 +24,14 @@ bool endsWith(const std::string& s, std::string_view tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-float fill(const SettingContoller::Bar& bar) {
+float fill(const SettingController::Bar& bar) {
   auto* b = bar.get();
   return b ? b->fillAmount : 0.0f;
 }
 
 }  // namespace
 
-void SettingContoller::awake() {
+void SettingController::awake() {
   if (!GamePlay::instance) {
     auto& prefs = platform::Preferences::instance();
     if (auto* b = musicVolLevelImages.get()) b->fillAmount = getPref(prefs, pref::kMusicVol);
@@ -41,17 +41,18 @@ void SettingContoller::awake() {
   engine().time().setTimeScale(1);
 }
 
-void SettingContoller::start() {
+void SettingController::start() {
   InitializeSettings();
 }
 
-void SettingContoller::InitializeSettings() {
+void SettingController::InitializeSettings() {
   auto& prefs = platform::Preferences::instance();
   if (!hasPref(prefs, pref::kSett)) setPref(prefs, pref::kSett, 1);
-  SelectContollerType(getPref(prefs, pref::kSett));
+  selectControllerType(getPref(prefs, pref::kSett));
 }
 
-platform::Image* SettingContoller::barFor(const std::string& name, const FloatPrefKey** key) const {
+platform::Image* SettingController::barFor(const std::string& name,
+                                           const FloatPrefKey** key) const {
   struct Row {
     const char* up;
     const char* down;
@@ -75,13 +76,13 @@ platform::Image* SettingContoller::barFor(const std::string& name, const FloatPr
   return nullptr;
 }
 
-void SettingContoller::VolBtnPressed(const std::string& name) {
+void SettingController::VolBtnPressed(const std::string& name) {
   BtnName = name;
   IsPressed = true;
   engine().time().setTimeScale(1);
 }
 
-void SettingContoller::update() {
+void SettingController::update() {
   if (!IsPressed) return;
   platform::Image* bar = barFor(BtnName, nullptr);
   if (!bar) return;
@@ -102,7 +103,7 @@ void SettingContoller::update() {
   }
 }
 
-void SettingContoller::VolBtnUpPressed(const std::string& name) {
+void SettingController::VolBtnUpPressed(const std::string& name) {
   IsPressed = false;
   const FloatPrefKey* key = nullptr;
   platform::Image* bar = barFor(name, &key);
@@ -117,7 +118,7 @@ void SettingContoller::VolBtnUpPressed(const std::string& name) {
   if (auto* gp = GamePlay::instance) gp->steerSense = fill(sensitivityLevelImages);
 }
 
-void SettingContoller::storeTraffic() {
+void SettingController::storeTraffic() {
   const int density =
       std::clamp(static_cast<int>(std::lround(fill(traficOpcityVolLevelImages) / kTrafficStep)),
                  traffic_density::kNone, traffic_density::kHeavy);
@@ -127,21 +128,21 @@ void SettingContoller::storeTraffic() {
   }
 }
 
-void SettingContoller::TrafficOpacity_plus() {
+void SettingController::TrafficOpacity_plus() {
   if (auto* b = traficOpcityVolLevelImages.get()) {
     if (b->fillAmount < 1 - 1e-3f) b->fillAmount = std::min(1.0f, b->fillAmount + kTrafficStep);
   }
   storeTraffic();
 }
 
-void SettingContoller::TrafficOpacity_minus() {
+void SettingController::TrafficOpacity_minus() {
   if (auto* b = traficOpcityVolLevelImages.get()) {
     if (b->fillAmount > 1e-3f) b->fillAmount = std::max(0.0f, b->fillAmount - kTrafficStep);
   }
   storeTraffic();
 }
 
-void SettingContoller::SelectContollerType(int SelectedIndex) {
+void SettingController::selectControllerType(int SelectedIndex) {
   for (int j = 0; j < static_cast<int>(contoleSelectionBtns.size()); ++j) {
     auto* button = contoleSelectionBtns[j].get();
     if (!button) continue;
@@ -157,7 +158,7 @@ void SettingContoller::SelectContollerType(int SelectedIndex) {
   }
 }
 
-void SettingContoller::SaveAudioSettingsAtGamePlayScene() {
+void SettingController::SaveAudioSettingsAtGamePlayScene() {
   if (auto* audio = AudioManager::instance) audio->ApplyAllSoundSettings();
   if (auto* car = SimpleCarController::Instance) {
     if (auto* gp = GamePlay::instance) car->steeringSensitivity = gp->steerSense;
