@@ -35,6 +35,48 @@ struct Mapping {
   }
 };
 
+// A layer over the whole of its parent (a screen, a backdrop): the interface scale passes
+// through it to the widgets it holds.
+bool fillsParent(const RectTransform& rt) {
+  return rt.anchorMin == Vec2(0, 0) && rt.anchorMax == Vec2(1, 1);
+}
+
+// Grows the mapping of a widget (its rect `local` in its own frame) by f about its pivot.
+void scaleAbout(const Rect& local, Vec2 pivotFraction, float f, Mapping& map) {
+  const Vec2 pivot(local.x + pivotFraction.x * local.width,
+                   local.y + pivotFraction.y * local.height);
+  const Vec2 at = map.offset + map.scale * pivot;
+  map.offset = at * (1 - f) + map.offset * f;
+  map.scale *= f;
+}
+
+// Shrinks a widget (its rect `local` in its own frame, mapped by `map`) about its pivot until
+// it fits the frame, then moves it inside; the shrink multiplies contentScale.
+void fitInside(const Rect& frame, const Rect& local, Vec2 pivotFraction, Mapping& map,
+               float& contentScale) {
+  Rect r = map.apply(local);
+  float f = 1;
+  if (r.width > frame.width) f = std::min(f, frame.width / r.width);
+  if (r.height > frame.height) f = std::min(f, frame.height / r.height);
+  if (f < 1) {
+    scaleAbout(local, pivotFraction, f, map);
+    contentScale *= f;
+    r = map.apply(local);
+  }
+  Vec2 move(0);
+  if (r.x < frame.x) {
+    move.x = frame.x - r.x;
+  } else if (r.x + r.width > frame.x + frame.width) {
+    move.x = frame.x + frame.width - (r.x + r.width);
+  }
+  if (r.y < frame.y) {
+    move.y = frame.y - r.y;
+  } else if (r.y + r.height > frame.y + frame.height) {
+    move.y = frame.y + frame.height - (r.y + r.height);
+  }
+  map.offset += move;
+}
+
 bool takesTouches(const GameObject& o) {
   for (auto& c : o.components()) {
     if (!c->enabled()) continue;
@@ -47,9 +89,19 @@ bool takesTouches(const GameObject& o) {
 
 }  // namespace
 
+float LaidOutWidget::textPixels(float fontSize) const {
+  const float canvasPpu = canvas ? canvas->scaleFactor() : pixelsPerUnit;
+  return std::max(fontSize * pixelsPerUnit, std::min(fontSize, kMinTextSize) * canvasPpu);
+}
+
 float UiSystem::pixelsPerUnit() const {
   return referenceScale(config_.windowSizePx.x, config_.windowSizePx.y, config_.referenceSize.x,
                         config_.referenceSize.y, config_.match);
+}
+
+void UiSystem::setUiScale(float scale) {
+  if (!(scale == scale)) scale = 1;  // NaN
+  uiScale_ = std::clamp(scale, kMinUiScale, kMaxUiScale);
 }
 
 void UiSystem::setWindowSize(float widthPx, float heightPx) {
@@ -102,10 +154,12 @@ void UiSystem::layout() {
     canvas->scaleFactor_ = ppu;
     canvas->size_ = win / ppu;
     const Rect root{0, 0, canvas->size_.x, canvas->size_.y};
+    // Smaller screens fit as they are; grown ones are made to fit.
+    const bool fit = uiScale_ > 1.0f;
 
     std::vector<LayoutVisit>& stack = layoutStack_;
     stack.clear();
-    stack.push_back({&canvas->gameObject(), root, Vec2(0), Vec2(1), 1.0f, 0});
+    stack.push_back({&canvas->gameObject(), root, Vec2(0), Vec2(1), 1.0f, 0, 1.0f, false});
     while (!stack.empty()) {
       LayoutVisit v = stack.back();
       stack.pop_back();
@@ -122,6 +176,14 @@ void UiSystem::layout() {
         map.offset = parentMap.offset + parentMap.scale * (pivot * (Vec2(1) - rt->scale));
         map.scale = parentMap.scale * rt->scale;
       }
+      float contentScale = v.contentScale;
+      bool scaled = v.scaled;
+      if (v.depth > 0 && rt && !scaled && uiScale_ != 1.0f && !fillsParent(*rt)) {
+        scaleAbout(local, rt->pivot, uiScale_, map);
+        contentScale *= uiScale_;
+        scaled = true;
+      }
+      if (fit && v.depth > 0 && rt) fitInside(root, local, rt->pivot, map, contentScale);
       if (rt) alpha *= math::clamp01(rt->alpha);
 
       LaidOutWidget w;
@@ -130,7 +192,7 @@ void UiSystem::layout() {
       w.rect = map.apply(local);
       w.pixelRect = Rect{w.rect.x * ppu, w.rect.y * ppu, w.rect.width * ppu, w.rect.height * ppu};
       w.alpha = alpha;
-      w.pixelsPerUnit = ppu;
+      w.pixelsPerUnit = ppu * contentScale;
       w.shown = v.object->activeInHierarchy();
       w.depth = v.depth;
       if (rt) {
@@ -143,7 +205,8 @@ void UiSystem::layout() {
       // Children go on the stack last-first so they come off in hierarchy order.
       const auto& children = v.object->transform().children();
       for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        stack.push_back({&(*it)->gameObject(), local, map.offset, map.scale, alpha, v.depth + 1});
+        stack.push_back({&(*it)->gameObject(), local, map.offset, map.scale, alpha, v.depth + 1,
+                         contentScale, scaled});
       }
     }
   }
@@ -225,7 +288,7 @@ void UiSystem::routeTouches() {
     PointerEvent e;
     if (const LaidOutWidget* w = laidOutFor(&s.gameObject())) {
       e.rect = w->rect;
-      e.position = pixel / w->pixelsPerUnit;
+      e.position = pixel / w->canvas->scaleFactor();
     }
     return e;
   };

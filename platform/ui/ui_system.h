@@ -83,9 +83,15 @@ struct LaidOutWidget {
   Rect rect;       // canvas reference units, scale applied
   Rect pixelRect;  // window pixels
   float alpha = 1;
+  // For text and line widths: the canvas's, times the interface scale and any fit shrink.
   float pixelsPerUnit = 1;
   bool shown = true;  // active in the hierarchy
   int depth = 0;      // 0 for the canvas object
+  // Pixels of a text of this font size in the widget: it grows and shrinks with the widget,
+  // but a smaller interface scale never takes it below kMinTextSize reference units (or its
+  // design size, if that is smaller), so it stays readable.
+  static constexpr float kMinTextSize = 12;
+  float textPixels(float fontSize) const;
 };
 
 class UiSystem : public EngineModule {
@@ -103,6 +109,19 @@ class UiSystem : public EngineModule {
   Vec2 windowSize() const { return config_.windowSizePx; }
   // Pixels per reference unit for the configured match.
   float pixelsPerUnit() const;
+
+  // The player's interface scale, 0.75 to 1.5 (values outside are clamped; 1 is the design
+  // size). Below a canvas, layers over the whole of their parent (screens, backdrops) stay as
+  // they are; the first widget on each branch that is not such a layer (a sheet, a bar, a
+  // corner button) grows by the scale about its pivot, as one piece with everything in it,
+  // so its inside keeps its design. Above 1 a widget that would then leave the window is
+  // shrunk about its pivot until it fits, and moved inside: a full-width sheet stays whole on
+  // screen while the corner buttons of the driving display grow the full amount. Text grows
+  // and shrinks with its widget.
+  static constexpr float kMinUiScale = 0.75f;
+  static constexpr float kMaxUiScale = 1.5f;
+  void setUiScale(float scale);
+  float uiScale() const { return uiScale_; }
 
   // --- Widgets by object name (no window needed) --------------------------------------------
   // Each looks for an object of that name carrying a Selectable, preferring one that is shown
@@ -207,6 +226,8 @@ class UiSystem : public EngineModule {
     Vec2 mapScale;
     float parentAlpha;
     int depth;
+    float contentScale;  // the interface scale and fit shrinks above (see setUiScale)
+    bool scaled;         // an ancestor took the interface scale
   };
   std::vector<LayoutVisit> layoutStack_;
   std::unordered_map<int, Capture> captures_;       // by touch id
@@ -215,6 +236,7 @@ class UiSystem : public EngineModule {
   Ref<Selectable> navFocus_;
   bool navigation_ = true;
   Vec2 guiScale_{1, 1};
+  float uiScale_ = 1;
   std::vector<LabelRecord> labels_;
   ImGuiContext* context_ = nullptr;
   std::unique_ptr<Fonts> fonts_;
