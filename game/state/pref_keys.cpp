@@ -110,6 +110,14 @@ constexpr PrefKey kKeys[] = {
     // The Controls screen's keys and pad buttons: "Accelerate=W;Horn=H;...".
     {"KeyMap", PrefType::String, 0, 1024, OutOfRange::NearestBound, {}},
     {"PadMap", PrefType::String, 0, 1024, OutOfRange::NearestBound, {}},
+    // The Graphics screen: window or fullscreen, the window's size ("1600x900"), vsync, the
+    // renderer's quality level, the interface's scale in percent and the colour-blind look.
+    flag("Fullscreen"),
+    {"Resolution", PrefType::String, 0, 16, OutOfRange::ReadersDefault, {}},
+    flag("Vsync"),
+    choice("QualityLevel", 0, 2),
+    choice("UiScale", 75, 150),
+    flag("ColourBlind"),
 };
 
 constexpr PrefKey kFamilies[] = {
