@@ -6,6 +6,7 @@
 
 #include "game/play/game_play.h"
 #include "game/play/outcome_components.h"
+#include "game/play/save_replay_button.h"
 #include "game/services/my_pkg_manager.h"
 #include "game/services/rewarded_button.h"
 #include "platform/ui/clip_animation.h"
@@ -168,13 +169,30 @@ void revivePanel(GameObject& canvas, GamePlay& gp) {
   gp.RevivePanel = f.root->handle();
 }
 
+// "Save replay" with the line that says where it went, centred at `top` on the card.
+void saveReplayRow(GameObject& c, GamePlayRef gp, const std::string& prefix, float top) {
+  Button* b =
+      button(c, prefix + "SaveReplay", "SAVE REPLAY", kControlLight, kTop, {0, top}, {240, 44}, 18);
+  clicks(b, gp);
+  auto* saver = b->gameObject().addComponent<SaveReplayButton>();
+  saver->button = b;
+  platform::Text* line = text(c, prefix + "ReplayMessage", "", 15, kTop, {0, top + 50}, {560, 40},
+                              platform::TextAlign::Top, false, kTextDim);
+  line->wrap = true;
+  saver->message = line;
+  onClick(b, [s = platform::Ref<SaveReplayButton>(saver)] {
+    if (SaveReplayButton* r = s.get()) r->save();
+  });
+}
+
 void failPanel(GameObject& canvas, GamePlay& gp) {
   GamePlayRef ref(&gp);
-  Frame f = frame(canvas, "FailPanel", {560, 420}, "LEVEL FAILED", kStop);
+  Frame f = frame(canvas, "FailPanel", {560, 500}, "LEVEL FAILED", kStop);
   GameObject& c = *f.card;
   gp.FailTitle = f.title;
   gp.FailText =
       text(c, "FailText", "The route is not finished. Try again?", 22, kTop, {0, 120}, {500, 40});
+  saveReplayRow(c, ref, "Fail", 176);
   Button* skip = panelButton(c, ref, "SkipLevel", "SKIP LEVEL  (video)", kAmber.withAlpha(0.95f),
                              {0, -120}, {320, 60});
   onClick(skip, afterRewardedAdvert(ref, &GamePlay::TakeReward_SkipLevel));
@@ -220,7 +238,7 @@ void completionButtons(GameObject& c, GamePlay& gp, bool primary) {
 
 void completePanels(GameObject& canvas, GamePlay& gp) {
   GamePlayRef ref(&gp);
-  Frame f = frame(canvas, "CompletePanel", {620, 600}, "ROUTE COMPLETE", kGo);
+  Frame f = frame(canvas, "CompletePanel", {620, 660}, "ROUTE COMPLETE", kGo);
   GameObject& c = *f.card;
   gp.CompletePaneLTitle = c.getComponentInChildren<platform::Text>(true);
   gp._TripReward = rewardRow(c, "TripReward", "Fares", 112)->handle();
@@ -232,6 +250,7 @@ void completePanels(GameObject& canvas, GamePlay& gp) {
                       platform::TextAlign::Center, true, kAmber)
                      ->gameObject()
                      .handle();
+  saveReplayRow(c, ref, "Complete", 374);
   completionButtons(c, gp, true);
   gp.CompletePanel = f.root->handle();
 
