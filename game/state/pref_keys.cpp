@@ -113,7 +113,7 @@ constexpr PrefKey kKeys[] = {
     // The Graphics screen: window or fullscreen, the window's size ("1600x900"), vsync, the
     // renderer's quality level, the interface's scale in percent and the colour-blind look.
     flag("Fullscreen"),
-    {"Resolution", PrefType::String, 0, 16, OutOfRange::ReadersDefault, {}},
+    {"Resolution", PrefType::String, 0, 16, OutOfRange::NearestBound, {}},
     flag("Vsync"),
     choice("QualityLevel", 0, 2),
     choice("UiScale", 75, 150),
