@@ -50,6 +50,14 @@ void scaleAbout(const Rect& local, Vec2 pivotFraction, float f, Mapping& map) {
   map.scale *= f;
 }
 
+// The point of the parent a widget is anchored to (the middle of its anchors). Growing about it
+// grows the widget's distance from it too, so controls anchored to one corner grow as a group
+// and never into each other.
+Vec2 anchorPoint(const RectTransform& rt, const Rect& parent) {
+  const Vec2 a = (rt.anchorMin + rt.anchorMax) * 0.5f;
+  return {parent.x + a.x * parent.width, parent.y + a.y * parent.height};
+}
+
 // Shrinks a widget (its rect `local` in its own frame, mapped by `map`) about its pivot until
 // it fits the frame, then moves it inside; the shrink multiplies contentScale.
 void fitInside(const Rect& frame, const Rect& local, Vec2 pivotFraction, Mapping& map,
@@ -147,69 +155,161 @@ void UiSystem::layout() {
     drawOrder_[j] = c;
   }
 
-  const Vec2 win = config_.windowSizePx;
   for (Canvas* canvas : drawOrder_) {
-    float ppu = referenceScale(win.x, win.y, canvas->referenceSize.x, canvas->referenceSize.y,
-                               canvas->match);
-    canvas->scaleFactor_ = ppu;
-    canvas->size_ = win / ppu;
-    const Rect root{0, 0, canvas->size_.x, canvas->size_.y};
-    // Smaller screens fit as they are; grown ones are made to fit.
-    const bool fit = uiScale_ > 1.0f;
-
-    std::vector<LayoutVisit>& stack = layoutStack_;
-    stack.clear();
-    stack.push_back({&canvas->gameObject(), root, Vec2(0), Vec2(1), 1.0f, 0, 1.0f, false});
-    while (!stack.empty()) {
-      LayoutVisit v = stack.back();
-      stack.pop_back();
-      if (v.object->destroyPending()) continue;
-      auto* rt = v.object->getComponent<RectTransform>();
-      Rect local = v.parentRect;
-      const Mapping parentMap{v.mapOffset, v.mapScale};
-      Mapping map = parentMap;
-      float alpha = v.parentAlpha;
-      if (v.depth > 0 && rt) {
-        local = rt->localRect(v.parentRect);
-        Vec2 pivot(local.x + rt->pivot.x * local.width, local.y + rt->pivot.y * local.height);
-        // Scaling about the pivot: p -> pivot + s (p - pivot), then the parent's mapping.
-        map.offset = parentMap.offset + parentMap.scale * (pivot * (Vec2(1) - rt->scale));
-        map.scale = parentMap.scale * rt->scale;
-      }
-      float contentScale = v.contentScale;
-      bool scaled = v.scaled;
-      if (v.depth > 0 && rt && !scaled && uiScale_ != 1.0f && !fillsParent(*rt)) {
-        scaleAbout(local, rt->pivot, uiScale_, map);
-        contentScale *= uiScale_;
-        scaled = true;
-      }
-      if (fit && v.depth > 0 && rt) fitInside(root, local, rt->pivot, map, contentScale);
-      if (rt) alpha *= math::clamp01(rt->alpha);
-
-      LaidOutWidget w;
-      w.object = v.object;
-      w.canvas = canvas;
-      w.rect = map.apply(local);
-      w.pixelRect = Rect{w.rect.x * ppu, w.rect.y * ppu, w.rect.width * ppu, w.rect.height * ppu};
-      w.alpha = alpha;
-      w.pixelsPerUnit = ppu * contentScale;
-      w.shown = v.object->activeInHierarchy();
-      w.depth = v.depth;
-      if (rt) {
-        rt->screenRect_ = w.rect;
-        rt->pixelRect_ = w.pixelRect;
-        rt->combinedAlpha_ = alpha;
-      }
-      widgets_.push_back(w);
-
-      // Children go on the stack last-first so they come off in hierarchy order.
-      const auto& children = v.object->transform().children();
-      for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        stack.push_back({&(*it)->gameObject(), local, map.offset, map.scale, alpha, v.depth + 1,
-                         contentScale, scaled});
-      }
+    float scale = uiScale_;
+    if (scale > 1.0f) scale = grownScale(*canvas);
+    layoutCanvas(*canvas, scale);
+    if (uiScale_ > 1.0f) {
+      // A screen opened or closed since the scale was chosen: choose again at the next layout.
+      GrownScale& g = grownScales_[canvas];
+      if (g.shownButtons != shownButtonsSignature(widgets_.size() - laidOutCount_)) g.valid = false;
     }
   }
+}
+
+void UiSystem::layoutCanvas(Canvas& canvasRef, float scale) {
+  Canvas* canvas = &canvasRef;
+  const std::size_t first = widgets_.size();
+  const Vec2 win = config_.windowSizePx;
+  float ppu =
+      referenceScale(win.x, win.y, canvas->referenceSize.x, canvas->referenceSize.y, canvas->match);
+  canvas->scaleFactor_ = ppu;
+  canvas->size_ = win / ppu;
+  const Rect root{0, 0, canvas->size_.x, canvas->size_.y};
+  // Smaller screens fit as they are; grown ones are made to fit.
+  const bool fit = uiScale_ > 1.0f;
+
+  std::vector<LayoutVisit>& stack = layoutStack_;
+  stack.clear();
+  stack.push_back({&canvas->gameObject(), root, Vec2(0), Vec2(1), 1.0f, 0, 1.0f, false});
+  while (!stack.empty()) {
+    LayoutVisit v = stack.back();
+    stack.pop_back();
+    if (v.object->destroyPending()) continue;
+    auto* rt = v.object->getComponent<RectTransform>();
+    Rect local = v.parentRect;
+    const Mapping parentMap{v.mapOffset, v.mapScale};
+    Mapping map = parentMap;
+    float alpha = v.parentAlpha;
+    if (v.depth > 0 && rt) {
+      local = rt->localRect(v.parentRect);
+      Vec2 pivot(local.x + rt->pivot.x * local.width, local.y + rt->pivot.y * local.height);
+      // Scaling about the pivot: p -> pivot + s (p - pivot), then the parent's mapping.
+      map.offset = parentMap.offset + parentMap.scale * (pivot * (Vec2(1) - rt->scale));
+      map.scale = parentMap.scale * rt->scale;
+    }
+    float contentScale = v.contentScale;
+    bool scaled = v.scaled;
+    if (v.depth > 0 && rt && !scaled && scale != 1.0f && !fillsParent(*rt)) {
+      // The anchor is a point of the parent: where the parent's mapping puts it.
+      const Vec2 at = parentMap.offset + parentMap.scale * anchorPoint(*rt, v.parentRect);
+      map.offset = at * (1 - scale) + map.offset * scale;
+      map.scale *= scale;
+      contentScale *= scale;
+      scaled = true;
+    }
+    if (fit && v.depth > 0 && rt) fitInside(root, local, rt->pivot, map, contentScale);
+    if (rt) alpha *= math::clamp01(rt->alpha);
+
+    LaidOutWidget w;
+    w.object = v.object;
+    w.canvas = canvas;
+    w.rect = map.apply(local);
+    w.pixelRect = Rect{w.rect.x * ppu, w.rect.y * ppu, w.rect.width * ppu, w.rect.height * ppu};
+    w.alpha = alpha;
+    w.pixelsPerUnit = ppu * contentScale;
+    w.shown = v.object->activeInHierarchy();
+    w.depth = v.depth;
+    if (rt) {
+      rt->screenRect_ = w.rect;
+      rt->pixelRect_ = w.pixelRect;
+      rt->combinedAlpha_ = alpha;
+    }
+    widgets_.push_back(w);
+
+    // Children go on the stack last-first so they come off in hierarchy order.
+    const auto& children = v.object->transform().children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+      stack.push_back({&(*it)->gameObject(), local, map.offset, map.scale, alpha, v.depth + 1,
+                       contentScale, scaled});
+    }
+  }
+  laidOutCount_ = widgets_.size() - first;
+}
+
+std::uint64_t UiSystem::shownButtonsSignature(std::size_t first) const {
+  // FNV-1a over the shown Selectables' addresses, in layout order.
+  std::uint64_t h = 1469598103934665603ull;
+  for (std::size_t i = first; i < widgets_.size(); ++i) {
+    const LaidOutWidget& w = widgets_[i];
+    if (!w.shown || !w.object->getComponent<Selectable>()) continue;
+    h = (h ^ reinterpret_cast<std::uintptr_t>(w.object)) * 1099511628211ull;
+  }
+  return h;
+}
+
+float UiSystem::grownScale(Canvas& canvas) {
+  GrownScale& cached = grownScales_[&canvas];
+  if (cached.valid && cached.asked == uiScale_ && cached.window == config_.windowSizePx) {
+    return cached.scale;
+  }
+  const std::size_t first = widgets_.size();
+  // The shown buttons at the design size; pairs apart there must stay apart.
+  layoutCanvas(canvas, 1.0f);
+  // Only the buttons a finger can reach count: those under an open panel's backdrop are out
+  // of play until it closes.
+  std::vector<std::pair<const GameObject*, Rect>> designed;
+  std::vector<char> reachable;
+  for (std::size_t i = first; i < widgets_.size(); ++i) {
+    const LaidOutWidget& w = widgets_[i];
+    if (!w.shown || !w.object->getComponent<Selectable>()) continue;
+    designed.emplace_back(w.object, w.rect);
+    bool reached = false;
+    const GameObject* top = raycast(w.pixelRect.center());
+    for (const Transform* t = top ? &top->transform() : nullptr; t && !reached; t = t->parent()) {
+      reached = &t->gameObject() == w.object;
+    }
+    reachable.push_back(reached ? 1 : 0);
+  }
+  const std::uint64_t signature = shownButtonsSignature(first);
+  // Buttons that only touch, or cross by a hair, are not in each other's way.
+  auto overlaps = [](const Rect& a, const Rect& b) {
+    constexpr float kTouch = 2;  // reference units
+    return a.x + kTouch < b.x + b.width && b.x + kTouch < a.x + a.width &&
+           a.y + kTouch < b.y + b.height && b.y + kTouch < a.y + a.height;
+  };
+  auto keepsApart = [&](float scale) {
+    widgets_.resize(first);
+    layoutCanvas(canvas, scale);
+    std::vector<Rect> grown;
+    for (std::size_t i = first; i < widgets_.size(); ++i) {
+      const LaidOutWidget& w = widgets_[i];
+      if (w.shown && w.object->getComponent<Selectable>()) grown.push_back(w.rect);
+    }
+    if (grown.size() != designed.size()) return true;  // nothing to compare like for like
+    for (std::size_t i = 0; i < grown.size(); ++i) {
+      for (std::size_t j = i + 1; j < grown.size(); ++j) {
+        if (reachable[i] && reachable[j] && !overlaps(designed[i].second, designed[j].second) &&
+            overlaps(grown[i], grown[j])) {
+          return false;
+        }
+      }
+    }
+    return true;
+  };
+  float chosen = uiScale_;
+  if (!keepsApart(uiScale_)) {
+    // The largest scale that keeps them apart, to a hundredth or so.
+    float lo = 1.0f, hi = uiScale_;
+    for (int i = 0; i < 6; ++i) {
+      const float mid = 0.5f * (lo + hi);
+      (keepsApart(mid) ? lo : hi) = mid;
+    }
+    chosen = lo;
+  }
+  widgets_.resize(first);
+  cached = {true, uiScale_, config_.windowSizePx, signature, chosen};
+  return chosen;
 }
 
 const LaidOutWidget* UiSystem::laidOutFor(const GameObject* object) const {

@@ -113,8 +113,10 @@ class UiSystem : public EngineModule {
   // The player's interface scale, 0.75 to 1.5 (values outside are clamped; 1 is the design
   // size). Below a canvas, layers over the whole of their parent (screens, backdrops) stay as
   // they are; the first widget on each branch that is not such a layer (a sheet, a bar, a
-  // corner button) grows by the scale about its pivot, as one piece with everything in it,
-  // so its inside keeps its design. Above 1 a widget that would then leave the window is
+  // corner button) grows by the scale as one piece with everything in it, so its inside keeps
+  // its design. It grows about the point of its parent it is anchored to, its distance from
+  // that point included, so the controls anchored to one corner grow as a group and never
+  // into each other. Above 1 a widget that would then leave the window is
   // shrunk about its pivot until it fits, and moved inside: a full-width sheet stays whole on
   // screen while the corner buttons of the driving display grow the full amount. Text grows
   // and shrinks with its widget.
@@ -207,6 +209,22 @@ class UiSystem : public EngineModule {
   // The canvases at the roots of widget trees, in scene and creation order (active scene
   // first), found again only when the scenes' structure changed (Scene::structureStamp).
   const std::vector<Canvas*>& rootCanvases();
+  // Lays out one widget tree at an interface scale, appending to widgets_.
+  void layoutCanvas(Canvas& canvas, float scale);
+  // The interface scale a canvas gets above 1: the player's, unless that would make shown
+  // buttons that lie apart at the design size overlap, then the largest that keeps them apart.
+  // Chosen again whenever the canvas's shown buttons change.
+  float grownScale(Canvas& canvas);
+  std::uint64_t shownButtonsSignature(std::size_t firstWidget) const;
+  struct GrownScale {
+    bool valid = false;
+    float asked = 1;
+    Vec2 window{0};
+    std::uint64_t shownButtons = 0;
+    float scale = 1;
+  };
+  std::unordered_map<const Canvas*, GrownScale> grownScales_;
+  std::size_t laidOutCount_ = 0;  // widgets the last layoutCanvas added
 
   Engine& engine_;
   UiConfig config_;

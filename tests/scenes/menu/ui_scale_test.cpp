@@ -56,12 +56,13 @@ TEST_F(UiScaleMenu, AtOneAndAHalfEveryScreenStaysInsideTheFrame) {
     screen->setActive(was);
   }
 
-  // The main menu's buttons grew, and a tap on the grown part reaches the button.
+  // The main menu's buttons grew (as far as the top bar's buttons stay clear of each other),
+  // and a tap on the grown part reaches the button.
   frame();
   ui->layout();
   const platform::Rect grown = rectOf(*this, play);
-  EXPECT_GT(grown.width, designed.width * 1.2f);
-  EXPECT_GT(grown.height, designed.height * 1.2f);
+  EXPECT_GT(grown.width, designed.width * 1.05f);
+  EXPECT_GT(grown.height, designed.height * 1.05f);
   // Taps on a grid over the part only the grown button covers (the beginner hint over its
   // corner may take some).
   int outside = 0, reached = 0;
