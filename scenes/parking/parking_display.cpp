@@ -9,6 +9,7 @@
 #include "game/camera/new_cam_rot.h"
 #include "game/modes/levels_parking.h"
 #include "game/play/outcome_components.h"
+#include "game/play/save_replay_button.h"
 #include "game/vehicle/cars_controller.h"
 #include "platform/ui/steering_wheel.h"
 #include "platform/ui/widget_factory.h"
@@ -183,6 +184,21 @@ void panelButtons(GameObject& cardObject, platform::Ref<NextlevelManager> next, 
   }
 }
 
+// SAVE REPLAY and the line that says where it went, between a card's text and its buttons.
+void saveReplayRow(GameObject& cardObject, const std::string& prefix) {
+  Button* b = button(cardObject, prefix + "SaveReplay", "SAVE REPLAY", kControl, kTop, {0, 160},
+                     {240, 44}, 18);
+  auto* saver = b->gameObject().addComponent<SaveReplayButton>();
+  saver->button = b;
+  platform::Text* line = placed::text(cardObject, prefix + "ReplayMessage", "", 15, kTop, {0, 208},
+                                      {520, 36}, platform::TextAlign::Top, false, theme::kTextDim);
+  line->wrap = true;
+  saver->message = line;
+  b->onClick.addListener([s = platform::Ref<SaveReplayButton>(saver)] {
+    if (SaveReplayButton* r = s.get()) r->save();
+  });
+}
+
 void panels(GameObject& canvas, NextlevelManager& nextC, ParkingDisplay& out) {
   platform::Ref<NextlevelManager> next(&nextC);
   GameObject* pause = card(canvas, "PausePanel", "PAUSED", "the yard waits for you", theme::kText);
@@ -192,15 +208,18 @@ void panels(GameObject& canvas, NextlevelManager& nextC, ParkingDisplay& out) {
   out.pausePanel = pause->transform().parent()->gameObject().handle();
 
   GameObject* level = card(canvas, "LevelPanel", "PARKED!", "a clean stop in the bay", kGo);
+  saveReplayRow(*level, "Level");
   panelButtons(*level, next, true);
   out.levelPanel = level->transform().parent()->gameObject().handle();
 
   GameObject* win =
       card(canvas, "WinPanel", "ALL 30 BAYS!", "every course of the yard parked", kLit);
+  saveReplayRow(*win, "Win");
   panelButtons(*win, next, false);
   out.winPanel = win->transform().parent()->gameObject().handle();
 
   GameObject* lose = card(canvas, "LosePanel", "CRASHED", "the bus hit an obstacle", kStop);
+  saveReplayRow(*lose, "Lose");
   panelButtons(*lose, next, false);
   out.losePanel = lose->transform().parent()->gameObject().handle();
 }
