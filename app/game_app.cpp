@@ -14,6 +14,7 @@
 #include "app/output_files.h"
 #include "app/pref_commands.h"
 #include "game/services/store_pages.h"
+#include "game/state/display_settings.h"
 #include "game/state/first_run_defaults.h"
 #include "game/state/pref_keys.h"
 #include "game/state/pref_schema.h"
@@ -252,6 +253,14 @@ bool GameApp::buildEngine() {
     j["coins"] = platform::Preferences::instance().getInt("Coins");
     // Non-empty when the file does not hold what the report says: the last save failed.
     j["save_error"] = platform::Preferences::instance().lastSaveError();
+    // The Graphics settings the run applied last (the save's, or a step on the screen).
+    const DisplaySettings& g = currentDisplaySettings();
+    j["graphics"] = {{"fullscreen", g.fullscreen},
+                     {"resolution", resolutionName(g.resolution)},
+                     {"vsync", g.vsync},
+                     {"quality_level", g.qualityLevel},
+                     {"ui_scale_percent", g.uiScalePercent},
+                     {"colour_blind", g.colourBlind}};
     frameTimes_.addTo(j);
   });
   addLevelReport(report_, *engine_);
