@@ -6,12 +6,12 @@
 
 #include "game/play/game_play.h"
 #include "game/play/outcome_components.h"
-#include "game/play/save_replay_button.h"
 #include "game/services/my_pkg_manager.h"
 #include "game/services/rewarded_button.h"
 #include "platform/ui/clip_animation.h"
 #include "scenes/gameplay/driving_display.h"
 #include "scenes/gameplay/ui_kit.h"
+#include "scenes/save_replay_row.h"
 
 namespace scenes::gameplay {
 
@@ -171,18 +171,7 @@ void revivePanel(GameObject& canvas, GamePlay& gp) {
 
 // "Save replay" with the line that says where it went, centred at `top` on the card.
 void saveReplayRow(GameObject& c, GamePlayRef gp, const std::string& prefix, float top) {
-  Button* b =
-      button(c, prefix + "SaveReplay", "SAVE REPLAY", kControlLight, kTop, {0, top}, {240, 44}, 18);
-  clicks(b, gp);
-  auto* saver = b->gameObject().addComponent<SaveReplayButton>();
-  saver->button = b;
-  platform::Text* line = text(c, prefix + "ReplayMessage", "", 15, kTop, {0, top + 50}, {560, 40},
-                              platform::TextAlign::Top, false, kTextDim);
-  line->wrap = true;
-  saver->message = line;
-  onClick(b, [s = platform::Ref<SaveReplayButton>(saver)] {
-    if (SaveReplayButton* r = s.get()) r->save();
-  });
+  clicks(addSaveReplayRow(c, prefix, kTop, {0, top}, kControlLight, 560), gp);
 }
 
 void failPanel(GameObject& canvas, GamePlay& gp) {

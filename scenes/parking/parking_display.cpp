@@ -9,11 +9,11 @@
 #include "game/camera/new_cam_rot.h"
 #include "game/modes/levels_parking.h"
 #include "game/play/outcome_components.h"
-#include "game/play/save_replay_button.h"
 #include "game/vehicle/cars_controller.h"
 #include "platform/ui/steering_wheel.h"
 #include "platform/ui/widget_factory.h"
 #include "scenes/save_notice_panel.h"
+#include "scenes/save_replay_row.h"
 
 namespace scenes::parking {
 
@@ -186,17 +186,7 @@ void panelButtons(GameObject& cardObject, platform::Ref<NextlevelManager> next, 
 
 // SAVE REPLAY and the line that says where it went, between a card's text and its buttons.
 void saveReplayRow(GameObject& cardObject, const std::string& prefix) {
-  Button* b = button(cardObject, prefix + "SaveReplay", "SAVE REPLAY", kControl, kTop, {0, 160},
-                     {240, 44}, 18);
-  auto* saver = b->gameObject().addComponent<SaveReplayButton>();
-  saver->button = b;
-  platform::Text* line = placed::text(cardObject, prefix + "ReplayMessage", "", 15, kTop, {0, 208},
-                                      {520, 36}, platform::TextAlign::Top, false, theme::kTextDim);
-  line->wrap = true;
-  saver->message = line;
-  b->onClick.addListener([s = platform::Ref<SaveReplayButton>(saver)] {
-    if (SaveReplayButton* r = s.get()) r->save();
-  });
+  scenes::addSaveReplayRow(cardObject, prefix, kTop, {0, 160}, kControl, 520);
 }
 
 void panels(GameObject& canvas, NextlevelManager& nextC, ParkingDisplay& out) {
