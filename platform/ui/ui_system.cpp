@@ -200,14 +200,15 @@ void UiSystem::layoutCanvas(Canvas& canvasRef, float scale) {
     }
     float contentScale = v.contentScale;
     bool scaled = v.scaled;
-    if (v.depth > 0 && rt && !scaled && scale != 1.0f && !fillsParent(*rt)) {
+    const bool piece = v.depth > 0 && rt && !scaled && !fillsParent(*rt);
+    if (piece && scale != 1.0f) {
       // The anchor is a point of the parent: where the parent's mapping puts it.
       const Vec2 at = parentMap.offset + parentMap.scale * anchorPoint(*rt, v.parentRect);
       map.offset = at * (1 - scale) + map.offset * scale;
       map.scale *= scale;
       contentScale *= scale;
-      scaled = true;
     }
+    if (piece) scaled = true;
     if (fit && v.depth > 0 && rt) fitInside(root, local, rt->pivot, map, contentScale);
     if (rt) alpha *= math::clamp01(rt->alpha);
 
@@ -220,6 +221,7 @@ void UiSystem::layoutCanvas(Canvas& canvasRef, float scale) {
     w.pixelsPerUnit = ppu * contentScale;
     w.shown = v.object->activeInHierarchy();
     w.depth = v.depth;
+    w.piece = piece;
     if (rt) {
       rt->screenRect_ = w.rect;
       rt->pixelRect_ = w.pixelRect;
@@ -238,14 +240,18 @@ void UiSystem::layoutCanvas(Canvas& canvasRef, float scale) {
 }
 
 std::uint64_t UiSystem::shownButtonsSignature(std::size_t first) const {
-  // FNV-1a over the shown Selectables' addresses, in layout order.
+  // FNV-1a over the addresses of what is kept apart, in layout order.
   std::uint64_t h = 1469598103934665603ull;
   for (std::size_t i = first; i < widgets_.size(); ++i) {
     const LaidOutWidget& w = widgets_[i];
-    if (!w.shown || !w.object->getComponent<Selectable>()) continue;
+    if (!isKeptApart(w)) continue;
     h = (h ^ reinterpret_cast<std::uintptr_t>(w.object)) * 1099511628211ull;
   }
   return h;
+}
+
+bool UiSystem::isKeptApart(const LaidOutWidget& w) {
+  return w.shown && w.alpha > 0.001f && (w.piece || w.object->getComponent<Selectable>());
 }
 
 float UiSystem::grownScale(Canvas& canvas) {
@@ -254,20 +260,25 @@ float UiSystem::grownScale(Canvas& canvas) {
     return cached.scale;
   }
   const std::size_t first = widgets_.size();
-  // The shown buttons at the design size; pairs apart there must stay apart.
+  // The shown buttons and pieces (what the scale grows as one) at the design size; pairs apart
+  // there must stay apart.
   layoutCanvas(canvas, 1.0f);
-  // Only the buttons a finger can reach count: those under an open panel's backdrop are out
-  // of play until it closes.
+  // Only what is in sight counts: a button or piece under an open panel's backdrop is out of
+  // play until it closes. In sight: what a touch at its centre reaches, or nothing above it
+  // takes touches there.
   std::vector<std::pair<const GameObject*, Rect>> designed;
   std::vector<char> reachable;
   for (std::size_t i = first; i < widgets_.size(); ++i) {
     const LaidOutWidget& w = widgets_[i];
-    if (!w.shown || !w.object->getComponent<Selectable>()) continue;
+    if (!isKeptApart(w)) continue;
     designed.emplace_back(w.object, w.rect);
-    bool reached = false;
     const GameObject* top = raycast(w.pixelRect.center());
+    bool reached = top == nullptr;
     for (const Transform* t = top ? &top->transform() : nullptr; t && !reached; t = t->parent()) {
       reached = &t->gameObject() == w.object;
+    }
+    if (!reached) {  // something else is hit: in sight when it lies behind
+      for (std::size_t k = first; k < i && !reached; ++k) reached = widgets_[k].object == top;
     }
     reachable.push_back(reached ? 1 : 0);
   }
@@ -284,7 +295,7 @@ float UiSystem::grownScale(Canvas& canvas) {
     std::vector<Rect> grown;
     for (std::size_t i = first; i < widgets_.size(); ++i) {
       const LaidOutWidget& w = widgets_[i];
-      if (w.shown && w.object->getComponent<Selectable>()) grown.push_back(w.rect);
+      if (isKeptApart(w)) grown.push_back(w.rect);
     }
     if (grown.size() != designed.size()) return true;  // nothing to compare like for like
     for (std::size_t i = 0; i < grown.size(); ++i) {

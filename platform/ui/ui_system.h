@@ -87,6 +87,9 @@ struct LaidOutWidget {
   float pixelsPerUnit = 1;
   bool shown = true;  // active in the hierarchy
   int depth = 0;      // 0 for the canvas object
+  // The first widget on its branch that is not a layer over its whole parent: the interface
+  // scale grows it as one piece (see UiSystem::setUiScale).
+  bool piece = false;
   // Pixels of a text of this font size in the widget: it grows and shrinks with the widget,
   // but a smaller interface scale never takes it below kMinTextSize reference units (or its
   // design size, if that is smaller), so it stays readable.
@@ -115,11 +118,11 @@ class UiSystem : public EngineModule {
   // they are; the first widget on each branch that is not such a layer (a sheet, a bar, a
   // corner button) grows by the scale as one piece with everything in it, so its inside keeps
   // its design. It grows about the point of its parent it is anchored to, its distance from
-  // that point included, so the controls anchored to one corner grow as a group and never
-  // into each other. Above 1 a widget that would then leave the window is
-  // shrunk about its pivot until it fits, and moved inside: a full-width sheet stays whole on
-  // screen while the corner buttons of the driving display grow the full amount. Text grows
-  // and shrinks with its widget.
+  // that point included, so the controls anchored to one corner grow as a group. Above 1 a
+  // widget that would then leave the window is shrunk about its pivot until it fits, and
+  // moved inside; and each canvas grows only as far as the buttons and pieces in sight that
+  // lie apart at the design size stay apart (what lies under an open panel's backdrop is out
+  // of sight). Text grows and shrinks with its widget.
   static constexpr float kMinUiScale = 0.75f;
   static constexpr float kMaxUiScale = 1.5f;
   void setUiScale(float scale);
@@ -212,10 +215,12 @@ class UiSystem : public EngineModule {
   // Lays out one widget tree at an interface scale, appending to widgets_.
   void layoutCanvas(Canvas& canvas, float scale);
   // The interface scale a canvas gets above 1: the player's, unless that would make shown
-  // buttons that lie apart at the design size overlap, then the largest that keeps them apart.
-  // Chosen again whenever the canvas's shown buttons change.
+  // buttons or pieces that lie apart at the design size overlap, then the largest that keeps
+  // them apart. Chosen again whenever what is shown changes.
   float grownScale(Canvas& canvas);
   std::uint64_t shownButtonsSignature(std::size_t firstWidget) const;
+  // Shown buttons and pieces: the widgets a grown canvas keeps from overlapping.
+  static bool isKeptApart(const LaidOutWidget& w);
   struct GrownScale {
     bool valid = false;
     float asked = 1;

@@ -56,27 +56,37 @@ TEST_F(UiScaleMenu, AtOneAndAHalfEveryScreenStaysInsideTheFrame) {
     screen->setActive(was);
   }
 
-  // The main menu's buttons grew (as far as the top bar's buttons stay clear of each other),
-  // and a tap on the grown part reaches the button.
+  // The main menu, packed from top to bottom, grows only as far as its pieces stay clear of
+  // the top bar; it never shrinks.
   frame();
   ui->layout();
-  const platform::Rect grown = rectOf(*this, play);
-  EXPECT_GT(grown.width, designed.width * 1.05f);
-  EXPECT_GT(grown.height, designed.height * 1.05f);
-  // Taps on a grid over the part only the grown button covers (the beginner hint over its
-  // corner may take some).
+  EXPECT_GE(rectOf(*this, play).width, designed.width - 0.5f);
+
+  // A dialog over the menu has room: it grows the full amount, and a tap on the grown part of
+  // its button reaches the button.
+  platform::GameObject* no = object("ExitNo");
+  ASSERT_NE(no, nullptr);
+  object("exitPanel")->setActive(true);
+  frames(30);  // past its opening clip
+  ui->setUiScale(1.0f);
+  ui->layout();
+  const platform::Rect stay = rectOf(*this, no);
+  ui->setUiScale(1.5f);
+  ui->layout();
+  const platform::Rect grown = rectOf(*this, no);
+  EXPECT_NEAR(grown.width, stay.width * 1.5f, 1.0f);
   int outside = 0, reached = 0;
   for (int i = 1; i < 20; ++i) {
     for (int j = 1; j < 10; ++j) {
       const platform::Vec2 p(grown.x + grown.width * i / 20.0f, grown.y + grown.height * j / 10.0f);
-      if (designed.contains(p)) continue;
+      if (stay.contains(p)) continue;
       ++outside;
       platform::Selectable* hit = ui->hitTest(p);
-      if (hit && &hit->gameObject() == play) ++reached;
+      if (hit && &hit->gameObject() == no) ++reached;
     }
   }
   ASSERT_GT(outside, 10);
-  EXPECT_GT(reached, outside / 2);
+  EXPECT_EQ(reached, outside);
 }
 
 TEST_F(UiScaleMenu, AtThreeQuartersEveryTextStaysReadable) {
