@@ -105,6 +105,11 @@ bool Display::attach(platform::Engine& engine, std::optional<platform::InputScri
     window_->setEventHandler([this](const SDL_Event& e) {
       if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
         window_->toggleFullscreen();
+        // Kept as the Graphics screen's choice, so the screen shows what the window is.
+        DisplaySettings now = currentDisplaySettings();
+        now.fullscreen = window_->fullscreen();
+        storeFullscreen(platform::Preferences::instance(), now.fullscreen);
+        applyDisplaySettings(now);
       }
       switch (e.type) {
         case SDL_KEYDOWN:

@@ -83,6 +83,10 @@ void writeDisplaySettings(platform::Preferences& prefs, const DisplaySettings& s
   prefs.setInt("ColourBlind", s.colourBlind ? 1 : 0);
 }
 
+void storeFullscreen(platform::Preferences& prefs, bool fullscreen) {
+  prefs.setInt("Fullscreen", fullscreen ? 1 : 0);
+}
+
 void applyDisplaySettings(const DisplaySettings& settings) {
   current() = settings;
   if (applier()) applier()(settings);

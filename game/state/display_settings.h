@@ -58,6 +58,8 @@ std::vector<Resolution> fallbackResolutions();
 // (the device's memory picks it at start-up).
 DisplaySettings readDisplaySettings(const platform::Preferences& prefs, int defaultQuality = 1);
 void writeDisplaySettings(platform::Preferences& prefs, const DisplaySettings& settings);
+// F11's toggle: the window mode alone (the run's --no-vsync must not become the save's).
+void storeFullscreen(platform::Preferences& prefs, bool fullscreen);
 
 // Sets the settings live (the applier) and remembers them as the current ones.
 void applyDisplaySettings(const DisplaySettings& settings);
