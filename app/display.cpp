@@ -4,6 +4,7 @@
 
 #include "game/state/device_quality.h"
 #include "game/state/display_settings.h"
+#include "game/state/pref_keys.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -149,7 +150,8 @@ bool Display::attach(platform::Engine& engine, std::optional<platform::InputScri
   applyDisplaySettings(startSettings_);
   // The level the player chose, else the renderer's default; a headless run draws nothing, so
   // it only takes a chosen one.
-  if (window_ || prefs.hasKey("QualityLevel")) setQualityLevel(startSettings_.qualityLevel, true);
+  if (window_ || hasPref(prefs, pref::kQualityLevel))
+    setQualityLevel(startSettings_.qualityLevel, true);
 
   if (script) engine.addModule(std::make_unique<platform::ScriptPlayer>(std::move(*script)));
   return true;

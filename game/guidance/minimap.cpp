@@ -7,6 +7,7 @@
 #include "game/guidance/route_guide.h"
 #include "game/state/colour_look.h"
 #include "game/state/display_settings.h"
+#include "game/state/pref_keys.h"
 #include "game/vehicle/simple_car_controller.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
@@ -29,7 +30,7 @@ void Minimap::awake() {
 
 void Minimap::start() {
   if (::colourBlindLook()) useColourBlindLook();
-  if (platform::Preferences::instance().getInt(kPrefKey, 1) == 0) gameObject().setActive(false);
+  if (getPref(pref::kMinimap) == 0) gameObject().setActive(false);
 }
 
 void Minimap::useColourBlindLook() {
@@ -43,7 +44,7 @@ void Minimap::useColourBlindLook() {
 }
 
 void Minimap::setShown(bool on) {
-  platform::Preferences::instance().setInt(kPrefKey, on ? 1 : 0);
+  setPref(pref::kMinimap, on ? 1 : 0);
   gameObject().setActive(on);
 }
 

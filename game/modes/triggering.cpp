@@ -8,6 +8,7 @@
 #include "game/state/colour_look.h"
 #include "game/state/display_settings.h"
 #include "game/state/global_values.h"
+#include "game/state/pref_keys.h"
 #include "game/vehicle/vehicle_controller.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
@@ -37,8 +38,8 @@ bool isBayHalf(const std::string& tag) {
 void Triggering::start() {
   // The open count comes from the level grid; a level reached another way (the command line,
   // a test) must still never write back fewer open levels than the save holds.
-  levelHandler->LevelsUnlocked = std::max(
-      levelHandler->LevelsUnlocked, platform::Preferences::instance().getInt("levelUnlocked", 1));
+  levelHandler->LevelsUnlocked =
+      std::max(levelHandler->LevelsUnlocked, getPref(pref::kLevelUnlocked));
   colliderCount_ = 0;
   colourBlind = colourBlindLook();
   paint(bayColour(false, colourBlind));
@@ -124,7 +125,7 @@ void Triggering::ParkCar() {
     if (level + 1 >= levelHandler->LevelsUnlocked && level != kLastLevel) {
       ++levelHandler->LevelsUnlocked;
       auto& prefs = platform::Preferences::instance();
-      prefs.setInt("levelUnlocked", levelHandler->LevelsUnlocked);
+      setPref(prefs, pref::kLevelUnlocked, levelHandler->LevelsUnlocked);
       prefs.save();
     }
     play(0);
@@ -148,7 +149,7 @@ void Triggering::openLevelPanel() {
   }
   colliderCount_ = 0;  // after the hide: the halves' exits must not count below it
   if (NewCamRot::ins) NewCamRot::ins->completed = false;
-  platform::Preferences::instance().setInt("Count", 8);
+  setPref(pref::kCount, 8);
   panelShown_ = true;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "game/state/pref_keys.h"
 #include "platform/render/renderer.h"
 
 namespace {
@@ -55,36 +56,37 @@ std::vector<Resolution> fallbackResolutions() {
 
 DisplaySettings readDisplaySettings(const platform::Preferences& prefs, int defaultQuality) {
   DisplaySettings s;
-  s.fullscreen = prefs.getInt("Fullscreen", 0) == 1;
-  s.vsync = prefs.getInt("Vsync", 1) != 0;
-  if (auto r = parseResolution(prefs.getString("Resolution"))) s.resolution = *r;
-  const int quality = prefs.getInt("QualityLevel", defaultQuality);
+  s.fullscreen = getPref(prefs, pref::kFullscreen) == 1;
+  s.vsync = getPref(prefs, pref::kVsync) != 0;
+  if (auto r = parseResolution(getPref(prefs, pref::kResolution))) s.resolution = *r;
+  const int quality =
+      hasPref(prefs, pref::kQualityLevel) ? getPref(prefs, pref::kQualityLevel) : defaultQuality;
   s.qualityLevel =
       quality >= platform::kLowestQualityLevel && quality <= platform::kHighestQualityLevel
           ? quality
           : std::clamp(defaultQuality, platform::kLowestQualityLevel,
                        platform::kHighestQualityLevel);
   // Only the screen's steps are offered; anything between them came from outside.
-  const int scale = prefs.getInt("UiScale", 100);
+  const int scale = getPref(prefs, pref::kUiScale);
   s.uiScalePercent = scale >= kMinUiScalePercent && scale <= kMaxUiScalePercent &&
                              (scale - kMinUiScalePercent) % kUiScaleStepPercent == 0
                          ? scale
                          : 100;
-  s.colourBlind = prefs.getInt("ColourBlind", 0) == 1;
+  s.colourBlind = getPref(prefs, pref::kColourBlind) == 1;
   return s;
 }
 
 void writeDisplaySettings(platform::Preferences& prefs, const DisplaySettings& s) {
-  prefs.setInt("Fullscreen", s.fullscreen ? 1 : 0);
-  prefs.setString("Resolution", resolutionName(s.resolution));
-  prefs.setInt("Vsync", s.vsync ? 1 : 0);
-  prefs.setInt("QualityLevel", s.qualityLevel);
-  prefs.setInt("UiScale", s.uiScalePercent);
-  prefs.setInt("ColourBlind", s.colourBlind ? 1 : 0);
+  setPref(prefs, pref::kFullscreen, s.fullscreen ? 1 : 0);
+  setPref(prefs, pref::kResolution, resolutionName(s.resolution));
+  setPref(prefs, pref::kVsync, s.vsync ? 1 : 0);
+  setPref(prefs, pref::kQualityLevel, s.qualityLevel);
+  setPref(prefs, pref::kUiScale, s.uiScalePercent);
+  setPref(prefs, pref::kColourBlind, s.colourBlind ? 1 : 0);
 }
 
 void storeFullscreen(platform::Preferences& prefs, bool fullscreen) {
-  prefs.setInt("Fullscreen", fullscreen ? 1 : 0);
+  setPref(prefs, pref::kFullscreen, fullscreen ? 1 : 0);
 }
 
 void applyDisplaySettings(const DisplaySettings& settings) {
@@ -121,5 +123,5 @@ void setDisplayModesQuery(std::function<std::vector<Resolution>()> query) {
 }
 
 bool colourBlindLook() {
-  return platform::Preferences::instance().getInt("ColourBlind", 0) == 1;
+  return getPref(pref::kColourBlind) == 1;
 }
