@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/options.h"
+#include "game/state/display_settings.h"
 #include "platform/ui/input_script.h"
 
 namespace platform {
@@ -54,6 +55,10 @@ class Display {
   // Writes the last frame as PNG; false (logged) without a renderer or on failure.
   bool screenshot(const std::string& path);
 
+  // The Graphics settings live: interface scale always; window mode, size and vsync in a
+  // desktop window. attach() applies the save's settings and makes this the game's applier.
+  void apply(const DisplaySettings& settings);
+
  private:
   const Options& options_;
   std::unique_ptr<platform::Window> window_;
@@ -62,6 +67,7 @@ class Display {
   platform::Input* input_ = nullptr;
   double lastInputSeconds_ = 0;  // on the window's clock (SDL ticks)
   bool liveInput_ = true;
+  DisplaySettings startSettings_;
 };
 
 }  // namespace app

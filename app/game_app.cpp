@@ -14,6 +14,7 @@
 #include "app/output_files.h"
 #include "app/pref_commands.h"
 #include "game/services/store_pages.h"
+#include "game/state/display_settings.h"
 #include "game/state/first_run_defaults.h"
 #include "game/state/pref_keys.h"
 #include "game/state/pref_schema.h"
@@ -35,6 +36,7 @@ namespace app {
 GameApp::GameApp(Options options) : options_(std::move(options)) {}
 
 GameApp::~GameApp() {
+  setReplaySaver(nullptr);
   engine_.reset();
   display_.reset();
   if (prefs_) platform::Preferences::setInstance(nullptr);
@@ -122,7 +124,7 @@ bool GameApp::checkOutputFiles() const {
 }
 
 int GameApp::loadReplay() {
-  if (!options_.recordPath.empty()) recording_.prefs = prefs_->entries();
+  recording_.prefs = prefs_->entries();
   if (options_.replayPath.empty()) return 0;
   std::string error;
   replay_ = readReplay(options_.replayPath, error);
@@ -147,18 +149,49 @@ int GameApp::loadReplay() {
   return 0;
 }
 
-bool GameApp::writeRecording() {
-  recording_.seed = options_.seed;
-  recording_.mode = options_.mode;
-  recording_.route = options_.route;
-  recording_.autopilot = options_.autopilot;
-  recording_.frames = framesRun_;
+std::string GameApp::writeReplayTo(const std::string& path, long long frames) {
+  Replay replay;
+  replay.seed = options_.seed;
+  replay.mode = options_.mode;
+  replay.route = options_.route;
+  replay.autopilot = options_.autopilot;
+  replay.frames = frames;
+  replay.prefs = recording_.prefs;
   // Fixed steps (headless, offscreen) need no list: the replay steps 1/60 s as well.
-  const bool fixed = std::all_of(recording_.frameSeconds.begin(), recording_.frameSeconds.end(),
-                                 [](double dt) { return dt == 1.0 / 60.0; });
-  if (fixed) recording_.frameSeconds.clear();
-  if (auto* input = engine_->module<platform::Input>()) recording_.events = input->recorded();
-  std::string error = writeReplay(options_.recordPath, recording_);
+  const auto steps = std::min<std::size_t>(recording_.frameSeconds.size(),
+                                           static_cast<std::size_t>(std::max(0LL, frames)));
+  const bool fixed =
+      std::all_of(recording_.frameSeconds.begin(), recording_.frameSeconds.begin() + steps,
+                  [](double dt) { return dt == 1.0 / 60.0; });
+  if (!fixed)
+    replay.frameSeconds.assign(recording_.frameSeconds.begin(),
+                               recording_.frameSeconds.begin() + steps);
+  if (auto* input = engine_->module<platform::Input>()) {
+    for (const platform::Input::Recorded& e : input->recorded()) {
+      if (e.frame < frames) replay.events.push_back(e);
+    }
+  }
+  return writeReplay(path, replay);
+}
+
+ReplaySaveResult GameApp::saveReplayNow() {
+  // Watching a replay makes nothing new worth keeping: the file being watched is the replay.
+  if (replay_) return {{}, "this is a replay already"};
+  const std::filesystem::path folder = dataDir_ / "replays";
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) return {{}, "cannot make " + folder.string() + ": " + ec.message()};
+  const std::filesystem::path path = newReplayPath(folder, std::time(nullptr));
+  // The frame running now counts: its input (the press itself) is already recorded, so the
+  // replay ends on this frame, with the panel up.
+  const std::string error = writeReplayTo(path.string(), framesRun_ + 1);
+  if (!error.empty()) return {{}, error};
+  platform::log::info("replay saved: " + path.string());
+  return {path.string(), {}};
+}
+
+bool GameApp::writeRecording() {
+  std::string error = writeReplayTo(options_.recordPath, framesRun_);
   if (error.empty()) return true;
   std::fprintf(stderr, "citybus: --record %s: %s\n", options_.recordPath.c_str(), error.c_str());
   return false;
@@ -182,7 +215,7 @@ bool GameApp::buildEngine() {
   display_ = std::make_unique<Display>(options_);
   if (!display_->attach(*engine_, std::move(script_))) return false;
   if (auto* input = engine_->module<platform::Input>()) {
-    if (!options_.recordPath.empty()) input->setRecording(true);
+    if (!replay_ || !options_.recordPath.empty()) input->setRecording(true);
     if (replay_) {
       input->setReplay(replay_->events);
       display_->setLiveInput(false);
@@ -209,9 +242,18 @@ bool GameApp::buildEngine() {
     j["coins"] = getPref(pref::kCoins);
     // Non-empty when the file does not hold what the report says: the last save failed.
     j["save_error"] = platform::Preferences::instance().lastSaveError();
+    // The Graphics settings the run applied last (the save's, or a step on the screen).
+    const DisplaySettings& g = currentDisplaySettings();
+    j["graphics"] = {{"fullscreen", g.fullscreen},
+                     {"resolution", resolutionName(g.resolution)},
+                     {"vsync", g.vsync},
+                     {"quality_level", g.qualityLevel},
+                     {"ui_scale_percent", g.uiScalePercent},
+                     {"colour_blind", g.colourBlind}};
     frameTimes_.addTo(j);
   });
   addLevelReport(report_, *engine_);
+  setReplaySaver([this] { return saveReplayNow(); });
   return true;
 }
 
@@ -234,7 +276,7 @@ void GameApp::loop() {
     if (replay_ && framesRun_ < static_cast<long long>(replay_->frameSeconds.size())) {
       dt = replay_->frameSeconds[static_cast<std::size_t>(framesRun_)];
     }
-    if (!options_.recordPath.empty()) recording_.frameSeconds.push_back(dt);
+    if (!replay_ || !options_.recordPath.empty()) recording_.frameSeconds.push_back(dt);
     engine_->frame(dt);
     // The frame's wall time includes the swap, where a software renderer does most of its work.
     const double frameMs =

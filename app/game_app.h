@@ -14,6 +14,7 @@
 #include "app/options.h"
 #include "app/replay.h"
 #include "app/report.h"
+#include "game/state/replay_saver.h"
 
 namespace platform {
 class Engine;
@@ -41,7 +42,11 @@ class GameApp {
   // --replay: the recorded start in place of the command line's, and a memory-only save
   // holding the recorded values. 0, or 2 (printed) when the file is refused.
   int loadReplay();
+  // The replay of the run up to `frames` frames, written to `path`; empty, else why not.
+  std::string writeReplayTo(const std::string& path, long long frames);
   bool writeRecording();
+  // "Save replay": the run so far, into the data folder's replays/ (see replay_saver.h).
+  ReplaySaveResult saveReplayNow();
   void loop();
   void printProgress(double fps, double frameMs) const;
   // Writes the output files and commits the save; false when a file could not be written or
@@ -60,7 +65,9 @@ class GameApp {
   Report report_;
   FrameTimes frameTimes_;
   std::optional<Replay> replay_;  // what --replay plays
-  Replay recording_;              // what --record writes
+  // What --record and "Save replay" write; kept through every run but a replay without
+  // --record.
+  Replay recording_;
   long long framesRun_ = 0;
   double secondsRun_ = 0;
 };

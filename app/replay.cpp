@@ -9,6 +9,19 @@
 
 namespace app {
 
+std::filesystem::path newReplayPath(const std::filesystem::path& folder, std::time_t now) {
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "replay-%Y%m%d-%H%M%S", &utc);
+  std::filesystem::path path = folder / (std::string(stamp) + ".replay");
+  std::error_code ec;
+  for (int n = 2; std::filesystem::exists(path, ec) && n < 1000; ++n) {
+    path = folder / (std::string(stamp) + "-" + std::to_string(n) + ".replay");
+  }
+  return path;
+}
+
 namespace {
 
 constexpr int kVersion = 1;

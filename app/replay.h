@@ -7,6 +7,8 @@
 // A replay never touches the player's save: it plays on a memory-only copy of the recorded
 // values. A file that is not a replay is refused with its name and the fault.
 
+#include <ctime>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +34,11 @@ struct Replay {
 
 // Empty on success, else why not.
 std::string writeReplay(const std::string& path, const Replay& replay);
+
+// Where "Save replay" writes: `folder`/replay-YYYYMMDD-HHMMSS.replay from the UTC time, with
+// "-2", "-3", ... before the extension while that name is taken. The name holds digits and
+// dashes only, whatever the folder is called.
+std::filesystem::path newReplayPath(const std::filesystem::path& folder, std::time_t now);
 // nullopt (error set) when the file cannot be read or is not a replay.
 std::optional<Replay> readReplay(const std::string& path, std::string& error);
 

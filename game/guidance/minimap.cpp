@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "game/guidance/route_guide.h"
+#include "game/state/colour_look.h"
+#include "game/state/display_settings.h"
 #include "game/state/pref_keys.h"
 #include "game/vehicle/simple_car_controller.h"
 #include "platform/core/game_object.h"
@@ -27,7 +29,18 @@ void Minimap::awake() {
 }
 
 void Minimap::start() {
+  if (::colourBlindLook()) useColourBlindLook();
   if (getPref(pref::kMinimap) == 0) gameObject().setActive(false);
+}
+
+void Minimap::useColourBlindLook() {
+  colourBlind_ = true;
+  // The route is a light yellow on grey streets, the stop a white diamond, the cars near-black
+  // boxes: each told from the others and from the streets by lightness and shape, not by hue.
+  routeColor = safe_colours::kYellow;
+  casingColor = safe_colours::kNearBlack.withAlpha(0.9f);
+  stopColor = safe_colours::kWhite;
+  carColor = safe_colours::kNearBlack;
 }
 
 void Minimap::setShown(bool on) {
@@ -135,6 +148,7 @@ void Minimap::drawRoute(platform::Shapes& s) {
   if (route_.size() >= 2) {
     s.addPolyline(route_, casingColor, routeWidth + 3);
     s.addPolyline(route_, routeColor, routeWidth);
+    if (colourBlind_) drawRouteDots(s);
   } else {
     route_.clear();
   }
@@ -158,8 +172,33 @@ void Minimap::drawStop(platform::Shapes& s) {
     p += inward;
   }
   stop_ = p;
+  if (colourBlind_) {
+    // A diamond: no other mark on the map has that shape.
+    const float r = stopRadius * 1.3f;
+    const std::array<platform::Vec2, 4> diamond = {
+        p + platform::Vec2(0, -r), p + platform::Vec2(r, 0), p + platform::Vec2(0, r),
+        p + platform::Vec2(-r, 0)};
+    s.addPolygon(diamond, stopColor);
+    s.addPolyline(diamond, safe_colours::kBlue, 3, true);
+    return;
+  }
   s.addCircle(p, stopRadius, stopColor);
   s.addCircle(p, stopRadius, outlineColor, 2);
+}
+
+void Minimap::drawRouteDots(platform::Shapes& s) {
+  routeDots_ = 0;
+  float carried = routeDotSpacing * 0.5f;
+  for (std::size_t i = 1; i < route_.size(); ++i) {
+    const platform::Vec2 a = route_[i - 1], b = route_[i];
+    const float length = glm::length(b - a);
+    float at = carried;
+    for (; at < length; at += routeDotSpacing) {
+      s.addCircle(lerp2(a, b, at / length), routeWidth * 0.3f, casingColor);
+      ++routeDots_;
+    }
+    carried = at - length;
+  }
 }
 
 void Minimap::drawCars(platform::Shapes& s) {

@@ -56,6 +56,14 @@ class Minimap : public platform::Component {
   platform::Color outlineColor = platform::Color(1, 1, 1, 0.9f);
   platform::Color carColor = platform::Color::rgba8(236, 92, 80);
 
+  // The colour-blind look (safe colours, dark dots along the route, the stop as a diamond);
+  // start() turns it on when the save asks for it ("ColourBlind").
+  void useColourBlindLook();
+  bool colourBlindLook() const { return colourBlind_; }
+  // The dots drawn on the route in the last frame (0 outside that look).
+  int routeDots() const { return routeDots_; }
+  float routeDotSpacing = 14;  // widget units between the route's dots in that look
+
   void awake() override;
   void start() override;
   void lateUpdate() override;
@@ -83,6 +91,7 @@ class Minimap : public platform::Component {
   void drawStreets(platform::Shapes& s) const;
   void drawRoute(platform::Shapes& s);
   void drawStop(platform::Shapes& s);
+  void drawRouteDots(platform::Shapes& s);
   void drawCars(platform::Shapes& s);
   void drawBus(platform::Shapes& s) const;
 
@@ -95,4 +104,6 @@ class Minimap : public platform::Component {
   std::size_t carsShown_ = 0;
   mutable std::vector<platform::Vec2> scratch_;  // one street or junction piece at a time
   bool stopOnMap_ = false;
+  bool colourBlind_ = false;
+  int routeDots_ = 0;
 };

@@ -5,6 +5,8 @@
 #include "game/camera/new_cam_rot.h"
 #include "game/services/analytics.h"
 #include "game/services/my_pkg_manager.h"
+#include "game/state/colour_look.h"
+#include "game/state/display_settings.h"
 #include "game/state/global_values.h"
 #include "game/state/pref_keys.h"
 #include "game/vehicle/vehicle_controller.h"
@@ -22,6 +24,8 @@ namespace {
 // Engine colour channels are 0..1; the bay's 255-scale values are clamped into them, so
 // (255, 0, 0, 75) is full red at full opacity. The floor is kept see-through instead.
 constexpr float kBayAlpha = 0.45f;
+// The colour-blind look fills a parked bay almost solid: a change of more than colour.
+constexpr float kParkedSafeAlpha = 0.85f;
 
 void show(const platform::ObjectHandle& h, bool on) {
   if (auto* o = h.get()) o->setActive(on);
@@ -37,13 +41,22 @@ void Triggering::start() {
   levelHandler->LevelsUnlocked =
       std::max(levelHandler->LevelsUnlocked, getPref(pref::kLevelUnlocked));
   colliderCount_ = 0;
-  paint(1, 0, 0, kBayAlpha);
+  colourBlind = colourBlindLook();
+  paint(bayColour(false, colourBlind));
 }
 
-void Triggering::paint(float r, float g, float b, float alpha) {
+platform::Color Triggering::bayColour(bool parked, bool colourBlind) {
+  if (colourBlind) {
+    return parked ? safe_colours::kPaleSky.withAlpha(kParkedSafeAlpha)
+                  : safe_colours::kVermillion.withAlpha(kBayAlpha);
+  }
+  return parked ? platform::Color(0, 1, 0, kBayAlpha) : platform::Color(1, 0, 0, kBayAlpha);
+}
+
+void Triggering::paint(const platform::Color& c) {
   for (auto* m : {ParkArea.get(), sprite.get()}) {
     if (!m) continue;
-    m->color = {r, g, b, m == sprite.get() ? 1.0f : alpha};
+    m->color = {c.r, c.g, c.b, m == sprite.get() ? 1.0f : c.a};
   }
 }
 
@@ -89,7 +102,7 @@ void Triggering::onTriggerExit(platform::Collider& other) {
 
 void Triggering::parked() {
   state_ = State::Parked;
-  paint(0, 1, 0, kBayAlpha);
+  paint(bayColour(true, colourBlind));
   if (auto* bus = gameObject().getComponent<VehicleController>()) {
     bus->hold();  // kinematic, body roll undone
   } else if (auto* body = gameObject().getComponent<platform::RigidBody>()) {

@@ -19,6 +19,7 @@
 #include "game/state/shared_assets.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
+#include "platform/ui/color.h"
 
 namespace platform {
 class AudioSource;
@@ -48,6 +49,13 @@ class Triggering : public platform::Component {
 
   void ParkCar();
 
+  // The bay's floor colour (its alpha the floor's opacity; the outline is drawn opaque) while
+  // the bus looks for the bay and once it is parked. The colour-blind look ("ColourBlind",
+  // read at start) turns red and green into vermillion and a pale sky blue that also differ in
+  // lightness, and fills the parked bay almost solid.
+  static platform::Color bayColour(bool parked, bool colourBlind);
+  bool colourBlind = false;
+
   int colliderCount() const { return colliderCount_; }
   State state() const { return state_; }
   // "driving", "parked", "complete" (the panel is up) or "failed".
@@ -61,7 +69,7 @@ class Triggering : public platform::Component {
   void openLevelPanel();
   void fail();
   void play(std::size_t i);
-  void paint(float r, float g, float b, float alpha);
+  void paint(const platform::Color& colour);
 
   int colliderCount_ = 0;
   platform::ObjectHandle other1_;

@@ -38,11 +38,12 @@ void setDeviceMemoryQuery(std::function<int()> query) {
 }
 
 void setQualityLevel(int level, bool applyExpensiveChanges) {
+  // Kept with a hook too: scenes ask for the level to leave out costly extras.
+  gLastLevel = level;
   if (qualityHook()) {
     qualityHook()(level, applyExpensiveChanges);
     return;
   }
-  gLastLevel = level;
   platform::log::debug("Quality level " + std::to_string(level));
 }
 

@@ -15,5 +15,5 @@ void setDeviceMemoryQuery(std::function<int()> query);
 void setQualityLevel(int level, bool applyExpensiveChanges);
 // Replaces the switch; nullptr restores the stand-in.
 void setQualityLevelHook(std::function<void(int level, bool applyExpensiveChanges)> hook);
-// The level the stand-in switch last received (0 before any call).
+// The level last set, through the stand-in or a hook (0 before any call).
 int lastQualityLevel();

@@ -1,5 +1,7 @@
 #include "game/state/first_run_defaults.h"
 
+#include "game/state/display_settings.h"
+
 #include <string>
 
 #include "game/state/device_quality.h"
@@ -83,7 +85,9 @@ void writeFirstRunStepsOf(platform::Preferences& prefs, std::string_view key) {
 }
 
 void writePlayerPrefsManagerDefaults(platform::Preferences& prefs) {
+  // The device's memory picks the level until the player chooses one on the Graphics screen.
   int level = deviceMemoryMb() >= kHighQualityMinMemoryMb ? 1 : 0;
+  if (hasPref(prefs, pref::kQualityLevel)) level = readDisplaySettings(prefs, level).qualityLevel;
   setQualityLevel(level, /*applyExpensiveChanges=*/true);
   run(prefs, false);
 }

@@ -145,6 +145,14 @@ constexpr PrefKey kKeys[] = {
     // The Controls screen's keys and pad buttons: "Accelerate=W;Horn=H;...".
     text(pref::kKeyMap, 1024),
     text(pref::kPadMap, 1024),
+    // The Graphics screen: window or fullscreen, the window's size ("1600x900"), vsync, the
+    // renderer's quality level, the interface's scale in percent and the colour-blind look.
+    flag(pref::kFullscreen),
+    text(pref::kResolution, 16),
+    flag(pref::kVsync),
+    choice(pref::kQualityLevel, 0, 2),
+    choice(pref::kUiScale, 75, 150),
+    flag(pref::kColourBlind),
 };
 
 constexpr PrefKey kFamilies[] = {

@@ -142,6 +142,14 @@ inline constexpr IntPrefKey kAdTry{"AdTry", 0};
 // The Controls screen's keys and pad buttons: "Accelerate=W;Horn=H;...".
 inline constexpr StringPrefKey kKeyMap{"KeyMap", ""};
 inline constexpr StringPrefKey kPadMap{"PadMap", ""};
+// The Graphics screen (display_settings.h). Without a stored quality level the device's memory
+// picks one at start-up, so its readers ask hasPref first.
+inline constexpr IntPrefKey kFullscreen{"Fullscreen", 0};
+inline constexpr StringPrefKey kResolution{"Resolution", ""};
+inline constexpr IntPrefKey kVsync{"Vsync", 1};
+inline constexpr IntPrefKey kQualityLevel{"QualityLevel", 1};
+inline constexpr IntPrefKey kUiScale{"UiScale", 100};
+inline constexpr IntPrefKey kColourBlind{"ColourBlind", 0};
 
 // Per bus: whether it is owned, and its four upgrade levels.
 inline constexpr StringPrefKeyFamily kVehicle{"Vehicle", "Locked"};

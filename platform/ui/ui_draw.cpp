@@ -354,7 +354,7 @@ void drawInputField(ImDrawList* dl, const UiSystem::Fonts& fonts, const InputFie
   dl->AddRect(a, b, col(edge, alpha), r, 0, (f.focused() ? 3.0f : 1.5f) * w.pixelsPerUnit);
   float pad = 14 * w.pixelsPerUnit;
   Rect inner{px.x + pad, px.y, std::max(0.0f, px.width - 2 * pad), px.height};
-  float sizePx = f.fontSize * w.pixelsPerUnit;
+  float sizePx = w.textPixels(f.fontSize);
   bool empty = f.text().empty();
   const std::string& shown = empty ? f.placeholder : f.text();
   dl->PushClipRect(a, b, true);
@@ -464,7 +464,7 @@ void UiSystem::draw() {
       if (auto* img = dynamic_cast<Image*>(c)) {
         drawImage(dl, *img, w, dynamic_cast<Panel*>(c) != nullptr);
       } else if (auto* txt = dynamic_cast<Text*>(c)) {
-        drawTextIn(dl, *fonts_, txt->text, txt->fontSize * w.pixelsPerUnit, txt->bold, txt->color,
+        drawTextIn(dl, *fonts_, txt->text, w.textPixels(txt->fontSize), txt->bold, txt->color,
                    w.alpha, txt->alignment, txt->wrap, w.pixelRect);
       } else if (auto* sl = dynamic_cast<Slider*>(c)) {
         drawSlider(dl, *sl, w);

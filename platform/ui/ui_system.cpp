@@ -35,6 +35,56 @@ struct Mapping {
   }
 };
 
+// A layer over the whole of its parent (a screen, a backdrop): the interface scale passes
+// through it to the widgets it holds.
+bool fillsParent(const RectTransform& rt) {
+  return rt.anchorMin == Vec2(0, 0) && rt.anchorMax == Vec2(1, 1);
+}
+
+// Grows the mapping of a widget (its rect `local` in its own frame) by f about its pivot.
+void scaleAbout(const Rect& local, Vec2 pivotFraction, float f, Mapping& map) {
+  const Vec2 pivot(local.x + pivotFraction.x * local.width,
+                   local.y + pivotFraction.y * local.height);
+  const Vec2 at = map.offset + map.scale * pivot;
+  map.offset = at * (1 - f) + map.offset * f;
+  map.scale *= f;
+}
+
+// The point of the parent a widget is anchored to (the middle of its anchors). Growing about it
+// grows the widget's distance from it too, so controls anchored to one corner grow as a group
+// and never into each other.
+Vec2 anchorPoint(const RectTransform& rt, const Rect& parent) {
+  const Vec2 a = (rt.anchorMin + rt.anchorMax) * 0.5f;
+  return {parent.x + a.x * parent.width, parent.y + a.y * parent.height};
+}
+
+// Shrinks a widget (its rect `local` in its own frame, mapped by `map`) about its pivot until
+// it fits the frame, then moves it inside; the shrink multiplies contentScale.
+void fitInside(const Rect& frame, const Rect& local, Vec2 pivotFraction, Mapping& map,
+               float& contentScale) {
+  Rect r = map.apply(local);
+  float f = 1;
+  if (r.width > frame.width) f = std::min(f, frame.width / r.width);
+  if (r.height > frame.height) f = std::min(f, frame.height / r.height);
+  if (f < 1) {
+    scaleAbout(local, pivotFraction, f, map);
+    contentScale *= f;
+    r = map.apply(local);
+  }
+  Vec2 move(0);
+  if (r.x < frame.x) {
+    move.x = frame.x - r.x;
+  } else if (r.x + r.width > frame.x + frame.width) {
+    move.x = frame.x + frame.width - (r.x + r.width);
+  }
+  if (r.y < frame.y) {
+    move.y = frame.y - r.y;
+  } else if (r.y + r.height > frame.y + frame.height) {
+    move.y = frame.y + frame.height - (r.y + r.height);
+  }
+  map.offset += move;
+}
+
 bool takesTouches(const GameObject& o) {
   for (auto& c : o.components()) {
     if (!c->enabled()) continue;
@@ -47,9 +97,19 @@ bool takesTouches(const GameObject& o) {
 
 }  // namespace
 
+float LaidOutWidget::textPixels(float fontSize) const {
+  const float canvasPpu = canvas ? canvas->scaleFactor() : pixelsPerUnit;
+  return std::max(fontSize * pixelsPerUnit, std::min(fontSize, kMinTextSize) * canvasPpu);
+}
+
 float UiSystem::pixelsPerUnit() const {
   return referenceScale(config_.windowSizePx.x, config_.windowSizePx.y, config_.referenceSize.x,
                         config_.referenceSize.y, config_.match);
+}
+
+void UiSystem::setUiScale(float scale) {
+  if (!(scale == scale)) scale = 1;  // NaN
+  uiScale_ = std::clamp(scale, kMinUiScale, kMaxUiScale);
 }
 
 void UiSystem::setWindowSize(float widthPx, float heightPx) {
@@ -95,58 +155,172 @@ void UiSystem::layout() {
     drawOrder_[j] = c;
   }
 
-  const Vec2 win = config_.windowSizePx;
   for (Canvas* canvas : drawOrder_) {
-    float ppu = referenceScale(win.x, win.y, canvas->referenceSize.x, canvas->referenceSize.y,
-                               canvas->match);
-    canvas->scaleFactor_ = ppu;
-    canvas->size_ = win / ppu;
-    const Rect root{0, 0, canvas->size_.x, canvas->size_.y};
-
-    std::vector<LayoutVisit>& stack = layoutStack_;
-    stack.clear();
-    stack.push_back({&canvas->gameObject(), root, Vec2(0), Vec2(1), 1.0f, 0});
-    while (!stack.empty()) {
-      LayoutVisit v = stack.back();
-      stack.pop_back();
-      if (v.object->destroyPending()) continue;
-      auto* rt = v.object->getComponent<RectTransform>();
-      Rect local = v.parentRect;
-      const Mapping parentMap{v.mapOffset, v.mapScale};
-      Mapping map = parentMap;
-      float alpha = v.parentAlpha;
-      if (v.depth > 0 && rt) {
-        local = rt->localRect(v.parentRect);
-        Vec2 pivot(local.x + rt->pivot.x * local.width, local.y + rt->pivot.y * local.height);
-        // Scaling about the pivot: p -> pivot + s (p - pivot), then the parent's mapping.
-        map.offset = parentMap.offset + parentMap.scale * (pivot * (Vec2(1) - rt->scale));
-        map.scale = parentMap.scale * rt->scale;
-      }
-      if (rt) alpha *= math::clamp01(rt->alpha);
-
-      LaidOutWidget w;
-      w.object = v.object;
-      w.canvas = canvas;
-      w.rect = map.apply(local);
-      w.pixelRect = Rect{w.rect.x * ppu, w.rect.y * ppu, w.rect.width * ppu, w.rect.height * ppu};
-      w.alpha = alpha;
-      w.pixelsPerUnit = ppu;
-      w.shown = v.object->activeInHierarchy();
-      w.depth = v.depth;
-      if (rt) {
-        rt->screenRect_ = w.rect;
-        rt->pixelRect_ = w.pixelRect;
-        rt->combinedAlpha_ = alpha;
-      }
-      widgets_.push_back(w);
-
-      // Children go on the stack last-first so they come off in hierarchy order.
-      const auto& children = v.object->transform().children();
-      for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        stack.push_back({&(*it)->gameObject(), local, map.offset, map.scale, alpha, v.depth + 1});
-      }
+    float scale = uiScale_;
+    if (scale > 1.0f) scale = grownScale(*canvas);
+    layoutCanvas(*canvas, scale);
+    if (uiScale_ > 1.0f) {
+      // A screen opened or closed since the scale was chosen: choose again at the next layout.
+      GrownScale& g = grownScales_[canvas];
+      if (g.shownButtons != shownButtonsSignature(widgets_.size() - laidOutCount_)) g.valid = false;
     }
   }
+}
+
+void UiSystem::layoutCanvas(Canvas& canvasRef, float scale) {
+  Canvas* canvas = &canvasRef;
+  const std::size_t first = widgets_.size();
+  const Vec2 win = config_.windowSizePx;
+  float ppu =
+      referenceScale(win.x, win.y, canvas->referenceSize.x, canvas->referenceSize.y, canvas->match);
+  canvas->scaleFactor_ = ppu;
+  canvas->size_ = win / ppu;
+  const Rect root{0, 0, canvas->size_.x, canvas->size_.y};
+  // Smaller screens fit as they are; grown ones are made to fit.
+  const bool fit = uiScale_ > 1.0f;
+
+  std::vector<LayoutVisit>& stack = layoutStack_;
+  stack.clear();
+  stack.push_back({&canvas->gameObject(), root, Vec2(0), Vec2(1), 1.0f, 0, 1.0f, false});
+  while (!stack.empty()) {
+    LayoutVisit v = stack.back();
+    stack.pop_back();
+    if (v.object->destroyPending()) continue;
+    auto* rt = v.object->getComponent<RectTransform>();
+    Rect local = v.parentRect;
+    const Mapping parentMap{v.mapOffset, v.mapScale};
+    Mapping map = parentMap;
+    float alpha = v.parentAlpha;
+    if (v.depth > 0 && rt) {
+      local = rt->localRect(v.parentRect);
+      Vec2 pivot(local.x + rt->pivot.x * local.width, local.y + rt->pivot.y * local.height);
+      // Scaling about the pivot: p -> pivot + s (p - pivot), then the parent's mapping.
+      map.offset = parentMap.offset + parentMap.scale * (pivot * (Vec2(1) - rt->scale));
+      map.scale = parentMap.scale * rt->scale;
+    }
+    float contentScale = v.contentScale;
+    bool scaled = v.scaled;
+    const bool piece = v.depth > 0 && rt && !scaled && !fillsParent(*rt);
+    if (piece && scale != 1.0f) {
+      // The anchor is a point of the parent: where the parent's mapping puts it.
+      const Vec2 at = parentMap.offset + parentMap.scale * anchorPoint(*rt, v.parentRect);
+      map.offset = at * (1 - scale) + map.offset * scale;
+      map.scale *= scale;
+      contentScale *= scale;
+    }
+    if (piece) scaled = true;
+    if (fit && v.depth > 0 && rt) fitInside(root, local, rt->pivot, map, contentScale);
+    if (rt) alpha *= math::clamp01(rt->alpha);
+
+    LaidOutWidget w;
+    w.object = v.object;
+    w.canvas = canvas;
+    w.rect = map.apply(local);
+    w.pixelRect = Rect{w.rect.x * ppu, w.rect.y * ppu, w.rect.width * ppu, w.rect.height * ppu};
+    w.alpha = alpha;
+    w.pixelsPerUnit = ppu * contentScale;
+    w.shown = v.object->activeInHierarchy();
+    w.depth = v.depth;
+    w.piece = piece;
+    if (rt) {
+      rt->screenRect_ = w.rect;
+      rt->pixelRect_ = w.pixelRect;
+      rt->combinedAlpha_ = alpha;
+    }
+    widgets_.push_back(w);
+
+    // Children go on the stack last-first so they come off in hierarchy order.
+    const auto& children = v.object->transform().children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+      stack.push_back({&(*it)->gameObject(), local, map.offset, map.scale, alpha, v.depth + 1,
+                       contentScale, scaled});
+    }
+  }
+  laidOutCount_ = widgets_.size() - first;
+}
+
+std::uint64_t UiSystem::shownButtonsSignature(std::size_t first) const {
+  // FNV-1a over the addresses of what is kept apart, in layout order.
+  std::uint64_t h = 1469598103934665603ull;
+  for (std::size_t i = first; i < widgets_.size(); ++i) {
+    const LaidOutWidget& w = widgets_[i];
+    if (!isKeptApart(w)) continue;
+    h = (h ^ reinterpret_cast<std::uintptr_t>(w.object)) * 1099511628211ull;
+  }
+  return h;
+}
+
+bool UiSystem::isKeptApart(const LaidOutWidget& w) {
+  return w.shown && w.alpha > 0.001f && (w.piece || w.object->getComponent<Selectable>());
+}
+
+float UiSystem::grownScale(Canvas& canvas) {
+  GrownScale& cached = grownScales_[&canvas];
+  if (cached.valid && cached.asked == uiScale_ && cached.window == config_.windowSizePx) {
+    return cached.scale;
+  }
+  const std::size_t first = widgets_.size();
+  // The shown buttons and pieces (what the scale grows as one) at the design size; pairs apart
+  // there must stay apart.
+  layoutCanvas(canvas, 1.0f);
+  // Only what is in sight counts: a button or piece under an open panel's backdrop is out of
+  // play until it closes. In sight: what a touch at its centre reaches, or nothing above it
+  // takes touches there.
+  std::vector<std::pair<const GameObject*, Rect>> designed;
+  std::vector<char> reachable;
+  for (std::size_t i = first; i < widgets_.size(); ++i) {
+    const LaidOutWidget& w = widgets_[i];
+    if (!isKeptApart(w)) continue;
+    designed.emplace_back(w.object, w.rect);
+    const GameObject* top = raycast(w.pixelRect.center());
+    bool reached = top == nullptr;
+    for (const Transform* t = top ? &top->transform() : nullptr; t && !reached; t = t->parent()) {
+      reached = &t->gameObject() == w.object;
+    }
+    if (!reached) {  // something else is hit: in sight when it lies behind
+      for (std::size_t k = first; k < i && !reached; ++k) reached = widgets_[k].object == top;
+    }
+    reachable.push_back(reached ? 1 : 0);
+  }
+  const std::uint64_t signature = shownButtonsSignature(first);
+  // Buttons that only touch, or cross by a hair, are not in each other's way.
+  auto overlaps = [](const Rect& a, const Rect& b) {
+    constexpr float kTouch = 2;  // reference units
+    return a.x + kTouch < b.x + b.width && b.x + kTouch < a.x + a.width &&
+           a.y + kTouch < b.y + b.height && b.y + kTouch < a.y + a.height;
+  };
+  auto keepsApart = [&](float scale) {
+    widgets_.resize(first);
+    layoutCanvas(canvas, scale);
+    std::vector<Rect> grown;
+    for (std::size_t i = first; i < widgets_.size(); ++i) {
+      const LaidOutWidget& w = widgets_[i];
+      if (isKeptApart(w)) grown.push_back(w.rect);
+    }
+    if (grown.size() != designed.size()) return true;  // nothing to compare like for like
+    for (std::size_t i = 0; i < grown.size(); ++i) {
+      for (std::size_t j = i + 1; j < grown.size(); ++j) {
+        if (reachable[i] && reachable[j] && !overlaps(designed[i].second, designed[j].second) &&
+            overlaps(grown[i], grown[j])) {
+          return false;
+        }
+      }
+    }
+    return true;
+  };
+  float chosen = uiScale_;
+  if (!keepsApart(uiScale_)) {
+    // The largest scale that keeps them apart, to a hundredth or so.
+    float lo = 1.0f, hi = uiScale_;
+    for (int i = 0; i < 6; ++i) {
+      const float mid = 0.5f * (lo + hi);
+      (keepsApart(mid) ? lo : hi) = mid;
+    }
+    chosen = lo;
+  }
+  widgets_.resize(first);
+  cached = {true, uiScale_, config_.windowSizePx, signature, chosen};
+  return chosen;
 }
 
 const LaidOutWidget* UiSystem::laidOutFor(const GameObject* object) const {
@@ -225,7 +399,7 @@ void UiSystem::routeTouches() {
     PointerEvent e;
     if (const LaidOutWidget* w = laidOutFor(&s.gameObject())) {
       e.rect = w->rect;
-      e.position = pixel / w->pixelsPerUnit;
+      e.position = pixel / w->canvas->scaleFactor();
     }
     return e;
   };

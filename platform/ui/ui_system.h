@@ -83,9 +83,18 @@ struct LaidOutWidget {
   Rect rect;       // canvas reference units, scale applied
   Rect pixelRect;  // window pixels
   float alpha = 1;
+  // For text and line widths: the canvas's, times the interface scale and any fit shrink.
   float pixelsPerUnit = 1;
   bool shown = true;  // active in the hierarchy
   int depth = 0;      // 0 for the canvas object
+  // The first widget on its branch that is not a layer over its whole parent: the interface
+  // scale grows it as one piece (see UiSystem::setUiScale).
+  bool piece = false;
+  // Pixels of a text of this font size in the widget: it grows and shrinks with the widget,
+  // but a smaller interface scale never takes it below kMinTextSize reference units (or its
+  // design size, if that is smaller), so it stays readable.
+  static constexpr float kMinTextSize = 12;
+  float textPixels(float fontSize) const;
 };
 
 class UiSystem : public EngineModule {
@@ -103,6 +112,21 @@ class UiSystem : public EngineModule {
   Vec2 windowSize() const { return config_.windowSizePx; }
   // Pixels per reference unit for the configured match.
   float pixelsPerUnit() const;
+
+  // The player's interface scale, 0.75 to 1.5 (values outside are clamped; 1 is the design
+  // size). Below a canvas, layers over the whole of their parent (screens, backdrops) stay as
+  // they are; the first widget on each branch that is not such a layer (a sheet, a bar, a
+  // corner button) grows by the scale as one piece with everything in it, so its inside keeps
+  // its design. It grows about the point of its parent it is anchored to, its distance from
+  // that point included, so the controls anchored to one corner grow as a group. Above 1 a
+  // widget that would then leave the window is shrunk about its pivot until it fits, and
+  // moved inside; and each canvas grows only as far as the buttons and pieces in sight that
+  // lie apart at the design size stay apart (what lies under an open panel's backdrop is out
+  // of sight). Text grows and shrinks with its widget.
+  static constexpr float kMinUiScale = 0.75f;
+  static constexpr float kMaxUiScale = 1.5f;
+  void setUiScale(float scale);
+  float uiScale() const { return uiScale_; }
 
   // --- Widgets by object name (no window needed) --------------------------------------------
   // Each looks for an object of that name carrying a Selectable, preferring one that is shown
@@ -188,6 +212,24 @@ class UiSystem : public EngineModule {
   // The canvases at the roots of widget trees, in scene and creation order (active scene
   // first), found again only when the scenes' structure changed (Scene::structureStamp).
   const std::vector<Canvas*>& rootCanvases();
+  // Lays out one widget tree at an interface scale, appending to widgets_.
+  void layoutCanvas(Canvas& canvas, float scale);
+  // The interface scale a canvas gets above 1: the player's, unless that would make shown
+  // buttons or pieces that lie apart at the design size overlap, then the largest that keeps
+  // them apart. Chosen again whenever what is shown changes.
+  float grownScale(Canvas& canvas);
+  std::uint64_t shownButtonsSignature(std::size_t firstWidget) const;
+  // Shown buttons and pieces: the widgets a grown canvas keeps from overlapping.
+  static bool isKeptApart(const LaidOutWidget& w);
+  struct GrownScale {
+    bool valid = false;
+    float asked = 1;
+    Vec2 window{0};
+    std::uint64_t shownButtons = 0;
+    float scale = 1;
+  };
+  std::unordered_map<const Canvas*, GrownScale> grownScales_;
+  std::size_t laidOutCount_ = 0;  // widgets the last layoutCanvas added
 
   Engine& engine_;
   UiConfig config_;
@@ -207,6 +249,8 @@ class UiSystem : public EngineModule {
     Vec2 mapScale;
     float parentAlpha;
     int depth;
+    float contentScale;  // the interface scale and fit shrinks above (see setUiScale)
+    bool scaled;         // an ancestor took the interface scale
   };
   std::vector<LayoutVisit> layoutStack_;
   std::unordered_map<int, Capture> captures_;       // by touch id
@@ -215,6 +259,7 @@ class UiSystem : public EngineModule {
   Ref<Selectable> navFocus_;
   bool navigation_ = true;
   Vec2 guiScale_{1, 1};
+  float uiScale_ = 1;
   std::vector<LabelRecord> labels_;
   ImGuiContext* context_ = nullptr;
   std::unique_ptr<Fonts> fonts_;

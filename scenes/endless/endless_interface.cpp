@@ -4,6 +4,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "scenes/gameplay/ui_kit.h"
+#include "scenes/save_replay_row.h"
 
 namespace scenes::endless {
 
@@ -71,11 +72,16 @@ EndlessInterface buildEndlessInterface(platform::Scene& scene, GamePlay& gp) {
                      {500, 36}, platform::TextAlign::Center);
   out.failDistance = text(*fail.card, "FailDistance", "", 26, kTop, {0, 156}, {500, 40},
                           platform::TextAlign::Center, true, kAmber);
+  // On the card: the panel's own children are the buttons Endless wires by their order.
+  clicks(scenes::addSaveReplayRow(*fail.card, "EndlessFail", kTop, {0, 208}, kControlLight, 500),
+         ref);
   panelButton(*fail.root, ref, "Restart", "RESTART", kGo, {-120, 130});
   panelButton(*fail.root, ref, "MainMenu", "MENU", kControlLight, {120, 130});
   gp.Fail_Panel = fail.root->handle();
 
   Frame done = frame(c, "EndlessCompletePanel", {560, 420}, "WELL DRIVEN", kGo);
+  clicks(scenes::addSaveReplayRow(*done.card, "EndlessComplete", kTop, {0, 98}, kControlLight, 500),
+         ref);
   panelButton(*done.root, ref, "Next", "NEXT", kGo, {0, 40}, {300, 66});
   panelButton(*done.root, ref, "Restart", "RESTART", platform::theme::kButton, {-120, 130});
   panelButton(*done.root, ref, "MainMenu", "MENU", kControlLight, {120, 130});

@@ -12,6 +12,7 @@
 #include "platform/ui/clip_animation.h"
 #include "scenes/gameplay/driving_display.h"
 #include "scenes/gameplay/ui_kit.h"
+#include "scenes/save_replay_row.h"
 
 namespace scenes::gameplay {
 
@@ -171,13 +172,19 @@ void revivePanel(GameObject& canvas, GamePlay& gp) {
   gp.RevivePanel = f.root->handle();
 }
 
+// "Save replay" with the line that says where it went, centred at `top` on the card.
+void saveReplayRow(GameObject& c, GamePlayRef gp, const std::string& prefix, float top) {
+  clicks(addSaveReplayRow(c, prefix, kTop, {0, top}, kControlLight, 560), gp);
+}
+
 void failPanel(GameObject& canvas, GamePlay& gp) {
   GamePlayRef ref(&gp);
-  Frame f = frame(canvas, "FailPanel", {560, 420}, "LEVEL FAILED", kStop);
+  Frame f = frame(canvas, "FailPanel", {560, 500}, "LEVEL FAILED", kStop);
   GameObject& c = *f.card;
   gp.FailTitle = f.title;
   gp.FailText =
       text(c, "FailText", "The route is not finished. Try again?", 22, kTop, {0, 120}, {500, 40});
+  saveReplayRow(c, ref, "Fail", 176);
   Button* skip = panelButton(c, ref, "SkipLevel", "SKIP LEVEL  (video)", kAmber.withAlpha(0.95f),
                              {0, -120}, {320, 60});
   onClick(skip, afterRewardedAdvert(platform::Ref<LevelRewards>(&gp.rewards()),
@@ -225,7 +232,7 @@ void completionButtons(GameObject& c, GamePlay& gp, bool primary) {
 
 void completePanels(GameObject& canvas, GamePlay& gp) {
   GamePlayRef ref(&gp);
-  Frame f = frame(canvas, "CompletePanel", {620, 600}, "ROUTE COMPLETE", kGo);
+  Frame f = frame(canvas, "CompletePanel", {620, 660}, "ROUTE COMPLETE", kGo);
   GameObject& c = *f.card;
   gp.CompletePaneLTitle = c.getComponentInChildren<platform::Text>(true);
   gp._TripReward = rewardRow(c, "TripReward", "Fares", 112)->handle();
@@ -237,6 +244,7 @@ void completePanels(GameObject& canvas, GamePlay& gp) {
                       platform::TextAlign::Center, true, kAmber)
                      ->gameObject()
                      .handle();
+  saveReplayRow(c, ref, "Complete", 374);
   completionButtons(c, gp, true);
   gp.CompletePanel = f.root->handle();
 

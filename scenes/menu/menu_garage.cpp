@@ -312,6 +312,7 @@ void buildSettings(MenuBuild& m) {
   button(s, "SettingsBack", "DONE", kGo, kBottomRight, {-36, -26}, {180, 60},
          m.click([](UI_Manager& u) { u.InitializeBack("Setting"); }), 24);
   buildControlsScreen(m, s);
+  buildGraphicsScreen(m, s);
   layer->setActive(false);
 }
 

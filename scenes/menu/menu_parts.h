@@ -81,6 +81,7 @@ void buildChallengeCard(MenuBuild& m);
 void buildGarage(MenuBuild& m);
 void buildSettings(MenuBuild& m);
 void buildControlsScreen(MenuBuild& m, platform::GameObject& settingsSheet);
+void buildGraphicsScreen(MenuBuild& m, platform::GameObject& settingsSheet);
 void buildDialogs(MenuBuild& m);
 // The scene's advert placement, the back key's quit confirmation and the advert test panel.
 void buildAdverts(MenuBuild& m);

@@ -13,6 +13,7 @@
 #include "platform/ui/steering_wheel.h"
 #include "platform/ui/widget_factory.h"
 #include "scenes/save_notice_panel.h"
+#include "scenes/save_replay_row.h"
 
 namespace scenes::parking {
 
@@ -183,6 +184,11 @@ void panelButtons(GameObject& cardObject, platform::Ref<NextlevelManager> next, 
   }
 }
 
+// SAVE REPLAY and the line that says where it went, between a card's text and its buttons.
+void saveReplayRow(GameObject& cardObject, const std::string& prefix) {
+  scenes::addSaveReplayRow(cardObject, prefix, kTop, {0, 160}, kControl, 520);
+}
+
 void panels(GameObject& canvas, NextlevelManager& nextC, ParkingDisplay& out) {
   platform::Ref<NextlevelManager> next(&nextC);
   GameObject* pause = card(canvas, "PausePanel", "PAUSED", "the yard waits for you", theme::kText);
@@ -192,15 +198,18 @@ void panels(GameObject& canvas, NextlevelManager& nextC, ParkingDisplay& out) {
   out.pausePanel = pause->transform().parent()->gameObject().handle();
 
   GameObject* level = card(canvas, "LevelPanel", "PARKED!", "a clean stop in the bay", kGo);
+  saveReplayRow(*level, "Level");
   panelButtons(*level, next, true);
   out.levelPanel = level->transform().parent()->gameObject().handle();
 
   GameObject* win =
       card(canvas, "WinPanel", "ALL 30 BAYS!", "every course of the yard parked", kLit);
+  saveReplayRow(*win, "Win");
   panelButtons(*win, next, false);
   out.winPanel = win->transform().parent()->gameObject().handle();
 
   GameObject* lose = card(canvas, "LosePanel", "CRASHED", "the bus hit an obstacle", kStop);
+  saveReplayRow(*lose, "Lose");
   panelButtons(*lose, next, false);
   out.losePanel = lose->transform().parent()->gameObject().handle();
 }

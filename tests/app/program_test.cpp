@@ -88,3 +88,40 @@ TEST_F(Program, GarbageSaveFileIsSetAsideAndTheGameStartsFresh) {
   }
   EXPECT_EQ(setAside, 1);
 }
+
+TEST_F(Program, TheSavedGraphicsSettingsAreAppliedAtStartAndTheCommandLineHoldsForOneRun) {
+  auto first = apptest::runCitybusCaptured(
+      {"--headless", "--data-dir", data(), "--frames", "2", "--set-pref", "UiScale=125",
+       "--set-pref", "QualityLevel=2", "--set-pref", "Resolution=1600x900", "--set-pref",
+       "ColourBlind=1", "--report", file("a.json")});
+  ASSERT_EQ(first.code, 0) << first.err;
+  const auto g = readJson(file("a.json"))["graphics"];
+  EXPECT_EQ(g["ui_scale_percent"], 125);
+  EXPECT_EQ(g["quality_level"], 2);
+  EXPECT_EQ(g["resolution"], "1600x900");
+  EXPECT_EQ(g["colour_blind"], true);
+  EXPECT_EQ(g["fullscreen"], false);
+  EXPECT_EQ(g["vsync"], true);
+
+  // --fullscreen and --no-vsync for this run; the save keeps what the player chose.
+  auto second =
+      apptest::runCitybusCaptured({"--headless", "--data-dir", data(), "--frames", "2",
+                                   "--fullscreen", "--no-vsync", "--report", file("b.json")});
+  ASSERT_EQ(second.code, 0) << second.err;
+  const auto h = readJson(file("b.json"))["graphics"];
+  EXPECT_EQ(h["fullscreen"], true);
+  EXPECT_EQ(h["vsync"], false);
+  EXPECT_EQ(h["ui_scale_percent"], 125);
+  auto third = apptest::runCitybusCaptured(
+      {"--headless", "--data-dir", data(), "--frames", "2", "--report", file("c.json")});
+  ASSERT_EQ(third.code, 0) << third.err;
+  EXPECT_EQ(readJson(file("c.json"))["graphics"]["fullscreen"], false);
+
+  // A damaged value reads as its default and the run goes on.
+  auto damaged = apptest::runCitybusCaptured({"--headless", "--data-dir", data(), "--frames", "2",
+                                              "--set-pref", "Resolution=huge", "--set-pref",
+                                              "UiScale=90", "--report", file("d.json")});
+  ASSERT_EQ(damaged.code, 0) << damaged.err;
+  EXPECT_EQ(readJson(file("d.json"))["graphics"]["resolution"], "1280x800");
+  EXPECT_EQ(readJson(file("d.json"))["graphics"]["ui_scale_percent"], 100);
+}

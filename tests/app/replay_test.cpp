@@ -103,3 +103,53 @@ TEST_F(Program, ABadReplayFileIsRefusedWithItsFault) {
   EXPECT_EQ(both.code, 2);
   EXPECT_NE(both.err.find("no --input-script"), std::string::npos) << both.err;
 }
+
+TEST_F(Program, SaveReplayOnTheCompletionPanelWritesARunThatReplaysToItsReport) {
+  // The autopilot finishes route 1 in about 90 s; SAVE REPLAY is pressed once the panel is up
+  // (earlier presses find it hidden and do nothing; later ones find it greyed).
+  std::string clicks;
+  for (int s = 80; s <= 110; s += 2) clicks += std::to_string(s) + " click CompleteSaveReplay\n";
+  const std::string script = writeFile("save.txt", clicks);
+  const std::vector<std::string> run = {"--headless",     "--route",    "1",
+                                        "--autopilot",    "--set-pref", "FirstTime=1",
+                                        "--input-script", script};
+  // Each run on a fresh save of its own, so both start from the same values.
+  int runs = 0;
+  auto withArgs = [&](std::vector<std::string> more) {
+    std::vector<std::string> args = run;
+    args.push_back("--data-dir");
+    args.push_back(runs++ == 0 ? data() : file("second-data"));
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  };
+  auto first = runCitybusCaptured(withArgs({"--seconds", "115"}));
+  ASSERT_EQ(first.code, 0) << first.err;
+  const std::filesystem::path folder = std::filesystem::path(data()) / "replays";
+  std::vector<std::filesystem::path> saved;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) saved.push_back(e.path());
+  ASSERT_EQ(saved.size(), 1u) << "one press saved; the greyed button took no second one";
+  const std::string name = saved[0].filename().string();
+  EXPECT_EQ(name.rfind("replay-", 0), 0u) << name;
+  EXPECT_EQ(name.find_first_not_of("replay-0123456789."), std::string::npos) << name;
+  const long long frames = readJson(saved[0])["frames"].get<long long>();
+  ASSERT_GT(frames, 60 * 80);
+
+  // The same run stopped on the frame of the press is what the replay must reach.
+  auto upToPress = runCitybusCaptured(
+      withArgs({"--frames", std::to_string(frames), "--report", file("press.json")}));
+  ASSERT_EQ(upToPress.code, 0) << upToPress.err;
+  auto simulated = [](nlohmann::json j) {
+    for (const char* wall : {"fps", "frame_ms_p50", "frame_ms_p95", "memory_mb", "memory_peak_mb",
+                             "draw_calls", "triangles"}) {
+      j.erase(wall);
+    }
+    return j.dump(2);
+  };
+  const nlohmann::json atPress = readJson(file("press.json"));
+  EXPECT_EQ(atPress["result"], "complete");
+
+  auto replayed = runCitybusCaptured({"--headless", "--data-dir", data(), "--replay",
+                                      saved[0].string(), "--report", file("replayed.json")});
+  ASSERT_EQ(replayed.code, 0) << replayed.err;
+  EXPECT_EQ(simulated(readJson(file("replayed.json"))), simulated(atPress));
+}

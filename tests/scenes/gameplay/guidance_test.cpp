@@ -6,9 +6,11 @@
 #include "game/guidance/minimap.h"
 #include "game/guidance/route_guide.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/ui/shapes.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "route_fixture.h"
+#include "tests/support/colour_vision.h"
 
 namespace {
 
@@ -135,4 +137,39 @@ TEST(RouteGuidance, TheMinimapPreferenceHidesTheMapAndThePauseToggleBringsItBack
   w.run(0.5);
   EXPECT_TRUE(w.object("Minimap")->activeInHierarchy());
   EXPECT_FALSE(minimap(w)->drawnRoute().empty());
+}
+
+TEST(RouteGuidance, TheColourBlindMapTellsRouteStopAndCarsApartByMoreThanHue) {
+  RouteWorld w(RouteSetup{.route = 1, .autopilot = false, .colourBlind = true});
+  w.run(2.0);
+  Minimap* map = minimap(w);
+  ASSERT_NE(map, nullptr);
+  ASSERT_TRUE(map->colourBlindLook());
+  ASSERT_GE(map->drawnRoute().size(), 10u);
+  EXPECT_GT(map->routeDots(), 3) << "dots along the route";
+  ASSERT_TRUE(map->drawnStop().has_value());
+  // The stop is the one four-cornered mark around its point (the cars are boxes elsewhere).
+  auto* shapes = map->gameObject().getComponent<platform::Shapes>();
+  ASSERT_NE(shapes, nullptr);
+  bool diamond = false, circleAtStop = false;
+  for (const platform::Shape& s : shapes->shapes()) {
+    const bool atStop = !s.points.empty() && glm::distance(s.points[0], *map->drawnStop()) < 12;
+    if (s.kind == platform::Shape::Kind::Polygon && s.points.size() == 4 && atStop) diamond = true;
+    if (s.kind == platform::Shape::Kind::Circle && atStop &&
+        glm::distance(s.points[0], *map->drawnStop()) < 0.01f)
+      circleAtStop = true;
+  }
+  EXPECT_TRUE(diamond);
+  EXPECT_FALSE(circleAtStop);
+  // Lightness apart for every kind of vision: route from street, stop from car, car from street.
+  constexpr float kMinContrast = 2.5f;
+  EXPECT_GE(testsupport::worstContrast(map->routeColor, map->streetColor), kMinContrast);
+  EXPECT_GE(testsupport::worstContrast(map->stopColor, map->carColor), kMinContrast);
+  EXPECT_GE(testsupport::worstContrast(map->carColor, map->streetColor), kMinContrast);
+
+  // Without the setting the map keeps its usual look.
+  RouteWorld plain(RouteSetup{.route = 1, .autopilot = false});
+  plain.run(0.5);
+  EXPECT_FALSE(minimap(plain)->colourBlindLook());
+  EXPECT_EQ(minimap(plain)->routeDots(), 0);
 }

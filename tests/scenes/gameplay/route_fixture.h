@@ -38,6 +38,7 @@ struct RouteSetup {
   bool autopilot = true;
   bool traffic = false;
   std::uint64_t seed = 1;
+  bool colourBlind = false;  // "ColourBlind"
 };
 
 class RouteWorld {
@@ -51,6 +52,7 @@ class RouteWorld {
     prefs.setInt("PD_CurrentLevel", setup.route);
     prefs.setInt("SelectedVehicle", 0);
     prefs.setInt("FirstTime", 1);
+    if (setup.colourBlind) prefs.setInt("ColourBlind", 1);
     prefs.setInt("Coins", 500);
     prefs.setInt("LevelsUnlocked_s", 1);  // a first run: only route 1 open
 
