@@ -149,6 +149,13 @@ void Renderer::render(Engine& engine) {
     // size of the glyphs); only the glyph metrics are needed after that, so the pixels go.
     ImFontAtlas* atlas = ImGui::GetIO().Fonts;
     if (atlas && atlas->TexID && (atlas->TexPixelsAlpha8 || atlas->TexPixelsRGBA32)) {
+      // Every texel of that copy is white with the glyph coverage as alpha, so the coverage alone
+      // samples the same, at a quarter of the driver's memory (a software renderer keeps
+      // textures in the game's own memory: 17 MB for the game's fonts as RGBA).
+      if (atlas->TexPixelsAlpha8) {
+        gl_->storeAsCoverage(static_cast<GLuint>(reinterpret_cast<std::uintptr_t>(atlas->TexID)),
+                             atlas->TexWidth, atlas->TexHeight, atlas->TexPixelsAlpha8);
+      }
       atlas->ClearTexData();
     }
   }
