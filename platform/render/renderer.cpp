@@ -108,10 +108,13 @@ ShaderWarmupReport Renderer::warmUpShaders() {
   const int compiled0 = gl_->compiledStages, linked0 = gl_->linkedPrograms,
             failed0 = gl_->failedPrograms;
   ShaderWarmupReport report;
-  // Only the lighting the quality level draws with: the other half waits for a level change.
+  // Only the lighting the quality level draws with, and only the instanced or the one-by-one
+  // programs, whichever the renderer draws with: the rest wait for a change of setting. Each
+  // program a software renderer compiles keeps about a megabyte.
   const bool vertexLit = !perPixelLighting();
   for (int v = 0; v < shaders::kVariantCount; ++v) {
     if (((v & shaders::kVertexLit) != 0) != vertexLit) continue;
+    if (((v & shaders::kInstanced) != 0) != config_.instancing) continue;
     ++report.variants;
     SceneProgram& p = gl_->program(v);
     if (p.id) {
