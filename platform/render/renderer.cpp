@@ -62,6 +62,9 @@ QualitySettings qualitySettings(int level, bool softwareRenderer) {
   q.perPixelLighting = level >= 2;
   q.msaaSamples = level == 0 ? 0 : 4;
   if (softwareRenderer && level < kHighestQualityLevel) q.msaaSamples = 0;
+  if (level == kLowestQualityLevel || (softwareRenderer && level < kHighestQualityLevel)) {
+    q.lodBias = 0.7f;
+  }
   return q;
 }
 
@@ -81,6 +84,10 @@ void Renderer::setQualityLevel(int level) {
 
 int Renderer::msaaSamples() const {
   return config_.msaaSamples.value_or(qualitySettings(config_.qualityLevel, software_).msaaSamples);
+}
+
+float Renderer::lodBias() const {
+  return config_.lodBias * qualitySettings(config_.qualityLevel, software_).lodBias;
 }
 
 bool Renderer::perPixelLighting() const {
@@ -194,7 +201,7 @@ void Renderer::drawScene(Engine& engine, bool hidden) {
   view.viewProj = camera->viewProjection();
   view.eye = camera->transform().position();
   view.frameId = framesRendered_;
-  view.lodBias = config_.lodBias;
+  view.lodBias = lodBias();
   view.instancing = config_.instancing;
   view.vertexLit = !perPixelLighting();
   buildDrawList(engine, view, settings);

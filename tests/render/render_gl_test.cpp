@@ -185,6 +185,40 @@ TEST_F(RenderScene, LevelOfDetailCullsAFarBuilding) {
   EXPECT_EQ(renderer_->stats().lodCulled, 1);
 }
 
+TEST_F(RenderScene, QualityLevelSetsHowFarDetailIsKept) {
+  Camera* cam = addCamera(Vec3(0, 5, -10));
+  GameObject* building = scene().createObject("building");
+  building->transform().setPosition(Vec3(0, 5, 60));
+  auto* r = building->addComponent<MeshRenderer>(meshes::box(Vec3(4, 10, 4)),
+                                                 Material::makeUnlit(Vec4(1, 0, 1, 1)));
+  auto* lod = building->addComponent<LodGroup>();
+  lod->setLevels({{0, {r}}});  // sizes the group
+  frame();
+  // Shown at its full screen height, gone at 0.7 of it.
+  const float height = lod->relativeHeight(*cam);
+  lod->setLevels({{height * 0.85f, {r}}});
+  struct Case {
+    int level;
+    float configBias;
+    bool shown;
+  };
+  const bool software = renderer_->softwareRenderer();
+  const Case cases[] = {
+      {0, 1, false},
+      {1, 1, !software},
+      {2, 1, true},
+      {1, 1.3f, true},  // the config's bias on top of the level's
+  };
+  for (const Case& c : cases) {
+    renderer_->setQualityLevel(c.level);
+    renderer_->setLodBias(c.configBias);
+    frame();
+    EXPECT_EQ(lod->currentLevel(), c.shown ? 0 : -1)
+        << "level " << c.level << " bias " << c.configBias;
+    EXPECT_EQ(renderer_->stats().renderersVisible, c.shown ? 1 : 0) << "level " << c.level;
+  }
+}
+
 TEST_F(RenderScene, SwappingLightmapSetsChangesTheBakedLight) {
   Camera* cam = addCamera(Vec3(0, 0, -5));
   cam->clear = CameraClear::SolidColor;
