@@ -130,10 +130,12 @@ bool RendererGl::ensureSky() {
 }
 
 const GpuMesh* RendererGl::mesh(const std::shared_ptr<Mesh>& m) {
-  if (!m || m->indices().empty()) return nullptr;
+  if (!m || m->indexCount() == 0) return nullptr;
   GpuMesh& g = meshes[m.get()];
   const bool sameOwner = !g.owner.expired() && g.owner.lock() == m;
   if (sameOwner && g.version == m->version()) return &g;
+  // Released by another renderer (another GL context): nothing left to upload here.
+  if (m->geometryReleased()) return nullptr;
   if (!g.vao) {
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
@@ -163,6 +165,7 @@ const GpuMesh* RendererGl::mesh(const std::shared_ptr<Mesh>& m) {
   for (int i = 0; i < 5; ++i)
     glVertexAttribDivisor(static_cast<GLuint>(shaders::kAttrModel + i), 1);
   glBindVertexArray(0);
+  if (m->releaseAfterUpload()) m->releaseGeometry();
   return &g;
 }
 

@@ -157,6 +157,30 @@ TEST_F(RenderScene, HiddenDisabledDestroyedAndMaskedRenderersAreNotDrawn) {
   (void)shown;
 }
 
+TEST_F(RenderScene, AMeshReleasedAfterUploadIsStillDrawn) {
+  Camera* cam = addCamera(Vec3(0, 0, -5));
+  cam->clear = CameraClear::SolidColor;
+  cam->backgroundColor = Vec4(0, 0, 0, 1);
+  auto released = meshes::box(Vec3(1));
+  released->setReleaseAfterUpload(true);
+  auto kept = meshes::box(Vec3(1));
+  add(released, Material::makeUnlit(Vec4(1, 0, 0, 1)), Vec3(-1.5f, 0, 0), "released");
+  add(kept, Material::makeUnlit(Vec4(0, 1, 0, 1)), Vec3(1.5f, 0, 0), "kept");
+  for (int f = 0; f < 3; ++f) {
+    frame();
+    EXPECT_EQ(renderer_->stats().renderersVisible, 2) << f;
+    const Vec3 left = cam->worldToScreenPoint(Vec3(-1.5f, 0, -0.5f));
+    const Vec3 right = cam->worldToScreenPoint(Vec3(1.5f, 0, -0.5f));
+    EXPECT_TRUE(near(pixel(int(left.x), int(left.y)), Vec3(1, 0, 0))) << f;
+    EXPECT_TRUE(near(pixel(int(right.x), int(right.y)), Vec3(0, 1, 0))) << f;
+  }
+  EXPECT_TRUE(released->geometryReleased());
+  EXPECT_TRUE(released->vertices().empty());
+  EXPECT_EQ(renderer_->stats().triangles, 24) << "both boxes, no sky with a solid clear";
+  EXPECT_FALSE(kept->geometryReleased());
+  EXPECT_EQ(kept->vertices().size(), 24u);
+}
+
 TEST_F(RenderScene, LevelOfDetailCullsAFarBuilding) {
   Camera* cam = addCamera(Vec3(0, 5, -10));
   cam->clear = CameraClear::SolidColor;
