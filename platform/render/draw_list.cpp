@@ -118,7 +118,7 @@ void cullAndBatch(const Collected& collected, const DrawView& view, const Render
   std::unordered_map<BatchKey, std::size_t, BatchKeyHash> byKey;
   const unsigned mask = view.camera->cullingMask;
   for (MeshRenderer* r : collected.renderers) {
-    if (!r->mesh || !r->material || r->mesh->indices().empty()) continue;
+    if (!r->mesh || !r->material || r->mesh->indexCount() == 0) continue;
     if (!(mask & (1u << (static_cast<unsigned>(r->gameObject().layer()) & 31u)))) continue;
     if (r->lodHiddenFrame == view.frameId) {
       ++stats.lodCulled;

@@ -32,6 +32,7 @@ namespace draw_kinds {
 constexpr int kMeshRenderer = 0;
 constexpr int kLodGroup = 1;
 constexpr int kDirectionalLight = 2;
+constexpr int kCamera = 3;  // for Camera::main
 }  // namespace draw_kinds
 
 // One instance as the shaders read it: model matrix columns, then light-map scale-offset.

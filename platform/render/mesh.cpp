@@ -42,6 +42,7 @@ Mesh::Mesh(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices) {
 }
 
 void Mesh::setGeometry(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices) {
+  released_ = false;
   vertices_ = std::move(vertices);
   indices_ = std::move(indices);
   sanitize();
@@ -61,12 +62,24 @@ void Mesh::sanitize() {
   indices_.resize(out);
 }
 
+void Mesh::releaseGeometry() {
+  if (released_) return;
+  releasedVertices_ = vertices_.size();
+  releasedIndices_ = indices_.size();
+  released_ = true;
+  std::vector<Vertex>().swap(vertices_);
+  std::vector<std::uint32_t>().swap(indices_);
+}
+
 void Mesh::markChanged() {
+  // Nothing is left to edit, and a new version would ask for an upload of nothing.
+  if (released_) return;
   ++version_;
   recalculateBounds();
 }
 
 void Mesh::recalculateBounds() {
+  if (released_) return;
   if (vertices_.empty()) {
     bounds_ = Bounds{};
     return;
@@ -80,6 +93,7 @@ void Mesh::recalculateBounds() {
 }
 
 void Mesh::recalculateNormals() {
+  if (released_) return;
   std::vector<Vec3> acc(vertices_.size(), Vec3(0));
   for (std::size_t i = 0; i + 2 < indices_.size(); i += 3) {
     const Vec3& a = vertices_[indices_[i]].position;
@@ -97,6 +111,7 @@ void Mesh::recalculateNormals() {
 }
 
 void Mesh::tint(const Vec4& t) {
+  if (released_) return;
   for (Vertex& v : vertices_) v.color *= t;
   ++version_;
 }

@@ -54,8 +54,9 @@ class Mesh {
   std::vector<Vertex>& mutableVertices() { return vertices_; }
   void markChanged();
 
-  std::size_t vertexCount() const { return vertices_.size(); }
-  std::size_t triangleCount() const { return indices_.size() / 3; }
+  std::size_t vertexCount() const { return released_ ? releasedVertices_ : vertices_.size(); }
+  std::size_t indexCount() const { return released_ ? releasedIndices_ : indices_.size(); }
+  std::size_t triangleCount() const { return indexCount() / 3; }
   const Bounds& bounds() const { return bounds_; }
   void recalculateBounds();
   // Smooth normals from the triangles (area weighted). Low-poly builders set flat normals
@@ -63,6 +64,16 @@ class Mesh {
   void recalculateNormals();
   // Every vertex colour multiplied by tint.
   void tint(const Vec4& tint);
+
+  // Static geometry that nothing reads back may let the renderer drop this copy once it has
+  // uploaded it (a software renderer keeps its own copy in the game's memory as well). Counts,
+  // bounds and version stay; vertices() and indices() then read empty, edits in place do
+  // nothing, and setGeometry brings geometry back.
+  void setReleaseAfterUpload(bool on) { releaseAfterUpload_ = on; }
+  bool releaseAfterUpload() const { return releaseAfterUpload_; }
+  bool geometryReleased() const { return released_; }
+  // Renderer side, after the upload.
+  void releaseGeometry();
 
   // Changes each time the geometry changes; the renderer re-uploads when it differs.
   std::uint64_t version() const { return version_; }
@@ -76,6 +87,9 @@ class Mesh {
   Bounds bounds_;
   std::uint64_t version_ = 1;
   std::string name_;
+  bool releaseAfterUpload_ = false;
+  bool released_ = false;
+  std::size_t releasedVertices_ = 0, releasedIndices_ = 0;
 };
 
 }  // namespace platform

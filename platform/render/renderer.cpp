@@ -62,6 +62,9 @@ QualitySettings qualitySettings(int level, bool softwareRenderer) {
   q.perPixelLighting = level >= 2;
   q.msaaSamples = level == 0 ? 0 : 4;
   if (softwareRenderer && level < kHighestQualityLevel) q.msaaSamples = 0;
+  if (level == kLowestQualityLevel || (softwareRenderer && level < kHighestQualityLevel)) {
+    q.lodBias = 0.7f;
+  }
   return q;
 }
 
@@ -81,6 +84,10 @@ void Renderer::setQualityLevel(int level) {
 
 int Renderer::msaaSamples() const {
   return config_.msaaSamples.value_or(qualitySettings(config_.qualityLevel, software_).msaaSamples);
+}
+
+float Renderer::lodBias() const {
+  return config_.lodBias * qualitySettings(config_.qualityLevel, software_).lodBias;
 }
 
 bool Renderer::perPixelLighting() const {
@@ -108,10 +115,13 @@ ShaderWarmupReport Renderer::warmUpShaders() {
   const int compiled0 = gl_->compiledStages, linked0 = gl_->linkedPrograms,
             failed0 = gl_->failedPrograms;
   ShaderWarmupReport report;
-  // Only the lighting the quality level draws with: the other half waits for a level change.
+  // Only the lighting the quality level draws with, and only the instanced or the one-by-one
+  // programs, whichever the renderer draws with: the rest wait for a change of setting. Each
+  // program a software renderer compiles keeps about a megabyte.
   const bool vertexLit = !perPixelLighting();
   for (int v = 0; v < shaders::kVariantCount; ++v) {
     if (((v & shaders::kVertexLit) != 0) != vertexLit) continue;
+    if (((v & shaders::kInstanced) != 0) != config_.instancing) continue;
     ++report.variants;
     SceneProgram& p = gl_->program(v);
     if (p.id) {
@@ -149,6 +159,13 @@ void Renderer::render(Engine& engine) {
     // size of the glyphs); only the glyph metrics are needed after that, so the pixels go.
     ImFontAtlas* atlas = ImGui::GetIO().Fonts;
     if (atlas && atlas->TexID && (atlas->TexPixelsAlpha8 || atlas->TexPixelsRGBA32)) {
+      // Every texel of that copy is white with the glyph coverage as alpha, so the coverage alone
+      // samples the same, at a quarter of the driver's memory (a software renderer keeps
+      // textures in the game's own memory: 17 MB for the game's fonts as RGBA).
+      if (atlas->TexPixelsAlpha8) {
+        gl_->storeAsCoverage(static_cast<GLuint>(reinterpret_cast<std::uintptr_t>(atlas->TexID)),
+                             atlas->TexWidth, atlas->TexHeight, atlas->TexPixelsAlpha8);
+      }
       atlas->ClearTexData();
     }
   }
@@ -184,7 +201,7 @@ void Renderer::drawScene(Engine& engine, bool hidden) {
   view.viewProj = camera->viewProjection();
   view.eye = camera->transform().position();
   view.frameId = framesRendered_;
-  view.lodBias = config_.lodBias;
+  view.lodBias = lodBias();
   view.instancing = config_.instancing;
   view.vertexLit = !perPixelLighting();
   buildDrawList(engine, view, settings);

@@ -44,10 +44,14 @@ constexpr int kDefaultQualityLevel = 1;
 struct QualitySettings {
   int msaaSamples = 0;            // 0 for none
   bool perPixelLighting = false;  // else light and fog at the vertices (see shaders.h)
+  // Multiplies level-of-detail screen heights: below 1 a group drops to its plainer levels, and
+  // small far things go, nearer the camera.
+  float lodBias = 1;
 };
 // The settings of a level (clamped to the range) on a hardware or a software renderer. A
-// software rasteriser pays for every sample and every pixel's shading on the CPU: it gets no
-// multisampling below the highest level.
+// software rasteriser pays for every sample and every pixel's shading on the CPU, and shades
+// and bins every triangle on the game's own thread: below the highest level it gets no
+// multisampling and keeps detail to 0.7 of the distance, as the lowest level does anywhere.
 QualitySettings qualitySettings(int level, bool softwareRenderer);
 // Whether a GL_RENDERER string names a CPU rasteriser (llvmpipe, softpipe, SwiftShader, swrast).
 bool isSoftwareRenderer(std::string_view glRendererName);
@@ -61,7 +65,8 @@ struct RendererConfig {
   // 1 for none, clamped to what GL allows.
   std::optional<int> msaaSamples;
   std::optional<bool> perPixelLighting;
-  // Multiplies level-of-detail screen heights (above 1 keeps detail further away).
+  // Multiplies level-of-detail screen heights (above 1 keeps detail further away), on top of
+  // what the quality level chooses.
   float lodBias = 1;
 };
 
@@ -111,6 +116,7 @@ class Renderer : public EngineModule {
   // What the frames are drawn with now.
   int msaaSamples() const;
   bool perPixelLighting() const;
+  float lodBias() const;  // the config's times the quality level's
   bool softwareRenderer() const { return software_; }
 
   // Asked once per frame, after the interface pass: true when the interface covers the whole

@@ -130,10 +130,12 @@ bool RendererGl::ensureSky() {
 }
 
 const GpuMesh* RendererGl::mesh(const std::shared_ptr<Mesh>& m) {
-  if (!m || m->indices().empty()) return nullptr;
+  if (!m || m->indexCount() == 0) return nullptr;
   GpuMesh& g = meshes[m.get()];
   const bool sameOwner = !g.owner.expired() && g.owner.lock() == m;
   if (sameOwner && g.version == m->version()) return &g;
+  // Released by another renderer (another GL context): nothing left to upload here.
+  if (m->geometryReleased()) return nullptr;
   if (!g.vao) {
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
@@ -163,6 +165,7 @@ const GpuMesh* RendererGl::mesh(const std::shared_ptr<Mesh>& m) {
   for (int i = 0; i < 5; ++i)
     glVertexAttribDivisor(static_cast<GLuint>(shaders::kAttrModel + i), 1);
   glBindVertexArray(0);
+  if (m->releaseAfterUpload()) m->releaseGeometry();
   return &g;
 }
 
@@ -283,6 +286,21 @@ bool RendererGl::beginScene(int width, int height, int wantedSamples) {
   glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   return true;
+}
+
+void RendererGl::storeAsCoverage(GLuint id, int width, int height, const unsigned char* alpha) {
+  if (!id || width <= 0 || height <= 0 || !alpha) return;
+  GLint bound = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, alpha);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
 }
 
 void RendererGl::clear(const Vec3& color) {

@@ -94,6 +94,9 @@ struct RendererGl {
   // it, then draws the list in its order (the sky after the opaque batches). Draws, triangles
   // and instanced batches are counted in stats.
   bool beginScene(int width, int height, int wantedSamples);
+  // Re-stores a white texture with this coverage (alpha) as one 8-bit channel that reads back
+  // as (1, 1, 1, coverage).
+  void storeAsCoverage(GLuint texture, int width, int height, const unsigned char* coverage);
   void clear(const Vec3& color);
   void execute(const GlFrame& frame, FrameStats& stats);
 

@@ -40,12 +40,20 @@ void snowCopy(MeshAccumulator& out, const MeshAccumulator& src, float lift_m, bo
   }
 }
 
+// The city's batches are never read back or edited once built: the renderer may keep only its
+// own copy.
+std::shared_ptr<platform::Mesh> staticMesh(const MeshAccumulator& acc, const char* name) {
+  auto mesh = acc.finish(name);
+  mesh->setReleaseAfterUpload(true);
+  return mesh;
+}
+
 MeshRenderer* batchObject(platform::Scene& scene, const char* name, Transform* parent,
                           const MeshAccumulator& acc,
                           const std::shared_ptr<platform::Material>& mat, int lightmapSlot,
                           bool collider) {
   GameObject* o = scene.createObject(name, parent);
-  auto* r = o->addComponent<MeshRenderer>(acc.finish(name), mat);
+  auto* r = o->addComponent<MeshRenderer>(staticMesh(acc, name), mat);
   r->lightmapIndex = lightmapSlot;
   if (collider) {
     auto* c = o->addComponent<platform::MeshCollider>();
@@ -78,7 +86,7 @@ void buildingsOf(platform::Scene& scene, const ::world::RoadNetwork& net, Transf
                     const std::shared_ptr<platform::Material>& mat) -> platform::Ref<MeshRenderer> {
       if (acc.empty()) return {};
       GameObject* o = scene.createObject(name, &block->transform());
-      return platform::Ref<MeshRenderer>(o->addComponent<MeshRenderer>(acc.finish(name), mat));
+      return platform::Ref<MeshRenderer>(o->addComponent<MeshRenderer>(staticMesh(acc, name), mat));
     };
     auto walls = part("Walls", meshes.walls, mats.walls);
     auto lit = part("Windows Lit", meshes.windowsLit, mats.windowsLit);

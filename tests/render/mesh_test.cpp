@@ -189,6 +189,32 @@ TEST(Mesh, SetGeometryDropsTrianglesWithBadIndices) {
   EXPECT_NEAR(mesh.bounds().max().x, 5.0f, 1e-6f);
 }
 
+TEST(Mesh, ReleasedGeometryKeepsItsCountsBoundsAndVersionUntilReplaced) {
+  auto mesh = meshes::box(Vec3(2, 4, 6));
+  const Bounds bounds = mesh->bounds();
+  const std::uint64_t version = mesh->version();
+  mesh->releaseGeometry();
+  EXPECT_TRUE(mesh->geometryReleased());
+  EXPECT_TRUE(mesh->vertices().empty());
+  EXPECT_EQ(mesh->vertexCount(), 24u);
+  EXPECT_EQ(mesh->triangleCount(), 12u);
+  EXPECT_EQ(mesh->indexCount(), 36u);
+  // Edits in place have nothing to edit: no new version (which would ask for an upload of
+  // nothing) and no lost bounds.
+  mesh->tint(Vec4(0.5f));
+  mesh->recalculateNormals();
+  mesh->markChanged();
+  EXPECT_EQ(mesh->version(), version);
+  EXPECT_EQ(mesh->bounds().center, bounds.center);
+  EXPECT_EQ(mesh->bounds().extents, bounds.extents);
+  // New geometry is a mesh like any other again.
+  mesh->setGeometry(meshes::box()->vertices(), meshes::box()->indices());
+  EXPECT_FALSE(mesh->geometryReleased());
+  EXPECT_EQ(mesh->vertices().size(), 24u);
+  EXPECT_GT(mesh->version(), version);
+  EXPECT_NEAR(mesh->bounds().extents.z, 0.5f, 1e-6f);
+}
+
 TEST(Bounds, TransformedBoxHoldsTheRotatedCorners) {
   Bounds b{Vec3(1, 0, 0), Vec3(1, 0.5f, 0.25f)};
   const Mat4 m = math::trs(Vec3(0, 2, 0), math::euler(0, 90, 0), Vec3(2));

@@ -14,16 +14,18 @@ TEST(QualityLevels, SamplesAndLightingByLevelAndRenderer) {
     bool software;
     int samples;
     bool perPixel;
+    float lodBias;
   };
   const Case cases[] = {
-      {0, false, 0, false},  {1, false, 4, false}, {2, false, 4, true},
-      {0, true, 0, false},   {1, true, 0, false},  {2, true, 4, true},
-      {-3, false, 0, false}, {9, true, 4, true},  // out of range: the nearest level
+      {0, false, 0, false, 0.7f},  {1, false, 4, false, 1},   {2, false, 4, true, 1},
+      {0, true, 0, false, 0.7f},   {1, true, 0, false, 0.7f}, {2, true, 4, true, 1},
+      {-3, false, 0, false, 0.7f}, {9, true, 4, true, 1},  // out of range: the nearest level
   };
   for (const Case& c : cases) {
     const platform::QualitySettings q = qualitySettings(c.level, c.software);
     EXPECT_EQ(q.msaaSamples, c.samples) << "level " << c.level << " software " << c.software;
     EXPECT_EQ(q.perPixelLighting, c.perPixel) << "level " << c.level;
+    EXPECT_FLOAT_EQ(q.lodBias, c.lodBias) << "level " << c.level << " software " << c.software;
   }
   EXPECT_EQ(qualitySettings(platform::kDefaultQualityLevel, true).msaaSamples, 0)
       << "the default level never multisamples on a software renderer";

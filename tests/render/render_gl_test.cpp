@@ -157,6 +157,30 @@ TEST_F(RenderScene, HiddenDisabledDestroyedAndMaskedRenderersAreNotDrawn) {
   (void)shown;
 }
 
+TEST_F(RenderScene, AMeshReleasedAfterUploadIsStillDrawn) {
+  Camera* cam = addCamera(Vec3(0, 0, -5));
+  cam->clear = CameraClear::SolidColor;
+  cam->backgroundColor = Vec4(0, 0, 0, 1);
+  auto released = meshes::box(Vec3(1));
+  released->setReleaseAfterUpload(true);
+  auto kept = meshes::box(Vec3(1));
+  add(released, Material::makeUnlit(Vec4(1, 0, 0, 1)), Vec3(-1.5f, 0, 0), "released");
+  add(kept, Material::makeUnlit(Vec4(0, 1, 0, 1)), Vec3(1.5f, 0, 0), "kept");
+  for (int f = 0; f < 3; ++f) {
+    frame();
+    EXPECT_EQ(renderer_->stats().renderersVisible, 2) << f;
+    const Vec3 left = cam->worldToScreenPoint(Vec3(-1.5f, 0, -0.5f));
+    const Vec3 right = cam->worldToScreenPoint(Vec3(1.5f, 0, -0.5f));
+    EXPECT_TRUE(near(pixel(int(left.x), int(left.y)), Vec3(1, 0, 0))) << f;
+    EXPECT_TRUE(near(pixel(int(right.x), int(right.y)), Vec3(0, 1, 0))) << f;
+  }
+  EXPECT_TRUE(released->geometryReleased());
+  EXPECT_TRUE(released->vertices().empty());
+  EXPECT_EQ(renderer_->stats().triangles, 24) << "both boxes, no sky with a solid clear";
+  EXPECT_FALSE(kept->geometryReleased());
+  EXPECT_EQ(kept->vertices().size(), 24u);
+}
+
 TEST_F(RenderScene, LevelOfDetailCullsAFarBuilding) {
   Camera* cam = addCamera(Vec3(0, 5, -10));
   cam->clear = CameraClear::SolidColor;
@@ -183,6 +207,40 @@ TEST_F(RenderScene, LevelOfDetailCullsAFarBuilding) {
   frame();
   EXPECT_EQ(renderer_->stats().renderersVisible, 1);
   EXPECT_EQ(renderer_->stats().lodCulled, 1);
+}
+
+TEST_F(RenderScene, QualityLevelSetsHowFarDetailIsKept) {
+  Camera* cam = addCamera(Vec3(0, 5, -10));
+  GameObject* building = scene().createObject("building");
+  building->transform().setPosition(Vec3(0, 5, 60));
+  auto* r = building->addComponent<MeshRenderer>(meshes::box(Vec3(4, 10, 4)),
+                                                 Material::makeUnlit(Vec4(1, 0, 1, 1)));
+  auto* lod = building->addComponent<LodGroup>();
+  lod->setLevels({{0, {r}}});  // sizes the group
+  frame();
+  // Shown at its full screen height, gone at 0.7 of it.
+  const float height = lod->relativeHeight(*cam);
+  lod->setLevels({{height * 0.85f, {r}}});
+  struct Case {
+    int level;
+    float configBias;
+    bool shown;
+  };
+  const bool software = renderer_->softwareRenderer();
+  const Case cases[] = {
+      {0, 1, false},
+      {1, 1, !software},
+      {2, 1, true},
+      {1, 1.3f, true},  // the config's bias on top of the level's
+  };
+  for (const Case& c : cases) {
+    renderer_->setQualityLevel(c.level);
+    renderer_->setLodBias(c.configBias);
+    frame();
+    EXPECT_EQ(lod->currentLevel(), c.shown ? 0 : -1)
+        << "level " << c.level << " bias " << c.configBias;
+    EXPECT_EQ(renderer_->stats().renderersVisible, c.shown ? 1 : 0) << "level " << c.level;
+  }
 }
 
 TEST_F(RenderScene, SwappingLightmapSetsChangesTheBakedLight) {
@@ -356,14 +414,21 @@ TEST_F(RenderScene, SceneUnderACoveringInterfaceIsSkipped) {
 }
 
 TEST_F(RenderScene, WarmUpLinksEveryVariantOnce) {
+  // The variants of this lighting that draw instanced (8), and the sky.
   const ShaderWarmupReport first = renderer_->warmUpShaders();
-  EXPECT_EQ(first.variants, 17);
-  EXPECT_EQ(first.linked, 17);
-  EXPECT_EQ(first.compiled, 34);
+  EXPECT_EQ(first.variants, 9);
+  EXPECT_EQ(first.linked, 9);
+  EXPECT_EQ(first.compiled, 18);
   EXPECT_EQ(first.failed, 0);
   const ShaderWarmupReport again = renderer_->warmUpShaders();
   EXPECT_EQ(again.linked, 0);
   EXPECT_EQ(again.failed, 0);
+  // Drawing one by one needs the other eight; the sky is linked already.
+  renderer_->setInstancing(false);
+  const ShaderWarmupReport single = renderer_->warmUpShaders();
+  EXPECT_EQ(single.variants, 9);
+  EXPECT_EQ(single.linked, 8);
+  EXPECT_EQ(single.failed, 0);
 }
 
 }  // namespace

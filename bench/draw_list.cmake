@@ -1,0 +1,1 @@
+citybus_bench(bench_draw_list draw_list_bench.cpp citybus_scenes)
