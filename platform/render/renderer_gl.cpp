@@ -178,10 +178,13 @@ GLuint RendererGl::texture(const std::shared_ptr<Texture>& t) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                t->pixels().data());
-  const bool linear = t->filter == TextureFilter::Linear;
-  if (linear) glGenerateMipmap(GL_TEXTURE_2D);
+  const bool mipmapped = t->filter == TextureFilter::Linear;
+  const bool linear = mipmapped || t->filter == TextureFilter::Bilinear;
+  if (mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                  linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+                  mipmapped ? GL_LINEAR_MIPMAP_LINEAR
+                  : linear  ? GL_LINEAR
+                            : GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
   const GLint wrap = t->wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);

@@ -58,7 +58,7 @@ MeshRenderer* batchObject(platform::Scene& scene, const char* name, Transform* p
 
 void buildingsOf(platform::Scene& scene, const ::world::RoadNetwork& net, Transform* parent,
                  const CityMaterials& mats, const CityBuildOptions& options, CityStats& stats,
-                 MeshAccumulator& snowRoofs) {
+                 MeshAccumulator& snowRoofs, CityLightInputs& light) {
   if (net.lots().empty()) return;
   Vec2 lo(1e9f), hi(-1e9f);
   for (const ::world::Lot& lot : net.lots()) {
@@ -81,6 +81,7 @@ void buildingsOf(platform::Scene& scene, const ::world::RoadNetwork& net, Transf
       return platform::Ref<MeshRenderer>(o->addComponent<MeshRenderer>(acc.finish(name), mat));
     };
     auto walls = part("Walls", meshes.walls, mats.walls);
+    if (walls) light.walls.push_back(walls);
     auto lit = part("Windows Lit", meshes.windowsLit, mats.windowsLit);
     auto dark = part("Windows Dark", meshes.windowsDark, mats.windowsDark);
     auto* lod = block->addComponent<platform::LodGroup>();
@@ -94,6 +95,13 @@ void buildingsOf(platform::Scene& scene, const ::world::RoadNetwork& net, Transf
       o->setLayer(layers::kBuildings);
       o->addComponent<platform::BoxCollider>()->setSize(
           {b.max.x - b.min.x, top, b.max.y - b.min.y});
+      light.buildingBoxes.push_back({{b.min.x, 0, b.min.y}, {b.max.x, b.height_m, b.max.y}});
+      if (b.upperTier_m > 0) {
+        // The set-back storeys on top (see buildLotMeshes).
+        const Vec2 inset = (b.max - b.min) * 0.22f;
+        light.buildingBoxes.push_back({{b.min.x + inset.x, b.height_m, b.min.y + inset.y},
+                                       {b.max.x - inset.x, top, b.max.y - inset.y}});
+      }
     }
     stats.buildings += static_cast<int>(plan.size());
     stats.buildingTriangles +=
@@ -203,7 +211,7 @@ CityObjects buildCity(platform::Scene& scene, const ::world::RoadNetwork& net,
   if (options.buildings) {
     GameObject* b = scene.createObject("Buildings", &env->transform());
     out.buildings = b->handle();
-    buildingsOf(scene, net, &b->transform(), mats, options, out.stats, snow);
+    buildingsOf(scene, net, &b->transform(), mats, options, out.stats, snow, light);
   }
   std::vector<LampSpot> lamps;
   if (options.furniture) {
