@@ -47,13 +47,13 @@ std::shared_ptr<Texture> nightLightmap(const GroundFrame& frame, const std::vect
       }
     }
   }
-  // Texture rows run from the top; uv2's v = 0 is the frame's south edge, row size-1.
+  // The renderer uploads row 0 as v = 0, the frame's south edge.
   auto t = std::make_shared<Texture>(size, size, Vec4(0.5f, 0.5f, 0.5f, 1));
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
       const float g = std::min(glow[std::size_t(y) * size + x], 1.0f);
       const Vec3 c = Vec3(0.5f) + g * Vec3(0.5f, 0.42f, 0.25f);
-      t->setPixel(x, size - 1 - y, Vec4(c, 1));
+      t->setPixel(x, y, Vec4(c, 1));
     }
   }
   t->name = "City Lightmap Night";
