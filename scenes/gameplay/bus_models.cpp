@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "game/camera/hood_cam.h"
+#include "game/environment/night_lamps.h"
 #include "game/modes/over_take_counter.h"
 #include "game/vehicle/bus_contacts.h"
 #include "game/vehicle/bus_door_animator.h"
@@ -502,6 +503,22 @@ GameObject* buildBus(platform::Scene& s, const SharedLook& L) {
   GameObject* headLights = lampGroup("HeadLights", M.headLamps, L.head);
   GameObject* brakeLights = lampGroup("BrakeLights", M.brakeLamps, L.brake);
   GameObject* reverseLights = lampGroup("ReverseLights", M.reverseLamps, L.reverse);
+  // After dark the head lamps come on with the light they throw on the road ahead and a red
+  // glow behind (flat on the road, so on the root rather than the rolling body).
+  {
+    auto* night = root->addComponent<NightLamps>();
+    night->nightOnly.push_back(headLights->handle());
+    auto pool = [&](const char* name, std::shared_ptr<platform::Mesh> mesh, Vec4 colour) {
+      auto mat = platform::Material::makeUnlit(colour, name);
+      mat->mode = platform::RenderMode::Transparent;
+      GameObject* g = child(s, *root, name);
+      render(*g, std::move(mesh), std::move(mat));
+      g->setActive(false);
+      night->nightOnly.push_back(g->handle());
+    };
+    pool("HeadBeam", headBeamMesh(kHalfWidth * 0.75f, half, 16), {1, 0.94f, 0.76f, 1});
+    pool("TailGlow", tailGlowMesh(kHalfWidth * 0.8f, -half), {1, 0.1f, 0.06f, 1});
+  }
 
   GameObject* steering =
       child(s, *bodyCar, "Steering", {-0.72f, M.lines.belt + 0.55f, half - 0.75f});
