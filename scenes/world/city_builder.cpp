@@ -84,9 +84,12 @@ void buildingsOf(platform::Scene& scene, const ::world::RoadNetwork& net, Transf
     if (walls) light.walls.push_back(walls);
     auto lit = part("Windows Lit", meshes.windowsLit, mats.windowsLit);
     auto dark = part("Windows Dark", meshes.windowsDark, mats.windowsDark);
+    auto far = part("Far", meshes.far, mats.walls);
+    if (far) light.walls.push_back(far);
     auto* lod = block->addComponent<platform::LodGroup>();
-    lod->setLevels(
-        {{options.windowsLodHeight, {walls, lit, dark}}, {options.cullLodHeight, {walls}}});
+    lod->setLevels({{options.windowsLodHeight, {walls, lit, dark}},
+                    {options.farLodHeight, {walls}},
+                    {options.cullLodHeight, {far}}});
     for (std::size_t i = 0; i < plan.size(); ++i) {
       const BuildingShape& b = plan[i];
       GameObject* o = scene.createObject("Building " + std::to_string(i), &block->transform());
