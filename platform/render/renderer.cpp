@@ -109,6 +109,7 @@ ShaderWarmupReport Renderer::warmUpShaders() {
   const bool vertexLit = !perPixelLighting();
   for (int v = 0; v < shaders::kVariantCount; ++v) {
     if (((v & shaders::kVertexLit) != 0) != vertexLit) continue;
+    if (v & shaders::kShadowed) continue;
     ++report.variants;
     SceneProgram& p = gl_->program(v);
     if (p.id) {

@@ -47,6 +47,8 @@ MeshRenderer* batchObject(platform::Scene& scene, const char* name, Transform* p
   GameObject* o = scene.createObject(name, parent);
   auto* r = o->addComponent<MeshRenderer>(acc.finish(name), mat);
   r->lightmapIndex = lightmapSlot;
+  // Ground batches lie flat: they take shadows, they cast none.
+  r->castShadows = false;
   if (collider) {
     auto* c = o->addComponent<platform::MeshCollider>();
     c->setMesh(acc.positions(), acc.indices());
@@ -162,8 +164,10 @@ CityObjects buildCity(platform::Scene& scene, const ::world::RoadNetwork& net,
     const Vec2 size = hi - lo + Vec2(2 * margin);
     GameObject* g = scene.createObject("Ground", &env->transform());
     g->transform().setPosition({(lo.x + hi.x) / 2, -0.03f, (lo.y + hi.y) / 2});
-    light.snowHidden.push_back(g->addComponent<MeshRenderer>(
-        platform::meshes::plane(size.x, size.y, 1, style.colors.farGrass), mats.ground));
+    auto* grassRenderer = g->addComponent<MeshRenderer>(
+        platform::meshes::plane(size.x, size.y, 1, style.colors.farGrass), mats.ground);
+    grassRenderer->castShadows = false;
+    light.snowHidden.push_back(grassRenderer);
     const float y = -0.03f;
     const Vec2 c = (lo + hi) * 0.5f, e = size * 0.5f;
     snow.quad({c.x - e.x, y, c.y - e.y}, {c.x + e.x, y, c.y - e.y}, {c.x + e.x, y, c.y + e.y},

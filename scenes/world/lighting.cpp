@@ -276,7 +276,8 @@ CityLightRig setupCityLighting(platform::Scene& scene, const CityLightInputs& in
           ->handle();
   if (in.snowCover) {
     GameObject* cover = scene.createObject("Snow Cover", &snowRig->transform());
-    cover->addComponent<platform::MeshRenderer>(in.snowCover, materials.ground);
+    cover->addComponent<platform::MeshRenderer>(in.snowCover, materials.ground)->castShadows =
+        false;
     // Shown long after the bake: it takes its slot each time the snow rig comes on.
     cover->addComponent<UpdateLightmaps>()->index = kCityLightmapSlot;
     rig.snowCover = cover->handle();
