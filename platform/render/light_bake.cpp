@@ -335,8 +335,16 @@ std::vector<BakeSample> LightmapAtlas::samples() const {
 // --- Hash and cache ---------------------------------------------------------------------------
 
 void ContentHash::add(const void* data, std::size_t bytes) {
+  // FNV-1a over 8-byte words (the tail byte by byte): the city's samples are tens of MB.
   const auto* p = static_cast<const unsigned char*>(data);
-  for (std::size_t i = 0; i < bytes; ++i) {
+  std::size_t i = 0;
+  for (; i + 8 <= bytes; i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    h_ ^= w;
+    h_ *= 1099511628211ull;
+  }
+  for (; i < bytes; ++i) {
     h_ ^= p[i];
     h_ *= 1099511628211ull;
   }

@@ -101,7 +101,8 @@ class LightmapAtlas {
   std::vector<Cell> cells_;
 };
 
-// 64-bit FNV-1a, for keying a bake by the content that feeds it.
+// A 64-bit FNV-1a style hash (over 8-byte words), for keying a bake by the content that feeds
+// it.
 class ContentHash {
  public:
   void add(const void* data, std::size_t bytes);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <thread>
 #include <unordered_map>
 
 #include "platform/core/log.h"
@@ -202,9 +203,14 @@ CityBake bakeCityLight(CityBakeInputs& in, const LightBakeConfig& cfg) {
                              F::Bilinear));
     return maps;
   };
-  out.day = set(in.day, 1, "Day");
-  out.night = set(in.night, 2, "Night");
-  out.snow = set(in.snow, 3, "Snow");
+  // The three sets are independent: one thread each.
+  {
+    std::thread night([&] { out.night = set(in.night, 2, "Night"); });
+    std::thread snow([&] { out.snow = set(in.snow, 3, "Snow"); });
+    out.day = set(in.day, 1, "Day");
+    night.join();
+    snow.join();
+  }
   out.milliseconds =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   platform::log::info(std::string("light bake: ") + (out.fromCache ? "from the cache" : "baked") +
