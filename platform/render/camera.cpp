@@ -7,18 +7,28 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/render/draw_list.h"
 
 namespace platform {
 
 Camera* Camera::main(Engine& engine) {
   Camera* best = nullptr;
   for (Scene* scene : {&engine.activeScene(), &engine.persistentScene()}) {
-    for (Camera* c : scene->findObjectsOfType<Camera>()) {
-      if (!c->isActiveAndEnabled()) continue;
+    for (Component* listed : scene->listed(draw_kinds::kCamera)) {
+      auto* c = static_cast<Camera*>(listed);
+      if (c->gameObject().destroyPending()) continue;
       if (!best || c->depth > best->depth) best = c;
     }
   }
   return best;
+}
+
+void Camera::onEnable() {
+  scene().listComponent(draw_kinds::kCamera, this);
+}
+
+void Camera::onDisable() {
+  scene().unlistComponent(draw_kinds::kCamera, this);
 }
 
 void Camera::setPixelSize(int width, int height) {

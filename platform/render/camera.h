@@ -33,6 +33,9 @@ class Camera : public Component {
   std::uint32_t cullingMask = 0xffffffffu;       // layer bits this camera draws
 
   static Camera* main(Engine& engine);
+  // Listed with its scene while live, which is how main() finds it without a scan.
+  void onEnable() final;
+  void onDisable() final;
 
   // Drawable size in pixels; the renderer sets it on the main camera every frame (1280 x 800
   // until then). Other cameras keep what they were last given.

@@ -8,7 +8,20 @@
 namespace platform {
 
 RenderSettings* RenderSettings::find(const Scene& scene) {
-  return scene.findObjectOfType<RenderSettings>(true);
+  // The renderer asks every frame; the answer only changes when objects or components come or
+  // go (hidden or disabled settings still count), and each of those moves the stamp.
+  struct Cached {
+    const Scene* scene = nullptr;
+    std::uint64_t stamp = 0;
+    RenderSettings* settings = nullptr;
+  };
+  thread_local Cached cached;
+  if (cached.scene != &scene || cached.stamp != Scene::structureStamp()) {
+    cached.scene = &scene;
+    cached.stamp = Scene::structureStamp();
+    cached.settings = scene.findObjectOfType<RenderSettings>(true);
+  }
+  return cached.settings;
 }
 
 RenderSettings& RenderSettings::of(Scene& scene) {

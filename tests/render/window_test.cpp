@@ -106,5 +106,50 @@ TEST_F(WindowTest, ImGuiDrawDataIsDrawnOverTheSceneInItsOwnFrameOnly) {
   ImGui::DestroyContext(ctx);
 }
 
+// Large text on a blue background: its edges blend through the font texture's coverage.
+class TextInterface : public EngineModule {
+ public:
+  void gui(Engine&) override {
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(320, 200);
+    io.DeltaTime = 1.0f / 60;
+    ImGui::NewFrame();
+    ImDrawList* dl = ImGui::GetForegroundDrawList();
+    dl->AddRectFilled(ImVec2(0, 0), ImVec2(320, 200), IM_COL32(0, 0, 255, 255));
+    dl->AddText(ImGui::GetFont(), 60.0f, ImVec2(10, 10), IM_COL32(255, 255, 0, 255), "MWx@");
+    ImGui::Render();
+  }
+};
+
+TEST_F(WindowTest, FontTextureBlendsTextColourByCoverageOnly) {
+  addCamera(Vec3(0));
+  ImGuiContext* ctx = ImGui::CreateContext();
+  engine_->addModule(std::make_unique<TextInterface>());
+  frame();
+  frame();  // the second frame draws with the texture as it is kept
+  const PixelImage img = renderer_->readPixels();
+  int full = 0, partial = 0, background = 0;
+  for (int y = 5; y < 80; ++y) {
+    for (int x = 5; x < 300; ++x) {
+      const Vec4 p = img.at(x, y);
+      // Yellow over blue by coverage a gives (a, a, 1 - a): any other reading of the texture
+      // (colour scaled by coverage too, coverage as opaque boxes) leaves that line.
+      ASSERT_NEAR(p.r + p.b, 1.0f, 4 / 255.0f) << x << ", " << y;
+      ASSERT_NEAR(p.r, p.g, 4 / 255.0f) << x << ", " << y;
+      if (p.r > 0.98f)
+        ++full;
+      else if (p.r > 0.15f && p.r < 0.85f)
+        ++partial;
+      else if (p.r < 0.02f)
+        ++background;
+    }
+  }
+  EXPECT_GT(full, 50);
+  EXPECT_GT(partial, 50);
+  EXPECT_GT(background, 2000);
+  engine_.reset();
+  ImGui::DestroyContext(ctx);
+}
+
 }  // namespace
 }  // namespace rendertest
