@@ -17,6 +17,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/renderer_gl.h"
+#include "platform/render/shadow_map.h"
 #include "platform/render/window.h"
 
 namespace platform {
@@ -24,6 +25,7 @@ namespace platform {
 struct RendererLists {
   Collected collected;
   DrawList drawList;
+  std::vector<ShadowCaster> shadowCasters;
 };
 
 namespace {
@@ -62,6 +64,11 @@ QualitySettings qualitySettings(int level, bool softwareRenderer) {
   q.perPixelLighting = level >= 2;
   q.msaaSamples = level == 0 ? 0 : 4;
   if (softwareRenderer && level < kHighestQualityLevel) q.msaaSamples = 0;
+  const ShadowSettings shadows = shadowSettings(level, softwareRenderer);
+  q.shadowMapSize = shadows.size;
+  q.shadowRadius_m = shadows.radius_m;
+  // Beyond the fog's thickest at the low levels; the far blocks have long gone by then.
+  q.drawDistance_m = level == 0 ? 600.0f : level == 1 ? 900.0f : 1500.0f;
   return q;
 }
 
@@ -77,6 +84,7 @@ bool isSoftwareRenderer(std::string_view name) {
 
 void Renderer::setQualityLevel(int level) {
   config_.qualityLevel = std::clamp(level, kLowestQualityLevel, kHighestQualityLevel);
+  shadowFailed_ = false;  // another map size may well work
 }
 
 int Renderer::msaaSamples() const {
@@ -86,6 +94,11 @@ int Renderer::msaaSamples() const {
 bool Renderer::perPixelLighting() const {
   return config_.perPixelLighting.value_or(
       qualitySettings(config_.qualityLevel, software_).perPixelLighting);
+}
+
+int Renderer::shadowMapSize() const {
+  return std::max(0, config_.shadowMapSize.value_or(
+                         qualitySettings(config_.qualityLevel, software_).shadowMapSize));
 }
 
 Renderer::~Renderer() {
@@ -110,9 +123,13 @@ ShaderWarmupReport Renderer::warmUpShaders() {
   ShaderWarmupReport report;
   // Only the lighting the quality level draws with: the other half waits for a level change.
   const bool vertexLit = !perPixelLighting();
+  const bool shadows = shadowMapSize() > 0;
   for (int v = 0; v < shaders::kVariantCount; ++v) {
     if (((v & shaders::kVertexLit) != 0) != vertexLit) continue;
-    if (v & shaders::kShadowed) continue;
+    // Shadowed variants only with shadows on, and never unlit (they would be the same).
+    const bool shadowed = (v & shaders::kShadowed) != 0;
+    if (shadowed && (!shadows || (v & shaders::kUnlit))) continue;
+    if (!shadowed && shadows && !(v & shaders::kUnlit)) continue;
     ++report.variants;
     SceneProgram& p = gl_->program(v);
     if (p.id) {
@@ -122,6 +139,10 @@ ShaderWarmupReport Renderer::warmUpShaders() {
   }
   ++report.variants;
   gl_->ensureSky();
+  if (shadows) {
+    report.variants += 2;
+    gl_->shadowPass.warmUp(*gl_);
+  }
   glFinish();
   report.compiled = gl_->compiledStages - compiled0;
   report.linked = gl_->linkedPrograms - linked0;
@@ -195,9 +216,19 @@ void Renderer::drawScene(Engine& engine, bool hidden) {
   view.lodBias = config_.lodBias;
   view.instancing = config_.instancing;
   view.vertexLit = !perPixelLighting();
+  view.shadowed = shadowMapSize() > 0 && !shadowFailed_;
+  view.drawDistance = qualitySettings(config_.qualityLevel, software_).drawDistance_m;
   buildDrawList(engine, view, settings);
 
   GlFrame frame;
+  if (view.shadowed && !drawShadowMap(view, frame)) {
+    // No map to sample: the frame is drawn again without shadows, and so are the next ones.
+    shadowFailed_ = true;
+    view.shadowed = false;
+    buildDrawList(engine, view, settings);
+  }
+  // The shadow pass drew elsewhere: back to the scene's framebuffer, as cleared.
+  if (frame.shadowMap) gl_->beginScene(width_, height_, msaaSamples());
   frame.list = &lists_->drawList;
   frame.settings = &settings;
   frame.viewProj = view.viewProj;
@@ -210,7 +241,7 @@ void Renderer::drawScene(Engine& engine, bool hidden) {
   if (framesRendered_ % 120 == 119) gl_->sweep();
 }
 
-void Renderer::buildDrawList(Engine& engine, const DrawView& view, const RenderSettings& settings) {
+void Renderer::buildDrawList(Engine& engine, DrawView& view, const RenderSettings& settings) {
   Collected& collected = lists_->collected;
   DrawList& list = lists_->drawList;
   collected.clear();
@@ -218,10 +249,34 @@ void Renderer::buildDrawList(Engine& engine, const DrawView& view, const RenderS
   collectDrawables(engine.activeScene(), collected);
   collectDrawables(engine.persistentScene(), collected);
   applyLevelsOfDetail(collected, view);
+  if (!collected.sun || collected.sunPower <= 0) view.shadowed = false;
   cullAndBatch(collected, view, settings, list, stats_);
   sortBatches(list);
   placeInstances(list);
   list.lighting = frameLighting(collected, settings);
+}
+
+bool Renderer::drawShadowMap(const DrawView& view, GlFrame& frame) {
+  const QualitySettings q = qualitySettings(config_.qualityLevel, software_);
+  const ShadowSettings shadow;
+  const int size = shadowMapSize();
+  const Vec3 lightDir = lists_->drawList.lighting.lightDir;
+  const Vec3 focus = shadowFocus(view.eye, view.camera->transform().forward(), q.shadowRadius_m);
+  const Mat4 lightViewProj =
+      shadowViewProjection(lightDir, focus, q.shadowRadius_m, shadow.depth_m, size);
+  std::vector<ShadowCaster>& casters = lists_->shadowCasters;
+  casters.clear();
+  collectShadowCasters(lists_->collected, view, lightViewProj, casters);
+  stats_.shadowCasters = static_cast<int>(casters.size());
+  if (!gl_->shadowPass.draw(*gl_, casters, lightViewProj, size, config_.instancing,
+                            stats_.shadowDrawCalls)) {
+    return false;
+  }
+  frame.shadowMap = gl_->shadowPass.depthTexture();
+  frame.shadowViewProj = lightViewProj;
+  // About a fifth of a texel of the map in depth: the polygon offset of the pass does the rest.
+  frame.shadowBias = 0.2f * (2 * q.shadowRadius_m / static_cast<float>(size)) / shadow.depth_m;
+  return true;
 }
 
 // --- Interface pass and presenting ----------------------------------------------------------

@@ -32,6 +32,8 @@ class Camera;
 struct DrawView;
 struct RenderSettings;
 struct RendererGl;
+struct GlFrame;
+struct DrawView;
 struct RendererLists;
 
 // Graphics quality levels: 0 low, 1 medium (what the game picks on a device with enough
@@ -44,6 +46,12 @@ constexpr int kDefaultQualityLevel = 1;
 struct QualitySettings {
   int msaaSamples = 0;            // 0 for none
   bool perPixelLighting = false;  // else light and fog at the vertices (see shaders.h)
+  // The sun's shadow map (shadow_map.h): texels across, 0 for none, and the half side of the
+  // square it covers.
+  int shadowMapSize = 0;
+  float shadowRadius_m = 60;
+  // Renderers whose bounds lie wholly further than this from the eye are not drawn.
+  float drawDistance_m = 900;
 };
 // The settings of a level (clamped to the range) on a hardware or a software renderer. A
 // software rasteriser pays for every sample and every pixel's shading on the CPU: it gets no
@@ -61,6 +69,7 @@ struct RendererConfig {
   // 1 for none, clamped to what GL allows.
   std::optional<int> msaaSamples;
   std::optional<bool> perPixelLighting;
+  std::optional<int> shadowMapSize;  // 0 turns shadows off
   // Multiplies level-of-detail screen heights (above 1 keeps detail further away).
   float lodBias = 1;
 };
@@ -74,6 +83,9 @@ struct FrameStats {
   int frustumCulled = 0;
   int lodCulled = 0;
   int instancedBatches = 0;  // draws that carried more than one instance
+  int distanceCulled = 0;    // beyond the quality level's draw distance
+  int shadowCasters = 0;     // renderers drawn into the shadow map
+  int shadowDrawCalls = 0;   // its draws (not in drawCalls)
 };
 
 struct ShaderWarmupReport {
@@ -111,6 +123,8 @@ class Renderer : public EngineModule {
   // What the frames are drawn with now.
   int msaaSamples() const;
   bool perPixelLighting() const;
+  // Texels across the sun's shadow map, 0 when there are no shadows.
+  int shadowMapSize() const;
   bool softwareRenderer() const { return software_; }
 
   // Asked once per frame, after the interface pass: true when the interface covers the whole
@@ -150,7 +164,10 @@ class Renderer : public EngineModule {
   // hidden: the interface covers the window; the frame is only cleared.
   void drawScene(Engine& engine, bool hidden);
   // The backend-free phases (draw_list.h) into lists_->drawList.
-  void buildDrawList(Engine& engine, const DrawView& view, const RenderSettings& settings);
+  // Turns view.shadowed off when there is no sun to cast them.
+  void buildDrawList(Engine& engine, DrawView& view, const RenderSettings& settings);
+  // The sun's shadow map for this frame's list (shadow_map.h); false when none was drawn.
+  bool drawShadowMap(const DrawView& view, GlFrame& frame);
   void drawImGui();
   void present();
   void limitFramesInFlight();
@@ -166,6 +183,7 @@ class Renderer : public EngineModule {
   bool sceneSkipped_ = false;
   bool sceneDeferred_ = false;
   bool software_ = false;
+  bool shadowFailed_ = false;  // the shadow map could not be made: drawn without
   bool lastScreenshotOk_ = false;
   bool frameDrawn_ = false;
   int width_ = 0;

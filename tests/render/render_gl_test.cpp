@@ -357,9 +357,12 @@ TEST_F(RenderScene, SceneUnderACoveringInterfaceIsSkipped) {
 
 TEST_F(RenderScene, WarmUpLinksEveryVariantOnce) {
   const ShaderWarmupReport first = renderer_->warmUpShaders();
-  EXPECT_EQ(first.variants, 17);
-  EXPECT_EQ(first.linked, 17);
-  EXPECT_EQ(first.compiled, 34);
+  // 16 scene variants (their lit half shadowed at the default level), the sky and the shadow
+  // pass's two programs.
+  ASSERT_GT(renderer_->shadowMapSize(), 0);
+  EXPECT_EQ(first.variants, 19);
+  EXPECT_EQ(first.linked, 19);
+  EXPECT_EQ(first.compiled, 38);
   EXPECT_EQ(first.failed, 0);
   const ShaderWarmupReport again = renderer_->warmUpShaders();
   EXPECT_EQ(again.linked, 0);
