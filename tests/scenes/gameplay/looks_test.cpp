@@ -46,6 +46,12 @@ TEST(GameplayLooks, AtNightTheBusAndTrafficHaveTheirLightsOn) {
     ASSERT_NE(lamps, nullptr);
     EXPECT_EQ(lamps->lit(), night);
     EXPECT_EQ(w.shown("HeadBeam"), night);
+    // The lamps themselves (the interface's "HeadLights" is the LIGHTS button).
+    for (const char* path : {"BodyCar/HeadLights", "BodyCar/TailLights"}) {
+      const auto* lamp = w.bus()->transform().find(path);
+      ASSERT_NE(lamp, nullptr) << path;
+      EXPECT_EQ(lamp->gameObject().activeInHierarchy(), night) << path;
+    }
     // The pool's cars wait hidden until the bus's route calls them: bring each into play as a
     // burst would.
     ASSERT_NE(TrafficPool::Instance, nullptr);
