@@ -161,6 +161,7 @@ void collectShadowCasters(const Collected& collected, const DrawView& view,
   const unsigned mask = view.camera ? view.camera->cullingMask : ~0u;
   for (MeshRenderer* r : collected.renderers) {
     if (!r->castShadows || !r->mesh || !r->material || r->mesh->indices().empty()) continue;
+    if (r->shadowBaked && !view.shadowBakedCasters) continue;
     if (r->material->transparent()) continue;
     if (!(mask & (1u << (static_cast<unsigned>(r->gameObject().layer()) & 31u)))) continue;
     if (r->lodHiddenFrame == view.frameId) continue;

@@ -71,7 +71,8 @@ struct DrawView {
   float lodBias = 1;
   bool instancing = true;
   bool vertexLit = true;
-  bool shadowed = false;  // lit batches look the sun up in the shadow map
+  bool shadowed = false;           // lit batches look the sun up in the shadow map
+  bool shadowBakedCasters = true;  // renderers with a baked shadow cast into the map too
   // Renderers wholly further than this from the eye are culled.
   float drawDistance = std::numeric_limits<float>::infinity();
 };
@@ -125,7 +126,8 @@ void cullAndBatch(const Collected& collected, const DrawView& view, const Render
                   DrawList& list, FrameStats& stats);
 
 // The shadow map's casters: the opaque renderers the camera's layers draw, not hidden by their
-// level of detail and left casting (MeshRenderer::castShadows), whose box the sun's view holds.
+// level of detail and left casting (MeshRenderer::castShadows; shadowBaked ones only when the
+// view asks), whose box the sun's view holds.
 // Run after applyLevelsOfDetail; transparent renderers cast nothing.
 void collectShadowCasters(const Collected& collected, const DrawView& view,
                           const Mat4& lightViewProj, std::vector<ShadowCaster>& out);

@@ -27,6 +27,10 @@ class MeshRenderer : public Component {
   Vec4 lightmapScaleOffset{1, 1, 0, 0};
 
   bool castShadows = true;
+  // Its shadow on the static world is baked into the light maps already: a quality level that
+  // saves the shadow map's cost leaves it out of the map (what moves then gets no shadow from
+  // it, the ground keeps the baked one).
+  bool shadowBaked = false;
 
   // World-space box of the mesh at the current transform (empty at the origin with no mesh).
   Bounds worldBounds() const;

@@ -67,6 +67,9 @@ QualitySettings qualitySettings(int level, bool softwareRenderer) {
   const ShadowSettings shadows = shadowSettings(level, softwareRenderer);
   q.shadowMapSize = shadows.size;
   q.shadowRadius_m = shadows.radius_m;
+  // A software rasteriser shades the vertices of every caster on the game's own thread: at the
+  // default level the buildings, whose shadows the bake holds, stay out of the map.
+  q.shadowBakedCasters = !(softwareRenderer && level < kHighestQualityLevel);
   // Beyond the fog's thickest at the low levels; the far blocks have long gone by then.
   q.drawDistance_m = level == 0 ? 600.0f : level == 1 ? 900.0f : 1500.0f;
   return q;
@@ -217,6 +220,7 @@ void Renderer::drawScene(Engine& engine, bool hidden) {
   view.instancing = config_.instancing;
   view.vertexLit = !perPixelLighting();
   view.shadowed = shadowMapSize() > 0 && !shadowFailed_;
+  view.shadowBakedCasters = qualitySettings(config_.qualityLevel, software_).shadowBakedCasters;
   view.drawDistance = qualitySettings(config_.qualityLevel, software_).drawDistance_m;
   buildDrawList(engine, view, settings);
 

@@ -50,6 +50,8 @@ struct QualitySettings {
   // square it covers.
   int shadowMapSize = 0;
   float shadowRadius_m = 60;
+  // Whether renderers whose shadow is baked (MeshRenderer::shadowBaked) cast into the map too.
+  bool shadowBakedCasters = true;
   // Renderers whose bounds lie wholly further than this from the eye are not drawn.
   float drawDistance_m = 900;
 };

@@ -86,6 +86,10 @@ void buildingsOf(platform::Scene& scene, const ::world::RoadNetwork& net, Transf
     if (walls) light.walls.push_back(walls);
     auto lit = part("Windows Lit", meshes.windowsLit, mats.windowsLit);
     auto dark = part("Windows Dark", meshes.windowsDark, mats.windowsDark);
+    // Panes lie flat on their walls: the walls cast their shadow.
+    for (auto& pane : {lit, dark}) {
+      if (auto* r = pane.get()) r->castShadows = false;
+    }
     auto far = part("Far", meshes.far, mats.walls);
     if (far) light.walls.push_back(far);
     auto* lod = block->addComponent<platform::LodGroup>();

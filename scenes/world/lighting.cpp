@@ -194,6 +194,8 @@ void bakeInto(LightMapSwitcher& switcher, const CityLightInputs& in, CityLightRi
     if (!w) continue;
     w->lightmapIndex = kBuildingLightmapSlot;
     w->lightmapScaleOffset = baked.atlasScaleOffset;
+    // The buildings' shadows on the ground and on each other are in the bake now.
+    w->shadowBaked = true;
   }
 }
 

@@ -272,3 +272,20 @@ TEST_F(DrawListTest, ShadowedFramesShadeLitBatchesOnlyAndListTheCasters) {
       shadowViewProjection({0.3f, -1, 0.2f}, centre + Vec3(500, 0, 0), 60, 400, 1024), casters);
   EXPECT_TRUE(casters.empty());
 }
+
+TEST_F(DrawListTest, BakedShadowsStayOutOfTheMapWhenTheViewSavesItsCost) {
+  auto box = meshes::box(Vec3(2));
+  ahead(10, box, Material::make(Vec4(1)), "bus");
+  ahead(14, box, Material::make(Vec4(1)), "building")->shadowBaked = true;
+  shadowed_ = true;
+  build();
+  const Mat4 sun =
+      shadowViewProjection({0.3f, -1, 0.2f}, camera_->transform().forward() * 10.0f, 60, 400, 512);
+  for (bool baked : {true, false}) {
+    DrawView v = view();
+    v.shadowBakedCasters = baked;
+    std::vector<ShadowCaster> casters;
+    collectShadowCasters(collected_, v, sun, casters);
+    EXPECT_EQ(casters.size(), baked ? 2u : 1u) << baked;
+  }
+}

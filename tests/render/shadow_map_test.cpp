@@ -2,6 +2,7 @@
 // less than a texel, and what each quality level gets.
 #include <gtest/gtest.h>
 
+#include "platform/render/renderer.h"
 #include "platform/render/shadow_map.h"
 
 using namespace platform;
@@ -68,4 +69,10 @@ TEST(ShadowMap, TheFocusLiesAheadOfTheEyeOnTheGround) {
   // Looking straight down still gives a point.
   const Vec3 g = shadowFocus({10, 5, 10}, {0, -1, 0}, 50);
   EXPECT_FALSE(std::isnan(g.x));
+}
+
+TEST(ShadowMap, ASoftwareRendererLeavesBakedCastersOutBelowTheHighestLevel) {
+  EXPECT_FALSE(qualitySettings(1, true).shadowBakedCasters);
+  EXPECT_TRUE(qualitySettings(2, true).shadowBakedCasters);
+  EXPECT_TRUE(qualitySettings(1, false).shadowBakedCasters);
 }
