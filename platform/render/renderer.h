@@ -30,10 +30,9 @@ namespace platform {
 class Window;
 class Camera;
 struct DrawView;
-struct RenderSettings;
+class RenderSettings;
 struct RendererGl;
 struct GlFrame;
-struct DrawView;
 struct RendererLists;
 
 // Graphics quality levels: 0 low, 1 medium (what the game picks on a device with enough
