@@ -30,6 +30,7 @@
 #include "platform/ui/ui_system.h"
 #include "scenes/build_list.h"
 #include "scenes/services_object.h"
+#include "scenes/world/baked_light.h"
 
 namespace app {
 
@@ -229,6 +230,14 @@ bool GameApp::buildEngine() {
   setup.challenge = options_.challenge;
   setup.autopilot = options_.autopilot;
   setup.widgetDemo = options_.widgetDemo;
+  // Light is baked only where it is drawn: a headless run skips the bake. Kept in the save's
+  // folder, so the next start of the same city reuses it.
+  if (display_->renderer()) {
+    scenes::world::LightBakeConfig bake;
+    bake.enabled = true;
+    bake.cacheFolder = dataDir_;
+    scenes::world::setLightBake(bake);
+  }
   scenes::registerBuildList(*engine_, setup);
   platform::network::setOffline(options_.offline);
   scenes::buildServicesObject(*engine_, scenes::ServicesOptions{dataDir_, options_.adFill});

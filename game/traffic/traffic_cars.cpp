@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <tuple>
 
+#include "game/environment/night_lamps.h"
 #include "game/traffic/vehicle_traffic_handler.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/clip_library.h"
@@ -124,8 +126,8 @@ constexpr float kSideSensorInset_m = -0.1f;
 
 // Meshes and materials of one model, shared by all its copies.
 struct CarLooks {
-  std::shared_ptr<platform::Mesh> lower, cabin, windows, lights, rearLights, wheel;
-  std::shared_ptr<platform::Material> paint, glass, lamp, rearLamp, tyre;
+  std::shared_ptr<platform::Mesh> lower, cabin, windows, lights, rearLights, wheel, beam, glow;
+  std::shared_ptr<platform::Material> paint, glass, lamp, rearLamp, tyre, beamLight, glowLight;
 };
 
 const CarLooks& looksFor(const TrafficCarModel& m) {
@@ -147,6 +149,12 @@ const CarLooks& looksFor(const TrafficCarModel& m) {
   looks.lamp = platform::Material::makeUnlit({1, 0.95f, 0.75f, 1}, "traffic_head_lamp");
   looks.rearLamp = platform::Material::makeUnlit({0.8f, 0.05f, 0.05f, 1}, "traffic_rear_lamp");
   looks.tyre = platform::Material::make({0.08f, 0.08f, 0.08f, 1}, "traffic_tyre");
+  looks.beam = headBeamMesh(width * 0.4f, length / 2, 9);
+  looks.glow = tailGlowMesh(width * 0.4f, -length / 2);
+  looks.beamLight = platform::Material::makeUnlit({1, 0.93f, 0.72f, 1}, "traffic_head_beam");
+  looks.beamLight->mode = platform::RenderMode::Transparent;
+  looks.glowLight = platform::Material::makeUnlit({1, 0.1f, 0.06f, 1}, "traffic_tail_glow");
+  looks.glowLight->mode = platform::RenderMode::Transparent;
   return cache.emplace(m.name, std::move(looks)).first->second;
 }
 
@@ -203,6 +211,15 @@ platform::GameObject* buildCar(platform::Scene& scene, const TrafficCarModel& m)
             {side * width * 0.32f, lampY, length / 2 + 0.01f}, looks.lights, looks.lamp);
     addLook(scene, *model, side < 0 ? "RearLampL" : "RearLampR",
             {side * width * 0.32f, lampY, -length / 2 - 0.01f}, looks.rearLights, looks.rearLamp);
+  }
+  // After dark: the light the lamps throw on the road.
+  auto* lamps = car->addComponent<NightLamps>();
+  for (auto [name, mesh, material] : {std::tuple{"HeadBeam", looks.beam, looks.beamLight},
+                                      std::tuple{"TailGlow", looks.glow, looks.glowLight}}) {
+    platform::GameObject* pool = child(scene, *model, name, {0, 0, 0});
+    pool->addComponent<platform::MeshRenderer>(mesh, material);
+    pool->setActive(false);
+    lamps->nightOnly.push_back(pool->handle());
   }
 
   // Wheels: the top of the travel sits where the loaded spring holds the wheel centre at one

@@ -54,7 +54,7 @@ DrawBatch batchFor(const MeshRenderer& r, int lightmap, const DrawView& view) {
   b.mesh = r.mesh;
   b.material = r.material;
   b.lightmap = lightmap;
-  b.variant = variantOf(*r.material, lightmap >= 0, view.instancing, view.vertexLit);
+  b.variant = variantOf(*r.material, lightmap >= 0, view.instancing, view.vertexLit, view.shadowed);
   return b;
 }
 
@@ -130,12 +130,19 @@ void cullAndBatch(const Collected& collected, const DrawView& view, const Render
       ++stats.frustumCulled;
       continue;
     }
+    // The box's nearest point beyond the draw distance: the whole renderer is.
+    const Vec3 nearest = glm::clamp(view.eye, world.min(), world.max());
+    if (glm::distance(nearest, view.eye) > view.drawDistance) {
+      ++stats.distanceCulled;
+      continue;
+    }
     ++stats.renderersVisible;
     const int lightmap = lightmapOf(*r, settings);
     const InstanceData data = instanceOf(model, r->lightmapScaleOffset);
     const float distance = glm::distance(world.center, view.eye);
     if (r->material->transparent()) {
-      const int variant = variantOf(*r->material, lightmap >= 0, view.instancing, view.vertexLit);
+      const int variant =
+          variantOf(*r->material, lightmap >= 0, view.instancing, view.vertexLit, view.shadowed);
       list.transparent.push_back({r, data, lightmap, variant, distance});
       continue;
     }
@@ -145,6 +152,22 @@ void cullAndBatch(const Collected& collected, const DrawView& view, const Render
     DrawBatch& batch = list.batches[it->second];
     batch.instances.push_back(data);
     batch.nearest = std::min(batch.nearest, std::max(0.0f, distance - glm::length(world.extents)));
+  }
+}
+
+void collectShadowCasters(const Collected& collected, const DrawView& view,
+                          const Mat4& lightViewProj, std::vector<ShadowCaster>& out) {
+  const Frustum sunView(lightViewProj);
+  const unsigned mask = view.camera ? view.camera->cullingMask : ~0u;
+  for (MeshRenderer* r : collected.renderers) {
+    if (!r->castShadows || !r->mesh || !r->material || r->mesh->indices().empty()) continue;
+    if (r->shadowBaked && !view.shadowBakedCasters) continue;
+    if (r->material->transparent()) continue;
+    if (!(mask & (1u << (static_cast<unsigned>(r->gameObject().layer()) & 31u)))) continue;
+    if (r->lodHiddenFrame == view.frameId) continue;
+    const Mat4 model = r->transform().localToWorldMatrix();
+    if (!sunView.intersects(r->mesh->bounds().transformed(model))) continue;
+    out.push_back({r->mesh, model});
   }
 }
 
@@ -207,9 +230,10 @@ FrameLighting frameLighting(const Collected& collected, const RenderSettings& se
   return l;
 }
 
-int variantOf(const Material& m, bool lightmapped, bool instanced, bool vertexLit) {
+int variantOf(const Material& m, bool lightmapped, bool instanced, bool vertexLit, bool shadowed) {
   int v = vertexLit ? shaders::kVertexLit : 0;
   if (m.unlit) v |= shaders::kUnlit;
+  if (shadowed && !m.unlit) v |= shaders::kShadowed;
   if (m.texture) v |= shaders::kTextured;
   if (lightmapped && !m.unlit) v |= shaders::kLightmapped;
   if (instanced) v |= shaders::kInstanced;

@@ -71,6 +71,16 @@ struct DrawView {
   float lodBias = 1;
   bool instancing = true;
   bool vertexLit = true;
+  bool shadowed = false;           // lit batches look the sun up in the shadow map
+  bool shadowBakedCasters = true;  // renderers with a baked shadow cast into the map too
+  // Renderers wholly further than this from the eye are culled.
+  float drawDistance = std::numeric_limits<float>::infinity();
+};
+
+// A renderer drawn into the sun's shadow map: its mesh at its place.
+struct ShadowCaster {
+  std::shared_ptr<Mesh> mesh;
+  Mat4 model{1};
 };
 
 // Light, ambient and fog of the frame as every scene program reads them.
@@ -115,6 +125,13 @@ void applyLevelsOfDetail(const Collected& collected, const DrawView& view);
 void cullAndBatch(const Collected& collected, const DrawView& view, const RenderSettings& settings,
                   DrawList& list, FrameStats& stats);
 
+// The shadow map's casters: the opaque renderers the camera's layers draw, not hidden by their
+// level of detail and left casting (MeshRenderer::castShadows; shadowBaked ones only when the
+// view asks), whose box the sun's view holds.
+// Run after applyLevelsOfDetail; transparent renderers cast nothing.
+void collectShadowCasters(const Collected& collected, const DrawView& view,
+                          const Mat4& lightViewProj, std::vector<ShadowCaster>& out);
+
 // Phase 4: opaque batches near to far; then the transparent renderers far to near, each run of
 // equal mesh, material and light-map one batch.
 void sortBatches(DrawList& list);
@@ -126,6 +143,7 @@ void placeInstances(DrawList& list);
 FrameLighting frameLighting(const Collected& collected, const RenderSettings& settings);
 
 // The shader variant a material is drawn with.
-int variantOf(const Material& material, bool lightmapped, bool instanced, bool vertexLit);
+int variantOf(const Material& material, bool lightmapped, bool instanced, bool vertexLit,
+              bool shadowed = false);
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 // Draws a shared mesh with a shared material at its object's transform. Drawn while the object
-// is active and the component enabled; nothing here casts shadows (there are none).
+// is active and the component enabled. Opaque renderers cast the sun's shadow unless told not
+// to (flat ground has nothing to shade); transparent ones never do.
 
 #include <memory>
 
@@ -24,6 +25,12 @@ class MeshRenderer : public Component {
   int lightmapIndex = -1;
   // Placement of the mesh's uv2 inside the light-map: uv2 * (x, y) + (z, w).
   Vec4 lightmapScaleOffset{1, 1, 0, 0};
+
+  bool castShadows = true;
+  // Its shadow on the static world is baked into the light maps already: a quality level that
+  // saves the shadow map's cost leaves it out of the map (what moves then gets no shadow from
+  // it, the ground keeps the baked one).
+  bool shadowBaked = false;
 
   // World-space box of the mesh at the current transform (empty at the origin with no mesh).
   Bounds worldBounds() const;

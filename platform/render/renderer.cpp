@@ -17,6 +17,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/renderer_gl.h"
+#include "platform/render/shadow_map.h"
 #include "platform/render/window.h"
 
 namespace platform {
@@ -24,6 +25,7 @@ namespace platform {
 struct RendererLists {
   Collected collected;
   DrawList drawList;
+  std::vector<ShadowCaster> shadowCasters;
 };
 
 namespace {
@@ -65,6 +67,14 @@ QualitySettings qualitySettings(int level, bool softwareRenderer) {
   if (level == kLowestQualityLevel || (softwareRenderer && level < kHighestQualityLevel)) {
     q.lodBias = 0.7f;
   }
+  const ShadowSettings shadows = shadowSettings(level, softwareRenderer);
+  q.shadowMapSize = shadows.size;
+  q.shadowRadius_m = shadows.radius_m;
+  // A software rasteriser shades the vertices of every caster on the game's own thread: at the
+  // default level the buildings, whose shadows the bake holds, stay out of the map.
+  q.shadowBakedCasters = !(softwareRenderer && level < kHighestQualityLevel);
+  // Beyond the fog's thickest at the low levels; the far blocks have long gone by then.
+  q.drawDistance_m = level == 0 ? 600.0f : level == 1 ? 900.0f : 1500.0f;
   return q;
 }
 
@@ -80,6 +90,7 @@ bool isSoftwareRenderer(std::string_view name) {
 
 void Renderer::setQualityLevel(int level) {
   config_.qualityLevel = std::clamp(level, kLowestQualityLevel, kHighestQualityLevel);
+  shadowFailed_ = false;  // another map size may well work
 }
 
 int Renderer::msaaSamples() const {
@@ -93,6 +104,11 @@ float Renderer::lodBias() const {
 bool Renderer::perPixelLighting() const {
   return config_.perPixelLighting.value_or(
       qualitySettings(config_.qualityLevel, software_).perPixelLighting);
+}
+
+int Renderer::shadowMapSize() const {
+  return std::max(0, config_.shadowMapSize.value_or(
+                         qualitySettings(config_.qualityLevel, software_).shadowMapSize));
 }
 
 Renderer::~Renderer() {
@@ -119,9 +135,14 @@ ShaderWarmupReport Renderer::warmUpShaders() {
   // programs, whichever the renderer draws with: the rest wait for a change of setting. Each
   // program a software renderer compiles keeps about a megabyte.
   const bool vertexLit = !perPixelLighting();
+  const bool shadows = shadowMapSize() > 0;
   for (int v = 0; v < shaders::kVariantCount; ++v) {
     if (((v & shaders::kVertexLit) != 0) != vertexLit) continue;
     if (((v & shaders::kInstanced) != 0) != config_.instancing) continue;
+    // Shadowed variants only with shadows on, and never unlit (they would be the same).
+    const bool shadowed = (v & shaders::kShadowed) != 0;
+    if (shadowed && (!shadows || (v & shaders::kUnlit))) continue;
+    if (!shadowed && shadows && !(v & shaders::kUnlit)) continue;
     ++report.variants;
     SceneProgram& p = gl_->program(v);
     if (p.id) {
@@ -131,6 +152,10 @@ ShaderWarmupReport Renderer::warmUpShaders() {
   }
   ++report.variants;
   gl_->ensureSky();
+  if (shadows) {
+    report.variants += 2;
+    gl_->shadowPass.warmUp(*gl_);
+  }
   glFinish();
   report.compiled = gl_->compiledStages - compiled0;
   report.linked = gl_->linkedPrograms - linked0;
@@ -204,9 +229,20 @@ void Renderer::drawScene(Engine& engine, bool hidden) {
   view.lodBias = lodBias();
   view.instancing = config_.instancing;
   view.vertexLit = !perPixelLighting();
+  view.shadowed = shadowMapSize() > 0 && !shadowFailed_;
+  view.shadowBakedCasters = qualitySettings(config_.qualityLevel, software_).shadowBakedCasters;
+  view.drawDistance = qualitySettings(config_.qualityLevel, software_).drawDistance_m;
   buildDrawList(engine, view, settings);
 
   GlFrame frame;
+  if (view.shadowed && !drawShadowMap(view, frame)) {
+    // No map to sample: the frame is drawn again without shadows, and so are the next ones.
+    shadowFailed_ = true;
+    view.shadowed = false;
+    buildDrawList(engine, view, settings);
+  }
+  // The shadow pass drew elsewhere: back to the scene's framebuffer, as cleared.
+  if (frame.shadowMap) gl_->beginScene(width_, height_, msaaSamples());
   frame.list = &lists_->drawList;
   frame.settings = &settings;
   frame.viewProj = view.viewProj;
@@ -219,7 +255,7 @@ void Renderer::drawScene(Engine& engine, bool hidden) {
   if (framesRendered_ % 120 == 119) gl_->sweep();
 }
 
-void Renderer::buildDrawList(Engine& engine, const DrawView& view, const RenderSettings& settings) {
+void Renderer::buildDrawList(Engine& engine, DrawView& view, const RenderSettings& settings) {
   Collected& collected = lists_->collected;
   DrawList& list = lists_->drawList;
   collected.clear();
@@ -227,10 +263,34 @@ void Renderer::buildDrawList(Engine& engine, const DrawView& view, const RenderS
   collectDrawables(engine.activeScene(), collected);
   collectDrawables(engine.persistentScene(), collected);
   applyLevelsOfDetail(collected, view);
+  if (!collected.sun || collected.sunPower <= 0) view.shadowed = false;
   cullAndBatch(collected, view, settings, list, stats_);
   sortBatches(list);
   placeInstances(list);
   list.lighting = frameLighting(collected, settings);
+}
+
+bool Renderer::drawShadowMap(const DrawView& view, GlFrame& frame) {
+  const QualitySettings q = qualitySettings(config_.qualityLevel, software_);
+  const ShadowSettings shadow;
+  const int size = shadowMapSize();
+  const Vec3 lightDir = lists_->drawList.lighting.lightDir;
+  const Vec3 focus = shadowFocus(view.eye, view.camera->transform().forward(), q.shadowRadius_m);
+  const Mat4 lightViewProj =
+      shadowViewProjection(lightDir, focus, q.shadowRadius_m, shadow.depth_m, size);
+  std::vector<ShadowCaster>& casters = lists_->shadowCasters;
+  casters.clear();
+  collectShadowCasters(lists_->collected, view, lightViewProj, casters);
+  stats_.shadowCasters = static_cast<int>(casters.size());
+  if (!gl_->shadowPass.draw(*gl_, casters, lightViewProj, size, config_.instancing,
+                            stats_.shadowDrawCalls)) {
+    return false;
+  }
+  frame.shadowMap = gl_->shadowPass.depthTexture();
+  frame.shadowViewProj = lightViewProj;
+  // About a fifth of a texel of the map in depth: the polygon offset of the pass does the rest.
+  frame.shadowBias = 0.2f * (2 * q.shadowRadius_m / static_cast<float>(size)) / shadow.depth_m;
+  return true;
 }
 
 // --- Interface pass and presenting ----------------------------------------------------------

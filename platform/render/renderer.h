@@ -32,6 +32,7 @@ class Camera;
 struct DrawView;
 class RenderSettings;
 struct RendererGl;
+struct GlFrame;
 struct RendererLists;
 
 // Graphics quality levels: 0 low, 1 medium (what the game picks on a device with enough
@@ -47,6 +48,14 @@ struct QualitySettings {
   // Multiplies level-of-detail screen heights: below 1 a group drops to its plainer levels, and
   // small far things go, nearer the camera.
   float lodBias = 1;
+  // The sun's shadow map (shadow_map.h): texels across, 0 for none, and the half side of the
+  // square it covers.
+  int shadowMapSize = 0;
+  float shadowRadius_m = 60;
+  // Whether renderers whose shadow is baked (MeshRenderer::shadowBaked) cast into the map too.
+  bool shadowBakedCasters = true;
+  // Renderers whose bounds lie wholly further than this from the eye are not drawn.
+  float drawDistance_m = 900;
 };
 // The settings of a level (clamped to the range) on a hardware or a software renderer. A
 // software rasteriser pays for every sample and every pixel's shading on the CPU, and shades
@@ -65,6 +74,7 @@ struct RendererConfig {
   // 1 for none, clamped to what GL allows.
   std::optional<int> msaaSamples;
   std::optional<bool> perPixelLighting;
+  std::optional<int> shadowMapSize;  // 0 turns shadows off
   // Multiplies level-of-detail screen heights (above 1 keeps detail further away), on top of
   // what the quality level chooses.
   float lodBias = 1;
@@ -79,6 +89,9 @@ struct FrameStats {
   int frustumCulled = 0;
   int lodCulled = 0;
   int instancedBatches = 0;  // draws that carried more than one instance
+  int distanceCulled = 0;    // beyond the quality level's draw distance
+  int shadowCasters = 0;     // renderers drawn into the shadow map
+  int shadowDrawCalls = 0;   // its draws (not in drawCalls)
 };
 
 struct ShaderWarmupReport {
@@ -117,6 +130,8 @@ class Renderer : public EngineModule {
   int msaaSamples() const;
   bool perPixelLighting() const;
   float lodBias() const;  // the config's times the quality level's
+  // Texels across the sun's shadow map, 0 when there are no shadows.
+  int shadowMapSize() const;
   bool softwareRenderer() const { return software_; }
 
   // Asked once per frame, after the interface pass: true when the interface covers the whole
@@ -156,7 +171,10 @@ class Renderer : public EngineModule {
   // hidden: the interface covers the window; the frame is only cleared.
   void drawScene(Engine& engine, bool hidden);
   // The backend-free phases (draw_list.h) into lists_->drawList.
-  void buildDrawList(Engine& engine, const DrawView& view, const RenderSettings& settings);
+  // Turns view.shadowed off when there is no sun to cast them.
+  void buildDrawList(Engine& engine, DrawView& view, const RenderSettings& settings);
+  // The sun's shadow map for this frame's list (shadow_map.h); false when none was drawn.
+  bool drawShadowMap(const DrawView& view, GlFrame& frame);
   void drawImGui();
   void present();
   void limitFramesInFlight();
@@ -172,6 +190,7 @@ class Renderer : public EngineModule {
   bool sceneSkipped_ = false;
   bool sceneDeferred_ = false;
   bool software_ = false;
+  bool shadowFailed_ = false;  // the shadow map could not be made: drawn without
   bool lastScreenshotOk_ = false;
   bool frameDrawn_ = false;
   int width_ = 0;

@@ -9,6 +9,9 @@ namespace platform {
 
 namespace {
 
+// Texture unit of the sun's shadow map (0 the surface's texture, 1 its light map).
+constexpr int kShadowUnit = 2;
+
 GLuint compileStage(GLenum type, const std::string& source, int& compiled, std::string& log) {
   GLuint s = glCreateShader(type);
   const char* src = source.c_str();
@@ -80,6 +83,11 @@ RendererGl::~RendererGl() {
   destroyFramebuffers();
 }
 
+GLuint RendererGl::buildProgram(const std::string& vertex, const std::string& fragment,
+                                const char* what) {
+  return linkProgram(vertex, fragment, what, *this);
+}
+
 SceneProgram& RendererGl::program(int variant) {
   SceneProgram& p = scene[variant];
   if (p.tried) return p;
@@ -104,9 +112,13 @@ SceneProgram& RendererGl::program(int variant) {
   p.fogColor = u("uFogColor");
   p.texture = u("uTexture");
   p.lightmap = u("uLightmap");
+  p.shadowViewProj = u("uShadowViewProj");
+  p.shadowMap = u("uShadowMap");
+  p.shadowBias = u("uShadowBias");
   glUseProgram(p.id);
   if (p.texture >= 0) glUniform1i(p.texture, 0);
   if (p.lightmap >= 0) glUniform1i(p.lightmap, 1);
+  if (p.shadowMap >= 0) glUniform1i(p.shadowMap, kShadowUnit);
   return p;
 }
 
@@ -181,10 +193,13 @@ GLuint RendererGl::texture(const std::shared_ptr<Texture>& t) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                t->pixels().data());
-  const bool linear = t->filter == TextureFilter::Linear;
-  if (linear) glGenerateMipmap(GL_TEXTURE_2D);
+  const bool mipmapped = t->filter == TextureFilter::Linear;
+  const bool linear = mipmapped || t->filter == TextureFilter::Bilinear;
+  if (mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                  linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+                  mipmapped ? GL_LINEAR_MIPMAP_LINEAR
+                  : linear  ? GL_LINEAR
+                            : GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
   const GLint wrap = t->wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -310,6 +325,11 @@ void RendererGl::clear(const Vec3& color) {
 
 void RendererGl::execute(const GlFrame& frame, FrameStats& stats) {
   uploadInstances(*frame.list, frame.instancing);
+  if (frame.shadowMap) {
+    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, frame.shadowMap);
+    glActiveTexture(GL_TEXTURE0);
+  }
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
@@ -384,6 +404,10 @@ void RendererGl::setFrameUniforms(const GlFrame& frame, SceneProgram& p) {
   glUniform3fv(p.lightColor, 1, &l.lightColor[0]);
   glUniform3fv(p.cameraPos, 1, &frame.eye[0]);
   glUniform3fv(p.fogColor, 1, &frame.settings->fogColor[0]);
+  if (p.shadowViewProj >= 0) {
+    glUniformMatrix4fv(p.shadowViewProj, 1, GL_FALSE, &frame.shadowViewProj[0][0]);
+    glUniform1f(p.shadowBias, frame.shadowBias);
+  }
 }
 
 void RendererGl::setMaterial(const GlFrame& frame, const DrawBatch& b, SceneProgram& p) {

@@ -14,6 +14,7 @@
 #include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
 #include "platform/render/shaders.h"
+#include "platform/render/shadow_pass_gl.h"
 #include "platform/render/texture.h"
 
 namespace platform {
@@ -23,7 +24,8 @@ struct SceneProgram {
   bool tried = false;
   GLint viewProj = -1, texScale = -1, model = -1, lightmapST = -1, color = -1, emission = -1,
         ambientSky = -1, ambientGround = -1, lightDir = -1, lightColor = -1, cameraPos = -1,
-        fog = -1, fogColor = -1, texture = -1, lightmap = -1;
+        fog = -1, fogColor = -1, texture = -1, lightmap = -1, shadowViewProj = -1, shadowMap = -1,
+        shadowBias = -1;
   std::int64_t frameUniformsSet = -1;  // frame whose shared uniforms are loaded
 };
 
@@ -49,6 +51,10 @@ struct GlFrame {
   std::int64_t frameId = 0;
   bool instancing = true;
   bool sky = false;  // the camera clears to the sky: draw it after the opaque batches
+  // The sun's shadow map (0 for none) and where it lies.
+  GLuint shadowMap = 0;
+  Mat4 shadowViewProj{1};
+  float shadowBias = 0;
 };
 
 struct RendererGl {
@@ -78,9 +84,12 @@ struct RendererGl {
   void* frameFence = nullptr;  // GLsync of the last frame submitted
 
   RenderSettings fallbackSettings;
+  ShadowPassGl shadowPass;
 
   ~RendererGl();
   SceneProgram& program(int variant);
+  // Compiles and links a program (0 on failure, logged and counted).
+  GLuint buildProgram(const std::string& vertex, const std::string& fragment, const char* what);
   bool ensureSky();
   const GpuMesh* mesh(const std::shared_ptr<Mesh>& mesh);
   GLuint texture(const std::shared_ptr<Texture>& texture);

@@ -12,8 +12,27 @@ std::string header(const std::string& versionLine, int variant) {
   if (variant & kLightmapped) s += "#define LIGHTMAPPED 1\n";
   if (variant & kInstanced) s += "#define INSTANCED 1\n";
   if (variant & kVertexLit) s += "#define VERTEX_LIT 1\n";
+  if ((variant & kShadowed) && !(variant & kUnlit)) s += "#define SHADOWED 1\n";
   return s;
 }
+
+// The sun's shadow, for the fragment stage: 1 lit, 0 in shadow. Outside the map (and fading
+// towards its edge) everything is lit, so the square it covers has no visible border.
+const char* kShadowLookup = R"(
+#ifdef SHADOWED
+in vec3 vShadow;
+uniform highp sampler2DShadow uShadowMap;
+uniform float uShadowBias;
+float sunShadow() {
+  vec3 p = vShadow;
+  vec2 edge = min(p.xy, 1.0 - p.xy);
+  float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
+  if (fade <= 0.0 || p.z >= 1.0) return 1.0;
+  float s = texture(uShadowMap, vec3(p.xy, p.z - uShadowBias));
+  return mix(1.0, s, fade);
+}
+#endif
+)";
 
 const char* kSceneVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -33,6 +52,10 @@ uniform vec4 uLightmapST;
 #endif
 uniform mat4 uViewProj;
 uniform vec2 uTexScale;
+#ifdef SHADOWED
+uniform mat4 uShadowViewProj;
+out vec3 vShadow;
+#endif
 
 out vec3 vNormal;
 out vec4 vColor;
@@ -58,6 +81,10 @@ void main() {
   vUv = aUv * uTexScale;
   vUv2 = aUv2 * lightmapST.xy + lightmapST.zw;
   vWorld = world.xyz;
+#ifdef SHADOWED
+  vec4 sp = uShadowViewProj * world;
+  vShadow = sp.xyz / sp.w * 0.5 + 0.5;
+#endif
   gl_Position = uViewProj * world;
 }
 )";
@@ -102,9 +129,18 @@ void main() {
   // Hemispherical ambient plus a wrapped diffuse term: soft light with no black sides.
   vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
   float wrapped = max((dot(n, -uLightDir) + 0.25) / 1.25, 0.0);
-  vec3 light = ambient + uLightColor * wrapped;
+  float sun = 1.0;
+#ifdef SHADOWED
+  sun = sunShadow();
+#endif
 #ifdef LIGHTMAPPED
-  light *= texture(uLightmap, vUv2).rgb * 2.0;
+  vec4 baked = texture(uLightmap, vUv2);
+  // The bake holds the static shadows already; the map darkens only where it left the sun.
+  sun = mix(1.0, sun, baked.a);
+#endif
+  vec3 light = ambient + uLightColor * wrapped * sun;
+#ifdef LIGHTMAPPED
+  light *= baked.rgb * 2.0;
 #endif
   rgb *= light;
 #endif
@@ -140,6 +176,11 @@ uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
+#ifdef SHADOWED
+uniform mat4 uShadowViewProj;
+out vec3 vShadow;
+out vec3 vDirect;  // the sun's share of vMul, added back as the shadow allows
+#endif
 
 out vec4 vMul;
 out vec3 vAdd;
@@ -170,9 +211,19 @@ void main() {
   vec3 n = normalize(m * (aNormal * invScale2));
   vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
   float wrapped = max((dot(n, -uLightDir) + 0.25) / 1.25, 0.0);
+#ifdef SHADOWED
+  vMul = vec4(albedo.rgb * ambient, albedo.a);
+  vDirect = albedo.rgb * uLightColor * wrapped;
+  vec4 sp = uShadowViewProj * world;
+  vShadow = sp.xyz / sp.w * 0.5 + 0.5;
+#else
   vMul = vec4(albedo.rgb * (ambient + uLightColor * wrapped), albedo.a);
+#endif
 #ifdef LIGHTMAPPED
   vMul.rgb *= 2.0;
+#ifdef SHADOWED
+  vDirect *= 2.0;
+#endif
 #endif
 #endif
   vAdd = uEmission;
@@ -191,6 +242,9 @@ const char* kVertexLitFragment = R"(
 in vec4 vMul;
 in vec3 vAdd;
 in float vDepth;
+#ifdef SHADOWED
+in vec3 vDirect;
+#endif
 #ifdef TEXTURED
 in vec2 vUv;
 uniform sampler2D uTexture;
@@ -206,11 +260,21 @@ out vec4 fragColor;
 
 void main() {
   vec4 c = vMul;
+#if defined(LIGHTMAPPED) && !defined(UNLIT)
+  vec4 baked = texture(uLightmap, vUv2);
+#endif
+#ifdef SHADOWED
+  float sun = sunShadow();
+#ifdef LIGHTMAPPED
+  sun = mix(1.0, sun, baked.a);
+#endif
+  c.rgb += vDirect * sun;
+#endif
 #ifdef TEXTURED
   c *= texture(uTexture, vUv);
 #endif
 #if defined(LIGHTMAPPED) && !defined(UNLIT)
-  c.rgb *= texture(uLightmap, vUv2).rgb;
+  c.rgb *= baked.rgb;
 #endif
   c.rgb += vAdd;
   if (uFog.w > 0.5) {
@@ -272,13 +336,50 @@ void main() {
 }
 )";
 
+const char* kShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+#ifdef INSTANCED
+layout(location = 5) in vec4 iModel0;
+layout(location = 6) in vec4 iModel1;
+layout(location = 7) in vec4 iModel2;
+layout(location = 8) in vec4 iModel3;
+#else
+uniform mat4 uModel;
+#endif
+uniform mat4 uViewProj;
+void main() {
+#ifdef INSTANCED
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+#else
+  mat4 model = uModel;
+#endif
+  gl_Position = uViewProj * (model * vec4(aPosition, 1.0));
+}
+)";
+
+const char* kShadowFragment = R"(
+void main() {
+}
+)";
+
 }  // namespace
+
+std::string shadowVertex(const std::string& v, bool instanced) {
+  return header(v, instanced ? kInstanced : 0) + kShadowVertex;
+}
+std::string shadowFragment(const std::string& v) {
+  return header(v, 0) + kShadowFragment;
+}
 
 std::string sceneVertex(const std::string& v, int variant) {
   return header(v, variant) + ((variant & kVertexLit) ? kVertexLitVertex : kSceneVertex);
 }
 std::string sceneFragment(const std::string& v, int variant) {
-  return header(v, variant) + ((variant & kVertexLit) ? kVertexLitFragment : kSceneFragment);
+  const char* body = (variant & kVertexLit) ? kVertexLitFragment : kSceneFragment;
+  // The lookup goes after the stage's own declarations, before main.
+  std::string b(body);
+  const std::size_t at = b.find("void main()");
+  return header(v, variant) + b.substr(0, at) + kShadowLookup + b.substr(at);
 }
 std::string skyVertex(const std::string& v) {
   return header(v, 0) + kSkyVertex;

@@ -16,11 +16,16 @@ enum : int {
   // direction plus a hemisphere, so on the flat faces of the city's meshes it is exactly what
   // per-pixel lighting gives; fog follows the depth along the view, which interpolates exactly.
   kVertexLit = 16,
-  kVariantCount = 32,
+  // The sun's light looked up in the shadow map (shadow_map.h); never with kUnlit.
+  kShadowed = 32,
+  kVariantCount = 64,
 };
 
 std::string sceneVertex(const std::string& versionLine, int variant);
 std::string sceneFragment(const std::string& versionLine, int variant);
+// The shadow pass: depth only, from the sun.
+std::string shadowVertex(const std::string& versionLine, bool instanced);
+std::string shadowFragment(const std::string& versionLine);
 std::string skyVertex(const std::string& versionLine);
 std::string skyFragment(const std::string& versionLine);
 

@@ -11,7 +11,8 @@
 
 namespace platform {
 
-enum class TextureFilter { Nearest, Linear };
+// Linear has mipmaps; Bilinear has none (an atlas whose cells must not blend at a distance).
+enum class TextureFilter { Nearest, Linear, Bilinear };
 enum class TextureWrap { Repeat, Clamp };
 
 class Texture {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "game/camera/hood_cam.h"
+#include "game/environment/night_lamps.h"
 #include "game/modes/over_take_counter.h"
 #include "game/play/bus_contacts.h"
 #include "game/vehicle/bus_door_animator.h"
@@ -175,7 +176,8 @@ std::vector<float> pillars(const BusLook& look, const Doors& doors, float& width
 
 struct BusMeshes {
   std::shared_ptr<platform::Mesh> body, glass, sign;
-  std::shared_ptr<platform::Mesh> headLamps, brakeLamps, reverseLamps, leftLamps, rightLamps;
+  std::shared_ptr<platform::Mesh> headLamps, brakeLamps, tailLamps, reverseLamps, leftLamps,
+      rightLamps;
   std::shared_ptr<platform::Mesh> doorLeaf;  // one leaf, centred
   std::shared_ptr<platform::Mesh> wheel;     // axis along x
   std::shared_ptr<platform::Mesh> steering;  // rim and spokes in the x-y plane
@@ -322,6 +324,9 @@ BusMeshes buildMeshes(const BusLook& look, const BusPhysicsTuning& ph) {
   };
   m.headLamps = lampPair(-0.85f, 0.85f, kFloorY + 0.55f, half + 0.06f, {0.4f, 0.2f, 0.03f});
   m.brakeLamps = lampPair(-0.95f, 0.95f, kFloorY + 0.72f, -half - 0.05f, {0.28f, 0.2f, 0.03f});
+  // The night's tail lamps: where the brake lamps are, a hair further in, so a brake lamp
+  // coming on shows over them.
+  m.tailLamps = lampPair(-0.95f, 0.95f, kFloorY + 0.72f, -half - 0.04f, {0.28f, 0.2f, 0.03f});
   m.reverseLamps = lampPair(-0.95f, 0.95f, kFloorY + 0.45f, -half - 0.05f, {0.24f, 0.12f, 0.03f});
   auto indicators = [&](float side) {
     Kit k;
@@ -453,7 +458,7 @@ struct SharedLook {
   BusPhysicsTuning physics;
   BusControllerTuning controller;
   BusMeshes meshes;
-  std::shared_ptr<platform::Material> paint, sign, head, brake, reverse, amber, interior;
+  std::shared_ptr<platform::Material> paint, sign, head, brake, tail, reverse, amber, interior;
   FitDriver fitDriver;
 };
 
@@ -502,6 +507,23 @@ GameObject* buildBus(platform::Scene& s, const SharedLook& L) {
   GameObject* headLights = lampGroup("HeadLights", M.headLamps, L.head);
   GameObject* brakeLights = lampGroup("BrakeLights", M.brakeLamps, L.brake);
   GameObject* reverseLights = lampGroup("ReverseLights", M.reverseLamps, L.reverse);
+  // After dark the head lamps come on with the light they throw on the road ahead and a red
+  // glow behind (flat on the road, so on the root rather than the rolling body).
+  {
+    auto* night = root->addComponent<NightLamps>();
+    night->nightOnly.push_back(headLights->handle());
+    night->nightOnly.push_back(lampGroup("TailLights", M.tailLamps, L.tail)->handle());
+    auto pool = [&](const char* name, std::shared_ptr<platform::Mesh> mesh, Vec4 colour) {
+      auto mat = platform::Material::makeUnlit(colour, name);
+      mat->mode = platform::RenderMode::Transparent;
+      GameObject* g = child(s, *root, name);
+      render(*g, std::move(mesh), std::move(mat));
+      g->setActive(false);
+      night->nightOnly.push_back(g->handle());
+    };
+    pool("HeadBeam", headBeamMesh(kHalfWidth * 0.75f, half, 16), {1, 0.94f, 0.76f, 1});
+    pool("TailGlow", tailGlowMesh(kHalfWidth * 0.8f, -half), {1, 0.1f, 0.06f, 1});
+  }
 
   GameObject* steering =
       child(s, *bodyCar, "Steering", {-0.72f, M.lines.belt + 0.55f, half - 0.75f});
@@ -667,6 +689,7 @@ platform::Template makeBusTemplate(const BusLook& look, const BusCatalogue& cata
   shared->sign = lamp({1.0f, 0.62f, 0.1f, 1}, "BusSign");
   shared->head = lamp({1.0f, 0.97f, 0.85f, 1}, "HeadLamp");
   shared->brake = lamp({1.0f, 0.08f, 0.05f, 1}, "BrakeLamp");
+  shared->tail = lamp({0.72f, 0.04f, 0.03f, 1}, "TailLamp");
   shared->reverse = lamp({0.95f, 0.97f, 1.0f, 1}, "ReverseLamp");
   shared->amber = lamp({1.0f, 0.6f, 0.05f, 1}, "IndicatorLamp");
   return platform::Template{look.name,

@@ -159,6 +159,21 @@ void buildLotMeshes(const std::vector<BuildingShape>& buildings, std::uint32_t s
   Dice dice(seed * 7919u + 17u);
   for (const BuildingShape& b : buildings) {
     const float top = b.height_m;
+    {
+      const Vec2 c = (b.min + b.max) * 0.5f, h = (b.max - b.min) * 0.5f;
+      float body = top;
+      if (b.pitchedRoof) {
+        const float span = std::min(b.max.x - b.min.x, b.max.y - b.min.y) + 0.6f;
+        body += std::min(span * 0.35f, 4.0f) * 0.5f - 0.3f;
+      }
+      out.far.orientedBox({c.x, body / 2, c.y}, {h.x, body / 2, h.y}, {1, 0, 0}, {0, 1, 0},
+                          {0, 0, 1}, b.wall, b.roof, false);
+      if (b.upperTier_m > 0) {
+        const Vec2 t = h * (1 - 0.44f);
+        out.far.orientedBox({c.x, top + b.upperTier_m / 2, c.y}, {t.x, b.upperTier_m / 2, t.y},
+                            {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, shade(b.wall, 0.96f), b.roof, false);
+      }
+    }
     walledBlock(b.min, b.max, 0, top, b.floors, b.wall, b.pitchedRoof ? b.wall : b.roof, dice, out,
                 true);
     // A plinth of darker tone at street level.

@@ -27,9 +27,11 @@ std::vector<BuildingShape> planLotBuildings(const ::world::Lot& lot, const Vec2&
                                             float cityRadius_m);
 
 // The meshes of one lot's buildings: bodies and roofs, and window bands split between the
-// ones lit at night and the ones that stay dark.
+// ones lit at night and the ones that stay dark; and the far look: each building a plain box
+// (a set-back top storey its own, a pitched roof a box to half its rise) in its wall and roof
+// colours, a fraction of the triangles for a block seen from afar.
 struct LotMeshes {
-  MeshAccumulator walls, windowsLit, windowsDark;
+  MeshAccumulator walls, windowsLit, windowsDark, far;
 };
 void buildLotMeshes(const std::vector<BuildingShape>& buildings, std::uint32_t seed,
                     LotMeshes& out);

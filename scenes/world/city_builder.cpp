@@ -55,6 +55,8 @@ MeshRenderer* batchObject(platform::Scene& scene, const char* name, Transform* p
   GameObject* o = scene.createObject(name, parent);
   auto* r = o->addComponent<MeshRenderer>(staticMesh(acc, name), mat);
   r->lightmapIndex = lightmapSlot;
+  // Ground batches lie flat: they take shadows, they cast none.
+  r->castShadows = false;
   if (collider) {
     auto* c = o->addComponent<platform::MeshCollider>();
     c->setMesh(acc.positions(), acc.indices());
@@ -66,7 +68,7 @@ MeshRenderer* batchObject(platform::Scene& scene, const char* name, Transform* p
 
 void buildingsOf(platform::Scene& scene, const ::world::RoadNetwork& net, Transform* parent,
                  const CityMaterials& mats, const CityBuildOptions& options, CityStats& stats,
-                 MeshAccumulator& snowRoofs) {
+                 MeshAccumulator& snowRoofs, CityLightInputs& light) {
   if (net.lots().empty()) return;
   Vec2 lo(1e9f), hi(-1e9f);
   for (const ::world::Lot& lot : net.lots()) {
@@ -89,11 +91,19 @@ void buildingsOf(platform::Scene& scene, const ::world::RoadNetwork& net, Transf
       return platform::Ref<MeshRenderer>(o->addComponent<MeshRenderer>(staticMesh(acc, name), mat));
     };
     auto walls = part("Walls", meshes.walls, mats.walls);
+    if (walls) light.walls.push_back(walls);
     auto lit = part("Windows Lit", meshes.windowsLit, mats.windowsLit);
     auto dark = part("Windows Dark", meshes.windowsDark, mats.windowsDark);
+    // Panes lie flat on their walls: the walls cast their shadow.
+    for (auto& pane : {lit, dark}) {
+      if (auto* r = pane.get()) r->castShadows = false;
+    }
+    auto far = part("Far", meshes.far, mats.walls);
+    if (far) light.walls.push_back(far);
     auto* lod = block->addComponent<platform::LodGroup>();
-    lod->setLevels(
-        {{options.windowsLodHeight, {walls, lit, dark}}, {options.cullLodHeight, {walls}}});
+    lod->setLevels({{options.windowsLodHeight, {walls, lit, dark}},
+                    {options.farLodHeight, {walls}},
+                    {options.cullLodHeight, {far}}});
     for (std::size_t i = 0; i < plan.size(); ++i) {
       const BuildingShape& b = plan[i];
       GameObject* o = scene.createObject("Building " + std::to_string(i), &block->transform());
@@ -102,6 +112,13 @@ void buildingsOf(platform::Scene& scene, const ::world::RoadNetwork& net, Transf
       o->setLayer(layers::kBuildings);
       o->addComponent<platform::BoxCollider>()->setSize(
           {b.max.x - b.min.x, top, b.max.y - b.min.y});
+      light.buildingBoxes.push_back({{b.min.x, 0, b.min.y}, {b.max.x, b.height_m, b.max.y}});
+      if (b.upperTier_m > 0) {
+        // The set-back storeys on top (see buildLotMeshes).
+        const Vec2 inset = (b.max - b.min) * 0.22f;
+        light.buildingBoxes.push_back({{b.min.x + inset.x, b.height_m, b.min.y + inset.y},
+                                       {b.max.x - inset.x, top, b.max.y - inset.y}});
+      }
     }
     stats.buildings += static_cast<int>(plan.size());
     stats.buildingTriangles +=
@@ -159,8 +176,10 @@ CityObjects buildCity(platform::Scene& scene, const ::world::RoadNetwork& net,
     const Vec2 size = hi - lo + Vec2(2 * margin);
     GameObject* g = scene.createObject("Ground", &env->transform());
     g->transform().setPosition({(lo.x + hi.x) / 2, -0.03f, (lo.y + hi.y) / 2});
-    light.snowHidden.push_back(g->addComponent<MeshRenderer>(
-        platform::meshes::plane(size.x, size.y, 1, style.colors.farGrass), mats.ground));
+    auto* grassRenderer = g->addComponent<MeshRenderer>(
+        platform::meshes::plane(size.x, size.y, 1, style.colors.farGrass), mats.ground);
+    grassRenderer->castShadows = false;
+    light.snowHidden.push_back(grassRenderer);
     const float y = -0.03f;
     const Vec2 c = (lo + hi) * 0.5f, e = size * 0.5f;
     snow.quad({c.x - e.x, y, c.y - e.y}, {c.x + e.x, y, c.y - e.y}, {c.x + e.x, y, c.y + e.y},
@@ -211,7 +230,7 @@ CityObjects buildCity(platform::Scene& scene, const ::world::RoadNetwork& net,
   if (options.buildings) {
     GameObject* b = scene.createObject("Buildings", &env->transform());
     out.buildings = b->handle();
-    buildingsOf(scene, net, &b->transform(), mats, options, out.stats, snow);
+    buildingsOf(scene, net, &b->transform(), mats, options, out.stats, snow, light);
   }
   std::vector<LampSpot> lamps;
   if (options.furniture) {

@@ -10,7 +10,7 @@
 //       "Road Markings"        paint (render only)
 //       "Lot Floors"           (render only)
 //     "Buildings"
-//       "Block <lot id>"       LodGroup; children "Walls", "Windows Lit", "Windows Dark",
+//       "Block <lot id>"       LodGroup; children "Walls", "Windows Lit", "Windows Dark", "Far",
 //         "Building <n>"       BoxCollider, layer Buildings
 //     "Street Lamps", "Trees", "Benches", "Bus Stops", "Traffic Lights"  (furniture.h)
 //   "Highway"                  root of the highway
@@ -40,8 +40,10 @@ struct CityBuildOptions {
   bool furniture = true;
   bool lighting = true;  // sun, moon, sky, fog and light-map sets
   // Screen-height fractions of a block's level-of-detail group: windows are dropped below the
-  // first, the whole block below the second.
+  // first, the detailed walls give way to plain boxes below the second, and the whole block
+  // goes below the third.
   float windowsLodHeight = 0.10f;
+  float farLodHeight = 0.035f;
   float cullLodHeight = 0.012f;
 };
 

@@ -9,6 +9,7 @@
 #include "game/environment/update_lightmaps.h"
 #include "platform/core/random.h"
 #include "platform/render/directional_light.h"
+#include "scenes/world/baked_light.h"
 
 namespace scenes::world {
 
@@ -46,13 +47,13 @@ std::shared_ptr<Texture> nightLightmap(const GroundFrame& frame, const std::vect
       }
     }
   }
-  // Texture rows run from the top; uv2's v = 0 is the frame's south edge, row size-1.
+  // The renderer uploads row 0 as v = 0, the frame's south edge.
   auto t = std::make_shared<Texture>(size, size, Vec4(0.5f, 0.5f, 0.5f, 1));
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
       const float g = std::min(glow[std::size_t(y) * size + x], 1.0f);
       const Vec3 c = Vec3(0.5f) + g * Vec3(0.5f, 0.42f, 0.25f);
-      t->setPixel(x, size - 1 - y, Vec4(c, 1));
+      t->setPixel(x, y, Vec4(c, 1));
     }
   }
   t->name = "City Lightmap Night";
@@ -146,6 +147,60 @@ std::shared_ptr<platform::Mesh> snowFlakes(int count, float cell_m, float height
   return acc.finish("Snow Flakes");
 }
 
+namespace {
+
+float brightness(const Vec3& c) {
+  return (c.r + c.g + c.b) / 3;
+}
+
+// Bakes the three sets' light maps (or takes them from the cache) and puts them in the
+// switcher's slots; the walls take the atlas.
+void bakeInto(LightMapSwitcher& switcher, const CityLightInputs& in, CityLightRig& rig) {
+  CityBakeInputs bake;
+  bake.cityFrame = in.cityFrame;
+  bake.highwayFrame = in.highwayFrame;
+  bake.buildings = in.buildingBoxes;
+  for (const auto& w : in.walls) {
+    if (w && w->mesh) bake.walls.push_back(w->mesh);
+  }
+  for (const LampSpot& l : in.lamps) {
+    (l.highway ? bake.highwayLamps : bake.cityLamps).push_back(l.position);
+  }
+  auto light = [](const platform::ObjectHandle& sun, const Vec3& sky, const Vec3& ground) {
+    CityBakeInputs::SetLight s;
+    if (auto* o = sun.get()) {
+      if (auto* l = o->getComponent<platform::DirectionalLight>()) {
+        s.sunTravel = l->direction();
+        s.sun = brightness(l->radiance());
+      }
+    }
+    s.ambientSky = brightness(sky);
+    s.ambientGround = brightness(ground);
+    return s;
+  };
+  // The ground halves are the rigs' LightRigLook values (setupCityLighting).
+  bake.day = light(rig.sun, switcher.skyboxLightColor01, {0.44f, 0.42f, 0.38f});
+  bake.night = light(rig.moon, switcher.skyboxLightColor02, {0.05f, 0.05f, 0.09f});
+  bake.night.lamps = true;
+  bake.snow = light(rig.snowSun, switcher.skyboxLightColor03, {0.62f, 0.64f, 0.68f});
+  // Light thrown back off the snow fills the shade, with a cold cast.
+  bake.snow.tint = {1.10f, 1.13f, 1.20f};
+  CityBake baked = bakeCityLight(bake, lightBake());
+  rig.bake = {true, baked.fromCache, baked.milliseconds};
+  switcher.lightmap01Color = baked.day;
+  switcher.lightmap02Color = baked.night;
+  switcher.lightmap03Color = baked.snow;
+  for (const auto& w : in.walls) {
+    if (!w) continue;
+    w->lightmapIndex = kBuildingLightmapSlot;
+    w->lightmapScaleOffset = baked.atlasScaleOffset;
+    // The buildings' shadows on the ground and on each other are in the bake now.
+    w->shadowBaked = true;
+  }
+}
+
+}  // namespace
+
 CityLightRig setupCityLighting(platform::Scene& scene, const CityLightInputs& in,
                                CityMaterials& materials, platform::ObjectHandle nightPools) {
   CityLightRig rig;
@@ -176,12 +231,6 @@ CityLightRig setupCityLighting(platform::Scene& scene, const CityLightInputs& in
     set.ambientSky = ambient;
     return set;
   };
-  rs.addLightmapSet(kDaySet,
-                    named(switcher->lightmap01Color, daySky(), switcher->skyboxLightColor01));
-  rs.addLightmapSet(kNightSet,
-                    named(switcher->lightmap02Color, nightSky(), switcher->skyboxLightColor02));
-  rs.addLightmapSet(kSnowSet,
-                    named(switcher->lightmap03Color, snowSky(), switcher->skyboxLightColor03));
 
   MaterialLooks day;
   day.windowsLit = lookOf(materials.windowsLit);
@@ -229,7 +278,8 @@ CityLightRig setupCityLighting(platform::Scene& scene, const CityLightInputs& in
           ->handle();
   if (in.snowCover) {
     GameObject* cover = scene.createObject("Snow Cover", &snowRig->transform());
-    cover->addComponent<platform::MeshRenderer>(in.snowCover, materials.ground);
+    cover->addComponent<platform::MeshRenderer>(in.snowCover, materials.ground)->castShadows =
+        false;
     // Shown long after the bake: it takes its slot each time the snow rig comes on.
     cover->addComponent<UpdateLightmaps>()->index = kCityLightmapSlot;
     rig.snowCover = cover->handle();
@@ -258,6 +308,14 @@ CityLightRig setupCityLighting(platform::Scene& scene, const CityLightInputs& in
   snowLook->surfaces = in.surfaces;
   snowLook->surfaceGrip = in.snowGrip;
   snowLook->hidden = in.snowHidden;
+
+  if (lightBake().enabled) bakeInto(*switcher, in, rig);
+  rs.addLightmapSet(kDaySet,
+                    named(switcher->lightmap01Color, daySky(), switcher->skyboxLightColor01));
+  rs.addLightmapSet(kNightSet,
+                    named(switcher->lightmap02Color, nightSky(), switcher->skyboxLightColor02));
+  rs.addLightmapSet(kSnowSet,
+                    named(switcher->lightmap03Color, snowSky(), switcher->skyboxLightColor03));
 
   switcher->dayLight = dayRig->handle();
   switcher->nightLight = nightRig->handle();

@@ -10,7 +10,9 @@
 //   "Snow Light"   "Snow Sun", "Snow Cover" (white roofs, pavements, verges and fields),
 //                  "Snow Fall" (flakes around the camera)
 //
-// Light-map slots: 0 is the grid city's ground, 1 the highway's (see roads.h for the frames).
+// Light-map slots: 0 is the grid city's ground, 1 the highway's (see roads.h for the frames), 2
+// the building walls' atlas. With the bake on (baked_light.h) every set's maps are baked;
+// without it (headless runs) they are flat, and the walls use none.
 
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "platform/core/handle.h"
 #include "platform/core/scene.h"
 #include "platform/physics/collider.h"
+#include "platform/render/light_bake.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
 #include "scenes/world/city_style.h"
@@ -30,6 +33,7 @@ enum class TimeOfDay { Day, Night, Snow };
 
 inline constexpr int kCityLightmapSlot = 0;
 inline constexpr int kHighwayLightmapSlot = 1;
+inline constexpr int kBuildingLightmapSlot = 2;
 inline constexpr const char* kDaySet = "day";
 inline constexpr const char* kNightSet = "night";
 inline constexpr const char* kSnowSet = "snow";
@@ -42,6 +46,11 @@ struct CityLightRig {
   platform::ObjectHandle nightLight;  // the lamps' light pools, in the night rig
   platform::ObjectHandle snowCover, snowFall;
   platform::Ref<LightMapSwitcher> switcher;
+  // How the light maps were made this time (baked_light.h).
+  struct BakeRecord {
+    bool baked = false, fromCache = false;
+    double milliseconds = 0;
+  } bake;
 };
 
 // What the rigs need of the city that buildCity made.
@@ -55,6 +64,10 @@ struct CityLightInputs {
   // The snow cover: white copies of pavements, verges and lots, caps on the roofs, a field.
   std::shared_ptr<platform::Mesh> snowCover;
   float snowGrip = 0.7f;
+  // For the baked light (baked_light.h): the buildings as boxes, and the wall renderers that
+  // take the atlas slot once their meshes are charted.
+  std::vector<platform::BakeBox> buildingBoxes;
+  std::vector<platform::Ref<platform::MeshRenderer>> walls;
 };
 
 // Light-map textures for one ground frame: neutral by day, lamp pools by night, cool in snow.

@@ -2,6 +2,7 @@
 // collected, culled, batched and in which order the backend is told to draw it.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
+#include "platform/render/shaders.h"
+#include "platform/render/shadow_map.h"
 
 using namespace platform;
 
@@ -42,6 +45,8 @@ class DrawListTest : public ::testing::Test {
     v.eye = camera_->transform().position();
     v.frameId = frame_;
     v.vertexLit = true;
+    v.drawDistance = drawDistance_;
+    v.shadowed = shadowed_;
     return v;
   }
   // Runs the phases as the renderer does, after a frame made everything live.
@@ -68,6 +73,8 @@ class DrawListTest : public ::testing::Test {
   Collected collected_;
   FrameStats stats_;
   std::int64_t frame_ = 0;
+  float drawDistance_ = std::numeric_limits<float>::infinity();
+  bool shadowed_ = false;
 };
 
 std::shared_ptr<Material> transparentMaterial(const Vec4& color) {
@@ -216,4 +223,69 @@ TEST_F(DrawListTest, TheBrightestLiveLightLightsTheFrame) {
   list = build();
   EXPECT_EQ(collected_.sun, nullptr);
   EXPECT_EQ(list.lighting.lightColor, Vec3(0));
+}
+
+TEST_F(DrawListTest, NothingWhollyBeyondTheDrawDistanceIsDrawn) {
+  camera_->farClip = 5000;
+  auto box = meshes::box(Vec3(2));
+  auto mat = Material::make(Vec4(1));
+  ahead(100, box, mat, "near");
+  ahead(899, box, mat, "straddling");  // its near face at 898 m
+  ahead(1200, box, mat, "far");
+  drawDistance_ = 900;
+  DrawList list = build();
+  EXPECT_EQ(stats_.renderersVisible, 2);
+  EXPECT_EQ(stats_.distanceCulled, 1);
+  drawDistance_ = std::numeric_limits<float>::infinity();
+  list = build();
+  EXPECT_EQ(stats_.renderersVisible, 3);
+  EXPECT_EQ(stats_.distanceCulled, 0);
+}
+
+TEST_F(DrawListTest, ShadowedFramesShadeLitBatchesOnlyAndListTheCasters) {
+  auto box = meshes::box(Vec3(2));
+  ahead(10, box, Material::make(Vec4(1)), "lit");
+  ahead(12, box, Material::makeUnlit(Vec4(1)), "lamp");
+  MeshRenderer* ground = ahead(14, box, Material::make(Vec4(0.5f)), "ground");
+  ground->castShadows = false;
+  ahead(16, box, transparentMaterial(Vec4(1)), "glass");
+  // Behind the camera, out of its view but in the sun's: it still casts into the view.
+  GameObject* behind = scene().createObject("behind");
+  behind->transform().setPosition(camera_->transform().forward() * -20.0f);
+  behind->addComponent<MeshRenderer>(box, Material::make(Vec4(1)));
+  shadowed_ = true;
+  DrawList list = build();
+  for (const DrawBatch& b : list.batches) {
+    const bool unlit = b.material->unlit;
+    EXPECT_EQ((b.variant & shaders::kShadowed) != 0, !unlit) << b.material->name;
+  }
+  const Vec3 centre = camera_->transform().forward() * 10.0f;
+  const Mat4 sun = shadowViewProjection({0.3f, -1, 0.2f}, centre, 60, 400, 1024);
+  std::vector<ShadowCaster> casters;
+  collectShadowCasters(collected_, view(), sun, casters);
+  // lit, lamp and the one behind; not the ground (left not casting) nor the glass.
+  EXPECT_EQ(casters.size(), 3u);
+  // A sun's square elsewhere holds none.
+  casters.clear();
+  collectShadowCasters(
+      collected_, view(),
+      shadowViewProjection({0.3f, -1, 0.2f}, centre + Vec3(500, 0, 0), 60, 400, 1024), casters);
+  EXPECT_TRUE(casters.empty());
+}
+
+TEST_F(DrawListTest, BakedShadowsStayOutOfTheMapWhenTheViewSavesItsCost) {
+  auto box = meshes::box(Vec3(2));
+  ahead(10, box, Material::make(Vec4(1)), "bus");
+  ahead(14, box, Material::make(Vec4(1)), "building")->shadowBaked = true;
+  shadowed_ = true;
+  build();
+  const Mat4 sun =
+      shadowViewProjection({0.3f, -1, 0.2f}, camera_->transform().forward() * 10.0f, 60, 400, 512);
+  for (bool baked : {true, false}) {
+    DrawView v = view();
+    v.shadowBakedCasters = baked;
+    std::vector<ShadowCaster> casters;
+    collectShadowCasters(collected_, v, sun, casters);
+    EXPECT_EQ(casters.size(), baked ? 2u : 1u) << baked;
+  }
 }

@@ -8,6 +8,7 @@
 #include "game/environment/light_map_switcher.h"
 #include "game/environment/light_rig_look.h"
 #include "game/environment/lod_initializer.h"
+#include "game/environment/night_lamps.h"
 #include "game/environment/snow_fall.h"
 #include "game/environment/update_lightmaps.h"
 #include "platform/core/engine.h"
@@ -224,3 +225,66 @@ TEST(SnowFall, TheBoxFollowsTheCameraInCellsAndFallsWrapping) {
 }
 
 }  // namespace
+
+// --- Vehicle lamps after dark ------------------------------------------------------------------
+
+TEST_F(LightingScene, VehicleLampsComeOnAtNightOnlyAndFollowTheSetWhenReenabled) {
+  auto* s = makeSwitcher();
+  s->startSet = LightingSet::Night;
+  auto makeCar = [&](const char* name) {
+    GameObject* car = scene().createObject(name);
+    GameObject* beam = scene().createObject(std::string(name) + " beam", &car->transform());
+    beam->setActive(false);
+    auto* lamps = car->addComponent<NightLamps>();
+    lamps->nightOnly.push_back(beam->handle());
+    return std::pair{car, beam};
+  };
+  // Made before the switcher's first frame: it reads the set about to be installed.
+  auto [early, earlyBeam] = makeCar("early");
+  engine.frame(1.0 / 60);
+  EXPECT_TRUE(earlyBeam->activeSelf());
+  EXPECT_TRUE(early->getComponent<NightLamps>()->lit());
+
+  // A pooled car put away by night and brought back by day turns its lamps off.
+  early->setActive(false);
+  s->install(LightingSet::Day);
+  early->setActive(true);
+  engine.frame(1.0 / 60);
+  EXPECT_FALSE(earlyBeam->activeSelf());
+  auto [late, lateBeam] = makeCar("late");
+  engine.frame(1.0 / 60);
+  EXPECT_FALSE(lateBeam->activeSelf());
+  s->install(LightingSet::Snow);
+  late->setActive(false);
+  late->setActive(true);
+  EXPECT_FALSE(lateBeam->activeSelf());
+  s->install(LightingSet::Night);
+  late->setActive(false);
+  late->setActive(true);
+  EXPECT_TRUE(lateBeam->activeSelf());
+}
+
+TEST(NightLampMeshes, PoolsLieFlatFaceUpAndFadeAwayFromTheCar) {
+  const auto beam = headBeamMesh(1, 5, 10);
+  const auto glow = tailGlowMesh(1, -5);
+  for (const auto& m : {beam, glow}) {
+    const auto& v = m->vertices();
+    const auto& idx = m->indices();
+    ASSERT_FALSE(idx.empty());
+    for (std::size_t i = 0; i < idx.size(); i += 3) {
+      const Vec3 a = v[idx[i]].position, b = v[idx[i + 1]].position, c = v[idx[i + 2]].position;
+      // Front faces: cross(b - a, c - a) along the normal (up), or the renderer culls them.
+      EXPECT_GT(glm::cross(b - a, c - a).y, 0) << m->name();
+    }
+    for (const auto& p : v) EXPECT_NEAR(p.position.y, 0.02f, 1e-5f);
+  }
+  // Brightest at the lamps, nothing at the far end.
+  float nearA = 0, farA = 1;
+  for (const auto& p : beam->vertices()) {
+    if (p.position.z < 5.01f) nearA = std::max(nearA, p.color.a);
+    if (p.position.z > 14.99f) farA = std::min(farA, p.color.a);
+  }
+  EXPECT_GT(nearA, 0.3f);
+  EXPECT_EQ(farA, 0);
+  EXPECT_LT(glow->bounds().max().z, -5 + 1e-4f) << "behind the back";
+}

@@ -248,10 +248,23 @@ TEST_F(BuiltCity, BlocksHaveLevelsOfDetailThatDropWindowsFirst) {
   }
   ASSERT_EQ(groups.size(), cityNetwork().lots().size());
   for (auto* g : groups) {
-    ASSERT_EQ(g->levelCount(), 2);
+    ASSERT_EQ(g->levelCount(), 3);
     EXPECT_GT(g->levels()[0].screenRelativeHeight, g->levels()[1].screenRelativeHeight);
+    EXPECT_GT(g->levels()[1].screenRelativeHeight, g->levels()[2].screenRelativeHeight);
     EXPECT_GT(g->levels()[0].renderers.size(), g->levels()[1].renderers.size());
     EXPECT_GT(g->size, 10.0f);
+    // From afar the block is drawn with a far simpler mesh than its walls.
+    ASSERT_EQ(g->levels()[2].renderers.size(), 1u);
+    const auto* far = g->levels()[2].renderers[0].get();
+    const auto* walls = g->levels()[1].renderers[0].get();
+    ASSERT_TRUE(far && walls);
+    EXPECT_EQ(far->gameObject().name(), "Far");
+    EXPECT_LT(far->mesh->triangleCount() * 3, walls->mesh->triangleCount());
+    // It stands where the walls stand: its box holds the walls' footprint and height.
+    const platform::Bounds fb = far->mesh->bounds(), wb = walls->mesh->bounds();
+    EXPECT_NEAR(fb.min().x, wb.min().x, 0.4f);
+    EXPECT_NEAR(fb.max().z, wb.max().z, 0.4f);
+    EXPECT_GT(fb.max().y, wb.max().y * 0.85f);
   }
 }
 
