@@ -5,11 +5,11 @@
 
 #include "app/report.h"
 #include "game/guidance/route_guide.h"
-#include "game/modes/levels_parking.h"
-#include "game/modes/triggering.h"
+#include "game/modes/challenge_mode_controller.h"
 #include "game/modes/endless_distance.h"
 #include "game/modes/highway_sections.h"
-#include "game/modes/challenge_mode_controller.h"
+#include "game/modes/levels_parking.h"
+#include "game/modes/triggering.h"
 #include "game/passengers/my_passenger_system.h"
 #include "game/passengers/passenger_ticket_system.h"
 #include "game/play/game_play.h"
@@ -18,6 +18,7 @@
 #include "game/state/global_values.h"
 #include "game/state/shared_assets.h"
 #include "game/traffic/traffic_pool.h"
+#include "game/traffic/traffic_survey.h"
 #include "game/vehicle/simple_car_controller.h"
 #include "game/vehicle/vehicle_controller.h"
 #include "platform/core/engine.h"
@@ -113,6 +114,16 @@ void addLevelReport(Report& report, platform::Engine& engine) {
       int cars = static_cast<int>(pool->CarsInPool.size());
       j["traffic_pool"] = cars;
       j["traffic_active"] = cars - static_cast<int>(pool->AvailableCars.size());
+    }
+    // The traffic's pace on the city's straight streets: cars with the road open ahead, and
+    // every car on those lanes (queues and lines included). Null before the first sample.
+    if (TrafficSurvey* survey = TrafficSurvey::Instance) {
+      auto median = [](const TrafficSurvey::Tally& t) -> nlohmann::json {
+        if (t.count == 0) return nullptr;
+        return t.median();
+      };
+      j["traffic_median_kmh"] = median(survey->running());
+      j["traffic_median_all_kmh"] = median(survey->all());
     }
     if (VelstraPkg::MyGlobalValues::lvlmode == static_cast<int>(LevelMode::Career)) {
       j["route"] = platform::Preferences::instance().getInt("PD_CurrentLevel", 1);

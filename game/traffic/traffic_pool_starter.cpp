@@ -20,8 +20,8 @@ void TrafficPoolStarter::start() {
   // all) were sized on it, and light traffic leaves too few cars to pass.
   const bool challenge =
       VelstraPkg::MyGlobalValues::lvlmode == static_cast<int>(LevelMode::Challenge);
-  const int density = challenge ? traffic_density::kHeavy
-                                : prefs.getInt("Traffic", traffic_density::kWhenAbsent);
+  const int density =
+      challenge ? traffic_density::kHeavy : prefs.getInt("Traffic", traffic_density::kWhenAbsent);
   p->TrafficInPool = carsForDensity(density, p->TrafficInPool);
   p->LatStart(prefs.getInt("PD_CurrentLevel", 1));
   p->NoOfSpawnsOnTrigger = spawnBurstForDensity(density);

@@ -4,6 +4,7 @@
 #include "game/traffic/traffic_graph_builder.h"
 #include "game/traffic/traffic_pool.h"
 #include "game/traffic/traffic_pool_starter.h"
+#include "game/traffic/traffic_survey.h"
 #include "platform/core/scene.h"
 
 namespace scenes::gameplay {
@@ -21,6 +22,7 @@ void buildTraffic(platform::Scene& scene, const ::world::RoadNetwork& network,
   pool->TrafficInPool = tuning.carsInPool;
   pool->MaximumDistanceAtStart = tuning.maximumDistanceAtStart;
   poolObject->addComponent<TrafficPoolStarter>()->pool = pool;
+  poolObject->addComponent<TrafficSurvey>();
 }
 
 }  // namespace scenes::gameplay
