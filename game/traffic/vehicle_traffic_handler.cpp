@@ -55,6 +55,9 @@ constexpr float kBrakeAbove_kmh = 1;
 constexpr float kBrakeGain_per_s = 4;
 constexpr float kMaxGentleBrake_mps2 = 6.5f;
 constexpr float kHoldBelow_kmh = 1;
+// A car with its bumper this near its line, this slow, is waiting there.
+constexpr float kWaitingAtLine_m = 4;
+constexpr float kWaitingBelow_kmh = 5;
 // Share of a back tyre's sliding grip the motor may use, so a wheel that slips recovers.
 constexpr float kDriveGripShare = 0.7f;
 
@@ -115,7 +118,8 @@ void Vehicle_TrafficHandler::CheckRayCastForDetection() {
   hardBrake_ = false;
   platform::GameObject* other = hit ? Hit.gameObject() : nullptr;
   const bool vehicle =
-      other && (other->compareTag("TrafficVehicle") || other->compareTag("PlayerFollow"));
+      (other && (other->compareTag("TrafficVehicle") || other->compareTag("PlayerFollow"))) &&
+      !waitsAtLineOfMyJunction(*other);
   if (hit && Hit.distance > SensorLength) {
     // Seen early: no hard brake, only a plan to be a gap behind it at its pace by the time the
     // car gets there. Anything else this far off is no concern yet.
@@ -208,6 +212,16 @@ void Vehicle_TrafficHandler::Move() {
   }
 }
 
+// A car turning through a junction sweeps its rays over the cars waiting at the junction's other
+// lines, beside its curve rather than on it. Braking for one of them held both for good: the
+// waiting car, once its light turned green, gave way to the car standing in the junction.
+bool Vehicle_TrafficHandler::waitsAtLineOfMyJunction(const platform::GameObject& seen) const {
+  if (inJunction_ < 0) return false;
+  const auto* car = seen.getComponentInParent<Vehicle_TrafficHandler>();
+  return car && car != this && car->approachJunction_ == inJunction_ &&
+         car->lineDistance_m_ < kWaitingAtLine_m && car->CurrentSpeed < kWaitingBelow_kmh;
+}
+
 // The most drive torque a back wheel can put down while keeping most of its grip for turning.
 // The pull-away boost asks for far more (5 x 800 N m against about 1700 the tyre holds): the
 // wheels spun up to a reading of 90 km/h at a standstill, and a car pulling away into a junction
@@ -242,6 +256,7 @@ void Vehicle_TrafficHandler::CheckForWayPoints() {
     return;
   }
   lastNodeJunction_ = graphNode->junction;
+  lastNode_ = CurrentNode;
   // The successor was drawn when the plan reached past this node; a plan the lane graph no
   // longer agrees with (links changed under it) is drawn afresh.
   if (plan_.size() > 1 && std::find(graphNode->NextNodes.begin(), graphNode->NextNodes.end(),
@@ -298,7 +313,10 @@ bool Vehicle_TrafficHandler::rightInFrontOfPlayer() const {
 
 void Vehicle_TrafficHandler::GiveWayIfDeadlocked() {
   if (standingBraked_s_ < kGiveWayAfter_s || safetyPeriod_) return;
-  if (!inRingOfWaitingCars() || rightInFrontOfPlayer()) return;
+  if (!inRingOfWaitingCars()) return;
+  // The car in front of the bus stays while another car of the ring can go; a ring that lies
+  // wholly in front of the bus (a jam across the bus's own lane) would otherwise hold it for good.
+  if (rightInFrontOfPlayer() && standingBraked_s_ < kGiveWayInFrontOfBusAfter_s) return;
   standingBraked_s_ = 0;
   DisableThisCar();
 }
@@ -351,6 +369,7 @@ void Vehicle_TrafficHandler::onEnable() {
   busStandoff_s_ = 0;
   lineWait_s_ = 0;
   approachJunction_ = inJunction_ = lastNodeJunction_ = -1;
+  lastNode_ = {};
   waitingOn_ = {};
   waitingOnPlayer_ = false;
   standingBraked_s_ = 0;

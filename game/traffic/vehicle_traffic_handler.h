@@ -27,7 +27,8 @@
 // has stood braking for another traffic car for kGiveWayAfter_s, where the cars it waits on
 // wait on one another in a ring that every member stands in, gives way by going back to the
 // pool. Nothing waiting on the player's bus, however indirectly, ever gives way, and neither
-// does a car right in front of the bus (another car of the ring goes instead) -- with one
+// does a car right in front of the bus (another car of the ring goes instead; when every car of
+// the ring is in front of the bus, it goes after kGiveWayInFrontOfBusAfter_s) -- with one
 // exception: a car standing in front of the bus, braking for it, while the bus stands too (each
 // waiting on the other, nose to nose or across a junction) goes back to the pool after
 // kBusStandoff_s, so neither holds the other for more than 10 s.
@@ -105,6 +106,8 @@ class Vehicle_TrafficHandler : public platform::Component {
 
   // How long a car stands braked in a ring of waiting cars before it gives way.
   static constexpr float kGiveWayAfter_s = 10;
+  // ... and, when it is the car right in front of the bus, before it gives way all the same.
+  static constexpr float kGiveWayInFrontOfBusAfter_s = 15;
   // How long a car and the bus may stand waiting on each other before the car gives way.
   static constexpr float kBusStandoff_s = 6;
 
@@ -151,6 +154,7 @@ class Vehicle_TrafficHandler : public platform::Component {
   platform::Vec3 steeringAim() const;
   void trackBusStandoff();
   float tractionLimit(const platform::WheelCollider& wheel) const;
+  bool waitsAtLineOfMyJunction(const platform::GameObject& seen) const;
   static std::vector<Vehicle_TrafficHandler*>& shownList();
 
   int CurrentTorque = 0;
@@ -178,8 +182,9 @@ class Vehicle_TrafficHandler : public platform::Component {
   float approachHeading_deg_ = 0;
   float lineDistance_m_ = 0;
   int inJunction_ = -1;
-  int lastNodeJunction_ = -1;  // the junction of the node last reached
-  float lineWait_s_ = 0;       // seconds standing at the line of approachJunction_
+  int lastNodeJunction_ = -1;        // the junction of the node last reached
+  platform::ObjectHandle lastNode_;  // the node last reached; none since the car was placed
+  float lineWait_s_ = 0;             // seconds standing at the line of approachJunction_
   float busStandoff_s_ = 0;
   std::uint64_t serial_ = 0;  // order of first showing: breaks ties between equal waits
 };

@@ -39,6 +39,7 @@ constexpr float kFromRightLo_deg = 45, kFromRightHi_deg = 135;
 constexpr float kSameWay_deg = 35;
 constexpr float kStandingAtLine_mps = 1.0f;
 constexpr float kAtLine_m = 3.0f;  // bumper this near the line: standing at it
+constexpr float kStuckInJunction_s = 2.0f;
 // Steering: the aim runs this far ahead per m/s, never nearer than the next node.
 constexpr float kAimAhead_s = 0.3f;
 constexpr float kAimAtMost_m = 12;
@@ -129,7 +130,11 @@ float Vehicle_TrafficHandler::paceAt(const platform::GameObject& nodeObject) con
 
 void Vehicle_TrafficHandler::ReadTheRoad() {
   if (!CurrentNode) return;
-  if (plan_.empty() || plan_.front() != CurrentNode) resetPlan();
+  if (plan_.empty() || plan_.front() != CurrentNode) {
+    // Put on another node from outside (placed at a spawn point): the last node means nothing.
+    if (!plan_.empty()) lastNode_ = {};
+    resetPlan();
+  }
   const float speed = std::max(0.0f, CurrentSpeed) / 3.6f;
   extendPlan(std::max(kLeastPlan_m, speed * speed / (2 * PlannedBrake) + kPlanMargin_m));
 
@@ -156,6 +161,15 @@ void Vehicle_TrafficHandler::ReadTheRoad() {
   const float horizon = speed * speed / (2 * PlannedBrake) + kPlanMargin_m;
   float along = 0;  // from the car to node k
   Vec3 previous = here;
+  // The stretch the car is on now, from the node it last reached: a car pulling away from a
+  // line half way round a turn must not gather more pace than that turn allows.
+  if (platform::GameObject* last = lastNode_.get()) {
+    const Vec3 fa = last->transform().forward(), fb = current->transform().forward();
+    const float turn = std::acos(std::clamp(fa.x * fb.x + fa.z * fb.z, -1.0f, 1.0f));
+    const float chord = flatDistance(last->transform().position(), current->transform().position());
+    if (turn > kStraight_rad && chord > 0.2f)
+      take(std::sqrt(CornerAccel * chord / turn), SlowFor::Bend);
+  }
   for (std::size_t k = 0; k < plan_.size(); ++k) {
     platform::GameObject* nodeObject = plan_[k].get();
     if (!nodeObject) break;
@@ -166,9 +180,9 @@ void Vehicle_TrafficHandler::ReadTheRoad() {
     take(reachable(paceAt(*nodeObject), room, PlannedBrake), SlowFor::Pace);
     // A bend at node k: the turn between the chords either side of it, over their mean length,
     // is the curve's radius for a lane sampled along an arc.
-    if (k >= 1 && k + 1 < plan_.size()) {
+    if (k + 1 < plan_.size() && (k >= 1 || lastNode_)) {
       platform::GameObject* nextObject = plan_[k + 1].get();
-      platform::GameObject* prevObject = plan_[k - 1].get();
+      platform::GameObject* prevObject = k >= 1 ? plan_[k - 1].get() : lastNode_.get();
       if (nextObject && prevObject) {
         Vec3 a = p - prevObject->transform().position();
         Vec3 b = nextObject->transform().position() - p;
@@ -253,6 +267,10 @@ bool Vehicle_TrafficHandler::mustGiveWayAt(const Traffic_Node& line, float headi
   const int j = line.junction;
   for (Vehicle_TrafficHandler* other : shownList()) {
     if (other == this || !other->gameObject().activeInHierarchy()) continue;
+    // A car standing braked in the junction waits on someone, maybe (through others) on this
+    // car: waiting on it in turn is a jam. Going on is safe, the rays still see it.
+    if (other->inJunction_ == j && other->standingBraked_s_ > kStuckInJunction_s) continue;
+    if (other->waitingOn() == this) continue;
     const float theirHeading = other->transform().eulerAngles().y;
     const float across = std::abs(wrapDeg(theirHeading - headingDeg));
     if (other->inJunction_ == j) {
