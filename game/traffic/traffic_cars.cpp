@@ -232,6 +232,7 @@ platform::GameObject* buildCar(platform::Scene& scene, const TrafficCarModel& m)
     wheel->forceAppPointDistance = 0.25f;
     wheel->suspensionSpring = {m.springStiffness_Npm, m.springDamper_Nspm, m.springTarget};
     wheel->forwardFriction.stiffness = m.tyreGrip;
+    wheel->forwardFriction.asymptoteValue = m.tyreSlideGrip;
     wheel->sidewaysFriction.stiffness = m.tyreGrip;
     driver->*(place.slot) = wheel;
 

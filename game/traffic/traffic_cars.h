@@ -46,6 +46,9 @@ struct TrafficCarModel {
   float springStiffness_Npm = 75000;
   float springDamper_Nspm = 7000;
   float tyreGrip = 2.2f;  // friction curve stiffness, both directions
+  // What a tyre spinning or locked still pulls, as a share of its peak: the driver keeps its
+  // drive torque under this, so it also sets how briskly a car pulls away.
+  float tyreSlideGrip = 0.8f;
   float springTarget = 0.5f;
   float shellClearance_m = 0.3f;  // ground to the bottom of the shell box
   // The shell boxes reach this far above the roof, unseen. Two cars put inside each other (a

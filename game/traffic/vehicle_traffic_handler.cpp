@@ -78,6 +78,10 @@ void Vehicle_TrafficHandler::start() {
   TorqueBySpeed_val = 1;
   CurrentBrakeTorque = 0;
   CurrentTorque = MaxTorque;
+  if (WC_FL && WC_BL) {
+    wheelbase_ =
+        std::abs(WC_FL->transform().localPosition().z - WC_BL->transform().localPosition().z);
+  }
 }
 
 void Vehicle_TrafficHandler::restartNodeFromSpawnPoint() {
@@ -207,6 +211,18 @@ void Vehicle_TrafficHandler::Move() {
   SteerInput = length > platform::math::kEpsilon
                    ? relativeVector.x / length * static_cast<float>(MaxSteerAngle)
                    : 0.0f;
+  // Towards a node a few metres round a tight turn that rule steers too little (a quarter of
+  // the way round a 8 m radius it asks for 17 degrees where the wheelbase needs 23), and the
+  // car ran wide over the kerb. The angle that puts the car's path through the aim point, for
+  // its wheelbase, is taken where it is the larger.
+  if (length > platform::math::kEpsilon && wheelbase_ > 0) {
+    const float sinAim = relativeVector.x / length;
+    const float arc = glm::degrees(std::atan(2 * wheelbase_ * sinAim / length));
+    if (std::abs(arc) > std::abs(SteerInput)) {
+      SteerInput =
+          std::clamp(arc, -static_cast<float>(MaxSteerAngle), static_cast<float>(MaxSteerAngle));
+    }
+  }
   for (platform::WheelCollider* wheel : {WC_FL.get(), WC_FR.get()}) {
     if (wheel) wheel->setSteerAngle(SteerInput);
   }

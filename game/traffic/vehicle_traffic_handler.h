@@ -14,7 +14,8 @@
 //   drive     back wheels get torque x speed factor (5 below 7 km/h, 1 up to the planned pace,
 //             0 at or above it), never more than the tyre puts down without spinning; above the
 //             pace by more than a little all four wheels brake gently; front wheels steer
-//             towards a point on the plan a little ahead;
+//             towards a point on the plan a little ahead (by the node rule, or by the angle
+//             whose arc meets that point where that is larger);
 //   node      closer than 1 m to CurrentNode: a random successor, or back to the pool at a dead
 //             end;
 //   flip      more than 3 s in all spent rolled between 60 and 300 degrees: stood upright;
@@ -186,7 +187,9 @@ class Vehicle_TrafficHandler : public platform::Component {
   platform::ObjectHandle lastNode_;  // the node last reached; none since the car was placed
   float lineWait_s_ = 0;             // seconds standing at the line of approachJunction_
   float busStandoff_s_ = 0;
-  std::uint64_t serial_ = 0;  // order of first showing: breaks ties between equal waits
+  std::uint64_t serial_ = 0;
+  float wheelbase_ = 0;  // m, front axle to back, read from the wheels on the first frame  // order
+                         // of first showing: breaks ties between equal waits
 };
 
 // The spawn safety zone: a trigger on a child of the car, shown only during the safety period.
