@@ -251,7 +251,9 @@ float Vehicle_TrafficHandler::tractionLimit(const platform::WheelCollider& wheel
   // the wheel up for good, so the cap is taken from the lower of the two.
   const platform::WheelFrictionCurve& grip = wheel.forwardFriction;
   const float pull = std::min(grip.extremumValue, grip.asymptoteValue) * grip.stiffness;
-  return kDriveGripShare * pull * hit.force * wheel.radius;
+  // The ground's own grip too: snow gives the tyres less.
+  const float ground = hit.collider ? std::clamp(hit.collider->surfaceGrip, 0.0f, 1.0f) : 1.0f;
+  return kDriveGripShare * pull * ground * hit.force * wheel.radius;
 }
 
 void Vehicle_TrafficHandler::CheckForWayPoints() {
