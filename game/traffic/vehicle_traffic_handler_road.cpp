@@ -46,7 +46,8 @@ constexpr float kAimAtMost_m = 12;
 // The bus stand-off: the car stands in front of the bus, within this box of the bus's frame.
 constexpr float kStandoffAhead_m = 25;
 constexpr float kStandoffAside_m = 9;
-constexpr float kStandingBus_mps = 0.5f;
+// The autopilot edges forward and back when it is held, so "standing" is a crawl at most.
+constexpr float kStandingBus_mps = 1.5f;
 constexpr float kStandingCar_mps = 0.5f;
 
 float flatDistance(const Vec3& a, const Vec3& b) {
@@ -298,7 +299,9 @@ bool Vehicle_TrafficHandler::mustGiveWayAt(const Traffic_Node& line, float headi
   if (platform::GameObject* bus = Player.get()) {
     const float fromCentre = flatDistance(bus->transform().position(), line.junctionCentre);
     const float busHeading = bus->transform().eulerAngles().y;
-    if (fromCentre < line.junctionRadius_m) {
+    // A bus standing in the junction is no one to give way to: the rays stop the car short of
+    // it, and waiting at the line for a bus that waits (or creeps) for this car held both.
+    if (fromCentre < line.junctionRadius_m && speedOf(*bus) > kMoving_mps) {
       const float across = std::abs(wrapDeg(busHeading - headingDeg));
       if (!line.signalled || (across > kFromRightLo_deg && across < kFromRightHi_deg)) return true;
     } else if (!line.signalled && fromCentre < line.junctionRadius_m + kApproachWithin_m &&
