@@ -267,6 +267,8 @@ bool Vehicle_TrafficHandler::comesFromRight(float myHeadingDeg, float theirHeadi
 bool Vehicle_TrafficHandler::mustGiveWayAt(const Traffic_Node& line, float headingDeg) const {
   const int j = line.junction;
   for (Vehicle_TrafficHandler* other : shownList()) {
+    // Only cars in this junction or heading for it matter; the rest cost two compares.
+    if (other->inJunction_ != j && (line.signalled || other->approachJunction_ != j)) continue;
     if (other == this || !other->gameObject().activeInHierarchy()) continue;
     // A car standing braked in the junction waits on someone, maybe (through others) on this
     // car: waiting on it in turn is a jam. Going on is safe, the rays still see it.
