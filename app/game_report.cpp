@@ -16,6 +16,7 @@
 #include "game/play/level_links.h"
 #include "game/rules/rule_breaks.h"
 #include "game/state/global_values.h"
+#include "game/state/pref_keys.h"
 #include "game/state/shared_assets.h"
 #include "game/traffic/traffic_pool.h"
 #include "game/traffic/traffic_survey.h"
@@ -78,7 +79,7 @@ void addLevelReport(Report& report, platform::Engine& engine) {
     if (GamePlay* gp = GamePlay::instance) {
       j["crashes"] = gp->CollisionAmountDone;
       j["result"] = gp->levelResult();
-      j["camera"] = gp->cameraView();
+      j["camera"] = gp->camera().cameraView();
       j["time_left"] = gp->time;
       // Only levels with a clock have a limit (career routes); free drive has none.
       if (gp->LevelTime > 0) j["time_limit"] = gp->LevelTime;
@@ -109,7 +110,7 @@ void addLevelReport(Report& report, platform::Engine& engine) {
       j["challenge_clock"] = c->timeCount;
       if (GamePlay* gp = GamePlay::instance) j["overtakes"] = gp->OverTakeAmountDone;
     }
-    j["complete_challenges"] = platform::Preferences::instance().getInt("CompleteChallenges", 1);
+    j["complete_challenges"] = getPref(pref::kCompleteChallenges);
     if (TrafficPool* pool = TrafficPool::Instance) {
       int cars = static_cast<int>(pool->CarsInPool.size());
       j["traffic_pool"] = cars;
@@ -126,7 +127,7 @@ void addLevelReport(Report& report, platform::Engine& engine) {
       j["traffic_median_all_kmh"] = median(survey->all());
     }
     if (VelstraPkg::MyGlobalValues::lvlmode == static_cast<int>(LevelMode::Career)) {
-      j["route"] = platform::Preferences::instance().getInt("PD_CurrentLevel", 1);
+      j["route"] = getPref(pref::kPdCurrentLevel);
       if (MyPassengerSystem* ps = MyPassengerSystem::Instance) {
         j["stops_served"] = ps->stopCompleted();
         j["stops_total"] = static_cast<int>(ps->currentStops().size());
