@@ -19,6 +19,7 @@
 #include "game/state/pref_keys.h"
 #include "game/state/shared_assets.h"
 #include "game/traffic/traffic_pool.h"
+#include "game/traffic/traffic_survey.h"
 #include "game/vehicle/simple_car_controller.h"
 #include "game/vehicle/vehicle_controller.h"
 #include "platform/core/engine.h"
@@ -114,6 +115,16 @@ void addLevelReport(Report& report, platform::Engine& engine) {
       int cars = static_cast<int>(pool->CarsInPool.size());
       j["traffic_pool"] = cars;
       j["traffic_active"] = cars - static_cast<int>(pool->AvailableCars.size());
+    }
+    // The traffic's pace on the city's straight streets: cars with the road open ahead, and
+    // every car on those lanes (queues and lines included). Null before the first sample.
+    if (TrafficSurvey* survey = TrafficSurvey::Instance) {
+      auto median = [](const TrafficSurvey::Tally& t) -> nlohmann::json {
+        if (t.count == 0) return nullptr;
+        return t.median();
+      };
+      j["traffic_median_kmh"] = median(survey->running());
+      j["traffic_median_all_kmh"] = median(survey->all());
     }
     if (VelstraPkg::MyGlobalValues::lvlmode == static_cast<int>(LevelMode::Career)) {
       j["route"] = getPref(pref::kPdCurrentLevel);

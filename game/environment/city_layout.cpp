@@ -1,5 +1,6 @@
 #include "game/environment/city_layout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <initializer_list>
@@ -123,7 +124,7 @@ std::string itemName(const std::string& list, size_t index, const json& item) {
 
 RoadStyle readStyle(const Entry& e) {
   e.allow({"lane_width_m", "kerb_width_m", "pavement_width_m", "junction_margin_m", "lot_setback_m",
-           "curve_step_m", "speed_kmh", "turn_speed_kmh", "snow_grip"});
+           "curve_step_m", "speed_kmh", "turn_speed_kmh", "traffic_kmh", "snow_grip"});
   RoadStyle s;
   s.laneWidth_m = e.positive("lane_width_m", s.laneWidth_m);
   s.kerbWidth_m = e.positive("kerb_width_m", s.kerbWidth_m, true);
@@ -133,6 +134,7 @@ RoadStyle readStyle(const Entry& e) {
   s.curveStep_m = e.positive("curve_step_m", s.curveStep_m);
   s.speed_kmh = e.positive("speed_kmh", s.speed_kmh);
   s.turnSpeed_kmh = e.positive("turn_speed_kmh", s.turnSpeed_kmh);
+  s.traffic_kmh = e.positive("traffic_kmh", s.traffic_kmh);
   s.snowGrip = e.positive("snow_grip", s.snowGrip);
   if (s.snowGrip > 1)
     e.fail("\"snow_grip\" must be at most 1, dry asphalt's grip (got " +
@@ -140,9 +142,23 @@ RoadStyle readStyle(const Entry& e) {
   return s;
 }
 
+// Traffic keeps to the limit: a pace written above it is a fault; a default above it (a slow
+// street under the city's usual pace) is the limit itself.
+float trafficPace(const Entry& e, float limit_kmh, float fallback_kmh) {
+  if (!e.has("traffic_kmh")) return std::min(fallback_kmh, limit_kmh);
+  const float pace = e.positive("traffic_kmh", fallback_kmh);
+  if (pace > limit_kmh) {
+    std::ostringstream s;
+    s << "\"traffic_kmh\" must be at most the street's limit \"speed_kmh\" " << limit_kmh
+      << " (got " << pace << ")";
+    e.fail(s.str());
+  }
+  return pace;
+}
+
 GridStreetSpec readStreet(const Entry& e, StreetAxis axis, const RoadStyle& style) {
-  e.allow({axis == StreetAxis::Column ? "x" : "z", "name", "lanes", "speed_kmh", "from", "to",
-           "extend_before_m", "extend_after_m"});
+  e.allow({axis == StreetAxis::Column ? "x" : "z", "name", "lanes", "speed_kmh", "traffic_kmh",
+           "from", "to", "extend_before_m", "extend_after_m"});
   GridStreetSpec s;
   s.entry = e.name();
   s.axis = axis;
@@ -150,6 +166,7 @@ GridStreetSpec readStreet(const Entry& e, StreetAxis axis, const RoadStyle& styl
   s.coord = e.number(axis == StreetAxis::Column ? "x" : "z");
   s.lanes = e.laneCount("lanes");
   s.speed_kmh = e.positive("speed_kmh", style.speed_kmh);
+  s.traffic_kmh = trafficPace(e, s.speed_kmh, style.traffic_kmh);
   s.from = e.text("from", "");
   s.to = e.text("to", "");
   s.extendBefore_m = e.positive("extend_before_m", 0, true);
@@ -184,13 +201,14 @@ PlaceSpec readPlace(const Entry& e) {
 }
 
 void readHighway(const Entry& e, CityLayout& out) {
-  e.allow({"name", "lanes", "speed_kmh", "heading_deg", "start", "path"});
+  e.allow({"name", "lanes", "speed_kmh", "traffic_kmh", "heading_deg", "start", "path"});
   HighwaySpec& h = out.highway;
   h.present = true;
   h.entry = e.name();
   h.name = e.text("name");
   h.lanes = e.laneCount("lanes");
   h.speed_kmh = e.positive("speed_kmh", 90);
+  h.traffic_kmh = trafficPace(e, h.speed_kmh, 90);
   h.headingDeg = e.number("heading_deg");
   if (!e.has("start")) e.fail("missing field \"start\"");
   const Entry start(out.file, e.name() + ".start", e.raw("start"));

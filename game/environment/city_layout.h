@@ -7,13 +7,15 @@
 //               stop short of a crossing street's asphalt, room for the turn curves),
 //               lot_setback_m (verge between pavement and building lot), curve_step_m
 //               (spacing of curve points), speed_kmh (default limit), turn_speed_kmh,
+//               traffic_kmh (the pace traffic cars keep on a city street, at most its limit),
 //               snow_grip (tyre grip in snow as a fraction of dry asphalt's, above 0 up to 1)
 //   grid        columns: streets running north (+Z) at a fixed "x"; rows: streets running
 //               east (+X) at a fixed "z". Each: name, x|z, lanes (1 or 2 each way),
-//               optional speed_kmh, from/to (the first and last crossing street it reaches;
-//               default: the whole grid), extend_before_m/extend_after_m (a stub running on
-//               past its first/last crossing to the map edge, where it may end)
-//   highway     name, lanes, speed_kmh, start {column, row} (a grid junction), heading_deg,
+//               optional speed_kmh and traffic_kmh, from/to (the first and last crossing street it
+//               reaches; default: the whole grid), extend_before_m/extend_after_m (a stub running
+//               on past its first/last crossing to the map edge, where it may end)
+//   highway     name, lanes, speed_kmh, traffic_kmh (default 90, at most the limit), start {column,
+//   row} (a grid junction), heading_deg,
 //               path: pieces [{straight_m} | {turn_deg, radius_m}] (positive turn_deg turns
 //               right); its far end is a map edge
 //   bay_defaults length_m, width_m, set_in ("pavement" or "kerb_lane")
@@ -42,6 +44,7 @@ struct RoadStyle {
   float curveStep_m = 1.0f;
   float speed_kmh = 50.0f;
   float turnSpeed_kmh = 25.0f;  // speed limit on turning curves through junctions
+  float traffic_kmh = 50.0f;    // traffic cars' pace on a city street (capped by its limit)
   float snowGrip = 0.7f;        // tyre grip on snowy streets, a fraction of dry asphalt's
 };
 
@@ -54,7 +57,8 @@ struct GridStreetSpec {
   float coord = 0;  // x for a column, z for a row
   int lanes = 1;
   float speed_kmh = 50;
-  std::string from, to;  // empty: the first / last crossing street
+  float traffic_kmh = 50;  // at most speed_kmh
+  std::string from, to;    // empty: the first / last crossing street
   float extendBefore_m = 0, extendAfter_m = 0;
 };
 
@@ -70,6 +74,7 @@ struct HighwaySpec {
   std::string name;
   int lanes = 2;
   float speed_kmh = 90;
+  float traffic_kmh = 90;  // at most speed_kmh
   std::string column, row;
   float headingDeg = 90;
   std::vector<HighwayPiece> path;

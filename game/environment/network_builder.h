@@ -43,7 +43,7 @@ class NetworkBuilder {
 
   int addJunction(const std::string& name, const glm::vec3& centre, bool mapEdge);
   int addStreet(const std::string& name, bool highway, Polyline centre, int lanes, float speed,
-                const std::string& entry);
+                float trafficSpeed, const std::string& entry);
   void addCut(int street, float along, int junction);
 
   void buildGridStreets();

@@ -51,8 +51,9 @@ struct Street {
   Polyline centre;  // from its start (south / west end, or the city end of the highway)
   int lanesEachWay = 1;
   float speed_kmh = 50;
-  float halfWidth_m = 0;      // centre line to kerb
-  std::vector<int> segments;  // in order along the street
+  float trafficSpeed_kmh = 50;  // the pace traffic cars keep on it, at most speed_kmh
+  float halfWidth_m = 0;        // centre line to kerb
+  std::vector<int> segments;    // in order along the street
 };
 
 // A street between two junctions (or a junction and a map edge).
@@ -76,6 +77,7 @@ struct Lane {
   Turn turn = Turn::None;         // connectors only
   Polyline path;
   float speed_kmh = 50;
+  float trafficSpeed_kmh = 50;  // traffic cars' pace; connectors: the slower of their two lanes
   int fromJunction = -1, toJunction = -1;  // street lanes: the junctions at either end
   std::vector<int> successors;             // lanes a vehicle may take at the end
   std::vector<int> predecessors;

@@ -85,7 +85,7 @@ int NetworkBuilder::addJunction(const std::string& name, const glm::vec3& centre
 }
 
 int NetworkBuilder::addStreet(const std::string& name, bool highway, Polyline centre, int lanes,
-                              float speed, const std::string& entry) {
+                              float speed, float trafficSpeed, const std::string& entry) {
   Street s;
   s.id = static_cast<int>(N.streets_.size());
   s.name = name;
@@ -93,6 +93,7 @@ int NetworkBuilder::addStreet(const std::string& name, bool highway, Polyline ce
   s.centre = std::move(centre);
   s.lanesEachWay = lanes;
   s.speed_kmh = speed;
+  s.trafficSpeed_kmh = trafficSpeed;
   s.halfWidth_m = lanes * L.style.laneWidth_m;
   N.streets_.push_back(std::move(s));
   entries_.push_back(entry);
@@ -147,14 +148,14 @@ void NetworkBuilder::buildGridStreets() {
     const Extent e = extentOf(c, L.rows, minZ, maxZ);
     columnStreets_.push_back(addStreet(c.name, false,
                                        Polyline({{c.coord, 0, e.start}, {c.coord, 0, e.end}}),
-                                       c.lanes, c.speed_kmh, c.entry));
+                                       c.lanes, c.speed_kmh, c.traffic_kmh, c.entry));
     columnExtent_.push_back(e);
   }
   for (const auto& r : L.rows) {
     const Extent e = extentOf(r, L.columns, minX, maxX);
     rowStreets_.push_back(addStreet(r.name, false,
                                     Polyline({{e.start, 0, r.coord}, {e.end, 0, r.coord}}), r.lanes,
-                                    r.speed_kmh, r.entry));
+                                    r.speed_kmh, r.traffic_kmh, r.entry));
     rowExtent_.push_back(e);
   }
 
@@ -247,7 +248,8 @@ void NetworkBuilder::buildHighway() {
   Polyline centre(std::move(pts));
   const float length = centre.length();
   const glm::vec3 end = centre.points().back();
-  const int street = addStreet(h.name, true, std::move(centre), h.lanes, h.speed_kmh, h.entry);
+  const int street =
+      addStreet(h.name, true, std::move(centre), h.lanes, h.speed_kmh, h.traffic_kmh, h.entry);
   highwayStreet_ = street;
   addCut(street, 0, start);
   addCut(street, length, addJunction("map edge, " + h.name + " far end", end, true));
@@ -338,6 +340,7 @@ void NetworkBuilder::buildLanes() {
         lane.index = i;
         lane.path = oriented.offset((i + 0.5f) * w);
         lane.speed_kmh = street.speed_kmh;
+        lane.trafficSpeed_kmh = street.trafficSpeed_kmh;
         lane.fromJunction = forward ? seg.fromJunction : seg.toJunction;
         lane.toJunction = forward ? seg.toJunction : seg.fromJunction;
         lane.mapEdgeEnd = N.junctions_[lane.toJunction].mapEdge;
@@ -438,6 +441,8 @@ void NetworkBuilder::connect(Junction& j, int fromLane, int toLane, Turn turn) {
   c.path = junctionCurve(from.path.points().back(), from.path.headingAt(from.length()),
                          to.path.points().front(), to.path.headingAt(0), L.style.curveStep_m);
   c.speed_kmh = std::min(from.speed_kmh, to.speed_kmh);
+  // Traffic slows for the curve by itself, from its shape and the tyres' grip.
+  c.trafficSpeed_kmh = std::min(from.trafficSpeed_kmh, to.trafficSpeed_kmh);
   if (turn != Turn::Straight) c.speed_kmh = std::min(c.speed_kmh, L.style.turnSpeed_kmh);
   c.fromJunction = c.toJunction = j.id;
   c.successors = {toLane};

@@ -21,12 +21,9 @@
 using platform::Vec3;
 using platform::Vec4;
 
-// The masses are kept light for the cars' size. A car that has braked for a vehicle drives on
-// with a drag of 0.5 per second until its rays next meet something else, which on an open street
-// can be a long way; under that drag a car's pace tops out where its motor's pull per kilogram
-// equals half its speed, 3200 / (wheel radius x mass) m/s with two back wheels at 800 N m. At
-// the weight of a real van that is 16 km/h, and the queue behind it, the bus included, crawls.
-// Each template's mass keeps that pace above its top speed.
+// The masses are kept light for the cars' size: a car braking for a vehicle drives under a drag
+// of 0.5 per second, and light cars pull away from it briskly. The top speeds are what the
+// models can do; the driver keeps to the lane's pace and slows for bends by itself.
 TrafficCarModel hatchbackModel() {
   TrafficCarModel m;
   m.name = "Hatchback";
@@ -34,7 +31,7 @@ TrafficCarModel hatchbackModel() {
   m.cabinLength = 0.62f;
   m.color = {0.85f, 0.15f, 0.12f, 1};
   m.mass_kg = 950;
-  m.maxSpeed_kmh = 28;
+  m.maxSpeed_kmh = 105;
   m.sensorLength_m = 9;
   m.wheelRadius_m = 0.3f;
   m.wheelInset_m = 0.6f;
@@ -50,7 +47,7 @@ TrafficCarModel sedanModel() {
   m.color = {0.15f, 0.3f, 0.75f, 1};
   m.mass_kg = 1000;
   m.sensorLength_m = 10;
-  m.maxSpeed_kmh = 32;
+  m.maxSpeed_kmh = 120;
   return m;
 }
 
@@ -59,7 +56,7 @@ TrafficCarModel taxiModel() {
   m.name = "Taxi";
   m.mass_kg = 1100;  // no lighter: faster off the mark, it runs wide in the tightest corners
   m.color = {0.95f, 0.78f, 0.1f, 1};
-  m.maxSpeed_kmh = 34;
+  m.maxSpeed_kmh = 125;
   m.sensorLength_m = 11;
   return m;
 }
@@ -72,7 +69,7 @@ TrafficCarModel vanModel() {
   m.cabinHeight = 0.55f;
   m.color = {0.92f, 0.92f, 0.9f, 1};
   m.mass_kg = 1100;
-  m.maxSpeed_kmh = 27;
+  m.maxSpeed_kmh = 100;
   m.sensorLength_m = 10;
   m.wheelRadius_m = 0.36f;
   m.wheelInset_m = 0.85f;
@@ -88,7 +85,7 @@ TrafficCarModel pickupModel() {
   m.cabinLength = 0.4f;
   m.color = {0.9f, 0.45f, 0.1f, 1};
   m.mass_kg = 1000;
-  m.maxSpeed_kmh = 30;
+  m.maxSpeed_kmh = 110;
   m.sensorLength_m = 10;
   m.wheelRadius_m = 0.38f;
   m.wheelInset_m = 0.9f;
@@ -105,7 +102,7 @@ TrafficCarModel estateModel() {
   m.color = {0.2f, 0.55f, 0.3f, 1};
   m.mass_kg = 1050;
   m.sensorLength_m = 10;
-  m.maxSpeed_kmh = 31;
+  m.maxSpeed_kmh = 115;
   return m;
 }
 
@@ -252,6 +249,7 @@ platform::GameObject* buildCar(platform::Scene& scene, const TrafficCarModel& m)
     wheel->forceAppPointDistance = 0.25f;
     wheel->suspensionSpring = {m.springStiffness_Npm, m.springDamper_Nspm, m.springTarget};
     wheel->forwardFriction.stiffness = m.tyreGrip;
+    wheel->forwardFriction.asymptoteValue = m.tyreSlideGrip;
     wheel->sidewaysFriction.stiffness = m.tyreGrip;
     driver->*(place.slot) = wheel;
 
@@ -278,6 +276,9 @@ platform::GameObject* buildCar(platform::Scene& scene, const TrafficCarModel& m)
   driver->F_LeftSensor = left->handle();
   driver->F_RightSensor = right->handle();
   driver->MaxSpeed = m.maxSpeed_kmh;
+  driver->HalfLength = length / 2;
+  driver->CornerAccel = m.cornerAccel_mps2;
+  driver->PlannedBrake = m.plannedBrake_mps2;
   driver->MaxSteerAngle = m.maxSteerAngle_deg;
   driver->SensorLength = m.sensorLength_m;
 

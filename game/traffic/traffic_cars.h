@@ -27,9 +27,12 @@ struct TrafficCarModel {
   float cabinHeight = 0.45f;                 // share of the height above the waist
   platform::Vec4 color{0.8f, 0.1f, 0.1f, 1};
   float mass_kg = 1200;
-  // The driver never slows for a bend, and a car that runs wide of a node by a metre circles it
-  // for good, so the top speed is what the tightest junction turn allows at this grip and lock.
-  int maxSpeed_kmh = 32;
+  // The model's top speed; the driver keeps to the lane's pace below it.
+  int maxSpeed_kmh = 120;
+  // What the driver allows itself: sideways pull in a bend, well inside what the tyres hold
+  // (about 2 g at tyreGrip 2.2), and the braking it plans with.
+  float cornerAccel_mps2 = 3.5f;
+  float plannedBrake_mps2 = 3.0f;
   int maxSteerAngle_deg = 45;
   float sensorLength_m = 10;     // a little over the stopping distance from top speed
   float sensorHeight_m = 0.85f;  // above the ground: below a bus's floor line is not enough
@@ -43,6 +46,9 @@ struct TrafficCarModel {
   float springStiffness_Npm = 75000;
   float springDamper_Nspm = 7000;
   float tyreGrip = 2.2f;  // friction curve stiffness, both directions
+  // What a tyre spinning or locked still pulls, as a share of its peak: the driver keeps its
+  // drive torque under this, so it also sets how briskly a car pulls away.
+  float tyreSlideGrip = 0.8f;
   float springTarget = 0.5f;
   float shellClearance_m = 0.3f;  // ground to the bottom of the shell box
   // The shell boxes reach this far above the roof, unseen. Two cars put inside each other (a

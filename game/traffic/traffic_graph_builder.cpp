@@ -8,6 +8,7 @@
 
 #include "game/environment/content_error.h"
 #include "game/environment/road_network.h"
+#include "game/rules/road_rules.h"
 #include "game/traffic/traffic_node.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
@@ -138,7 +139,7 @@ class GraphBuilder {
               std::to_string(static_cast<int>(i) - firstOf_[static_cast<std::size_t>(s.lane)]),
           &parent.transform());
       node->transform().setPositionAndRotation(s.position, headingRotation(s.headingDeg));
-      node->addComponent<Traffic_Node>();
+      describeRoad(*node->addComponent<Traffic_Node>(), s);
       graph_.nodes.push_back(node->handle());
     }
     for (std::size_t i = 0; i < samples_.size(); ++i) {
@@ -147,6 +148,21 @@ class GraphBuilder {
         node->NextNodes.push_back(graph_.nodes[static_cast<std::size_t>(next)]);
       }
     }
+  }
+
+  void describeRoad(Traffic_Node& node, const world::LaneSample& s) const {
+    const world::Lane& lane = network_.lanes()[static_cast<std::size_t>(s.lane)];
+    node.speed_kmh = lane.trafficSpeed_kmh;
+    node.cityStreet = lane.kind == world::LaneKind::Street;
+    if (lane.kind != world::LaneKind::Connector || lane.junction < 0) return;
+    const world::Junction& j = network_.junctions()[static_cast<std::size_t>(lane.junction)];
+    node.junction = j.id;
+    node.stopLine = s.along_m <= 0;
+    node.signalled = rules::signalled(j);
+    node.junctionCentre = j.centre;
+    float radius = 0;
+    for (const world::JunctionArm& arm : j.arms) radius = std::max(radius, arm.setback_m);
+    node.junctionRadius_m = radius;
   }
 
   bool intendedDeadEnd(std::size_t i) const {

@@ -14,11 +14,23 @@
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
+#include "platform/core/math.h"
 
 class Traffic_Node : public platform::Component {
  public:
   std::vector<platform::ObjectHandle> NextNodes;  // objects carrying a Traffic_Node
   bool Stop = false;                              // only motorbikes honour it
+
+  // What a driver reads of the road here (set by the lane-graph builder; a hand-laid node
+  // keeps the defaults: no pace of its own, no junction).
+  float speed_kmh = 0;      // the lane's traffic pace; 0: the car's own top speed
+  bool cityStreet = false;  // on a city street's lane (not a junction's curve, not the highway)
+  int junction = -1;        // the junction whose turning curve this node lies on
+  // The first node of a turning curve: the line a car waits at before entering `junction`.
+  bool stopLine = false;
+  bool signalled = false;  // that junction runs traffic signals (read through RoadRules)
+  platform::Vec3 junctionCentre{0};
+  float junctionRadius_m = 0;  // a vehicle nearer its centre than this is in the junction
 };
 
 class Traffic_SpawnPoint : public platform::Component {

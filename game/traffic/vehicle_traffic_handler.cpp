@@ -49,6 +49,17 @@ constexpr int kLongestRing = 64;
 constexpr float kInFrontOfPlayerFrom_m = 4;
 constexpr float kInFrontOfPlayer_m = 40;
 constexpr float kPlayerLaneHalfWidth_m = 2.5f;
+// Slowing to the planned pace: a little above it is let run down by itself; beyond that the
+// brakes take off the excess at kBrakeGain_per_s, no harder than kMaxGentleBrake_mps2.
+constexpr float kBrakeAbove_kmh = 1;
+constexpr float kBrakeGain_per_s = 4;
+constexpr float kMaxGentleBrake_mps2 = 6.5f;
+constexpr float kHoldBelow_kmh = 1;
+// A car with its bumper this near its line, this slow, is waiting there.
+constexpr float kWaitingAtLine_m = 4;
+constexpr float kWaitingBelow_kmh = 5;
+// Share of a back tyre's sliding grip the motor may use, so a wheel that slips recovers.
+constexpr float kDriveGripShare = 0.7f;
 
 }  // namespace
 
@@ -67,6 +78,10 @@ void Vehicle_TrafficHandler::start() {
   TorqueBySpeed_val = 1;
   CurrentBrakeTorque = 0;
   CurrentTorque = MaxTorque;
+  if (WC_FL && WC_BL) {
+    wheelbase_ =
+        std::abs(WC_FL->transform().localPosition().z - WC_BL->transform().localPosition().z);
+  }
 }
 
 void Vehicle_TrafficHandler::restartNodeFromSpawnPoint() {
@@ -77,6 +92,7 @@ void Vehicle_TrafficHandler::restartNodeFromSpawnPoint() {
 
 void Vehicle_TrafficHandler::update() {
   CheckRayCastForDetection();
+  ReadTheRoad();
   Move();
   if (!CurrentNode) return;  // handed back by Move
   trackStanding();
@@ -84,6 +100,7 @@ void Vehicle_TrafficHandler::update() {
   FlipRecovery();
   DistanceFromPlayer();
   if (gameObject().activeSelf()) GiveWayIfDeadlocked();
+  if (gameObject().activeSelf()) trackBusStandoff();
 }
 
 bool Vehicle_TrafficHandler::castSensor(const platform::ObjectHandle& sensor) {
@@ -91,23 +108,49 @@ bool Vehicle_TrafficHandler::castSensor(const platform::ObjectHandle& sensor) {
   auto* physics = engine().module<platform::PhysicsWorld>();
   if (!origin || !physics) return false;
   const platform::Transform& t = origin->transform();
-  return physics->raycast(t.position(), t.forward(), Hit, SensorLength);
+  // The rays reach further the faster the car goes, so a car ahead is seen while there is room
+  // to slow for it gently; within SensorLength it is braked for hard, as before.
+  const float reach = SensorLength + SenseAhead_s * std::max(0.0f, CurrentSpeed) / 3.6f;
+  return physics->raycast(t.position(), t.forward(), Hit, reach);
 }
 
 void Vehicle_TrafficHandler::CheckRayCastForDetection() {
   const bool hit = castSensor(F_MidSensor) || castSensor(F_LeftSensor) || castSensor(F_RightSensor);
   waitingOn_ = {};
   waitingOnPlayer_ = false;
-  if (!hit) {
-    // The drag is left as it was: a car that braked for a vehicle drives off still dragged.
+  followLimit_mps_ = -1;
+  hardBrake_ = false;
+  platform::GameObject* other = hit ? Hit.gameObject() : nullptr;
+  const bool vehicle =
+      (other && (other->compareTag("TrafficVehicle") || other->compareTag("PlayerFollow"))) &&
+      !waitsAtLineOfMyJunction(*other);
+  if (hit && Hit.distance > SensorLength) {
+    // Seen early: no hard brake, only a plan to be a gap behind it at its pace by the time the
+    // car gets there. Anything else this far off is no concern yet.
+    if (vehicle) {
+      waitingOn_ = other->handle();
+      waitingOnPlayer_ = other->compareTag("PlayerFollow");
+      Vec3 leadVelocity{0};
+      if (platform::RigidBody* lead = Hit.rigidbody) leadVelocity = lead->velocity();
+      const float leadSpeed = std::max(0.0f, glm::dot(leadVelocity, transform().forward()));
+      const float room = std::max(0.0f, Hit.distance - FollowGap);
+      followLimit_mps_ = std::sqrt(leadSpeed * leadSpeed + 2 * PlannedBrake * room);
+    }
+    AppliedDrag = 0;
     CurrentBrakeTorque = 0;
     CurrentTorque = MaxTorque;
     return;
   }
-  platform::GameObject* other = Hit.gameObject();
-  const bool vehicle =
-      other && (other->compareTag("TrafficVehicle") || other->compareTag("PlayerFollow"));
+  if (!hit) {
+    // The way is clear. The braking drag goes too: left on, a car that once braked for a
+    // vehicle crawled under it until its rays next met a wall or a kerb.
+    AppliedDrag = 0;
+    CurrentBrakeTorque = 0;
+    CurrentTorque = MaxTorque;
+    return;
+  }
   if (vehicle) {
+    hardBrake_ = true;
     waitingOn_ = other->handle();
     waitingOnPlayer_ = other->compareTag("PlayerFollow");
     AppliedDrag = kVehicleAheadDrag;
@@ -126,23 +169,41 @@ void Vehicle_TrafficHandler::Move() {
   if (platform::WheelCollider* wheel = WC_BL.get()) {
     CurrentSpeed = wheel->radius * 2 * platform::math::kPi * wheel->rpm() * 60 / 1000;
   }
-  if (CurrentSpeed >= static_cast<float>(MaxSpeed)) {
+  const float pace = std::min(static_cast<float>(MaxSpeed), plannedSpeed_kmh_);
+  if (CurrentSpeed >= pace) {
     TorqueBySpeed_val = 0;
   } else if (CurrentSpeed > kPullAwayBelow_kmh) {
     TorqueBySpeed_val = 1;
   } else {
     TorqueBySpeed_val = kPullAwayBoost;
   }
+  // A car well above its planned pace slows on all four wheels, never harder than the tyres
+  // can take turning: locking the back wheels alone in a bend swung the tail out.
+  // A car planning to stand (at a line) holds itself there.
+  float gentleBrake = 0;
+  const bool holding = pace < kHoldBelow_kmh;
+  if (CurrentBrakeTorque == 0 && (holding || CurrentSpeed > pace + kBrakeAbove_kmh)) {
+    const float decel =
+        holding ? kMaxGentleBrake_mps2
+                : std::min(kMaxGentleBrake_mps2, (CurrentSpeed - pace) / 3.6f * kBrakeGain_per_s);
+    platform::RigidBody* body = body_.get();
+    const float mass = body ? body->mass() : 1000.0f;
+    const float radius = WC_BL ? WC_BL->radius : 0.3f;
+    gentleBrake = mass * decel * radius / 4;
+  }
   const float motor = static_cast<float>(TorqueBySpeed_val * CurrentTorque);
   for (platform::WheelCollider* wheel : {WC_BL.get(), WC_BR.get()}) {
     if (!wheel) continue;
-    wheel->setMotorTorque(motor);
-    wheel->setBrakeTorque(static_cast<float>(CurrentBrakeTorque));
+    wheel->setMotorTorque(std::min(motor, tractionLimit(*wheel)));
+    wheel->setBrakeTorque(std::max(static_cast<float>(CurrentBrakeTorque), gentleBrake));
+  }
+  for (platform::WheelCollider* wheel : {WC_FL.get(), WC_FR.get()}) {
+    if (wheel) wheel->setBrakeTorque(gentleBrake);
   }
   if (platform::RigidBody* body = body_.get()) body->setDrag(AppliedDrag);
 
-  if (platform::GameObject* node = CurrentNode.get()) {
-    relativeVector = transform().inverseTransformPoint(node->transform().position());
+  if (CurrentNode) {
+    relativeVector = transform().inverseTransformPoint(steeringAim());
   } else {
     DisableThisCar();
   }
@@ -150,9 +211,49 @@ void Vehicle_TrafficHandler::Move() {
   SteerInput = length > platform::math::kEpsilon
                    ? relativeVector.x / length * static_cast<float>(MaxSteerAngle)
                    : 0.0f;
+  // Towards a node a few metres round a tight turn that rule steers too little (a quarter of
+  // the way round a 8 m radius it asks for 17 degrees where the wheelbase needs 23), and the
+  // car ran wide over the kerb. The angle that puts the car's path through the aim point, for
+  // its wheelbase, is taken where it is the larger.
+  if (length > platform::math::kEpsilon && wheelbase_ > 0) {
+    const float sinAim = relativeVector.x / length;
+    const float arc = glm::degrees(std::atan(2 * wheelbase_ * sinAim / length));
+    if (std::abs(arc) > std::abs(SteerInput)) {
+      SteerInput =
+          std::clamp(arc, -static_cast<float>(MaxSteerAngle), static_cast<float>(MaxSteerAngle));
+    }
+  }
   for (platform::WheelCollider* wheel : {WC_FL.get(), WC_FR.get()}) {
     if (wheel) wheel->setSteerAngle(SteerInput);
   }
+}
+
+// A car turning through a junction sweeps its rays over the cars waiting at the junction's other
+// lines, beside its curve rather than on it. Braking for one of them held both for good: the
+// waiting car, once its light turned green, gave way to the car standing in the junction.
+bool Vehicle_TrafficHandler::waitsAtLineOfMyJunction(const platform::GameObject& seen) const {
+  if (inJunction_ < 0) return false;
+  const auto* car = seen.getComponentInParent<Vehicle_TrafficHandler>();
+  return car && car != this && car->approachJunction_ == inJunction_ &&
+         car->lineDistance_m_ < kWaitingAtLine_m && car->CurrentSpeed < kWaitingBelow_kmh;
+}
+
+// The most drive torque a back wheel can put down while keeping most of its grip for turning.
+// The pull-away boost asks for far more (5 x 800 N m against about 1700 the tyre holds): the
+// wheels spun up to a reading of 90 km/h at a standstill, and a car pulling away into a junction
+// turn on spinning back wheels lost its tail and slid off the asphalt.
+float Vehicle_TrafficHandler::tractionLimit(const platform::WheelCollider& wheel) const {
+  platform::WheelHit hit;
+  // A wheel off the ground gets nothing: spun up in the air (a car put down a little above the
+  // road), it lands spinning and never catches up with the ground.
+  if (!wheel.getGroundHit(hit) || hit.force <= 0) return 0;
+  // Past the curve's peak the tyre's pull falls towards its asymptote; torque above that spins
+  // the wheel up for good, so the cap is taken from the lower of the two.
+  const platform::WheelFrictionCurve& grip = wheel.forwardFriction;
+  const float pull = std::min(grip.extremumValue, grip.asymptoteValue) * grip.stiffness;
+  // The ground's own grip too: snow gives the tyres less.
+  const float ground = hit.collider ? std::clamp(hit.collider->surfaceGrip, 0.0f, 1.0f) : 1.0f;
+  return kDriveGripShare * pull * ground * hit.force * wheel.radius;
 }
 
 void Vehicle_TrafficHandler::CheckForWayPoints() {
@@ -172,8 +273,19 @@ void Vehicle_TrafficHandler::CheckForWayPoints() {
     DisableThisCar();
     return;
   }
+  lastNodeJunction_ = graphNode->junction;
+  lastNode_ = CurrentNode;
+  // The successor was drawn when the plan reached past this node; a plan the lane graph no
+  // longer agrees with (links changed under it) is drawn afresh.
+  if (plan_.size() > 1 && std::find(graphNode->NextNodes.begin(), graphNode->NextNodes.end(),
+                                    plan_[1]) != graphNode->NextNodes.end()) {
+    plan_.erase(plan_.begin());
+    CurrentNode = plan_.front();
+    return;
+  }
   const int pick = random().range(0, static_cast<int>(graphNode->NextNodes.size()));
   CurrentNode = graphNode->NextNodes[static_cast<std::size_t>(pick)];
+  resetPlan();
 }
 
 Vehicle_TrafficHandler* Vehicle_TrafficHandler::waitingOn() const {
@@ -219,7 +331,10 @@ bool Vehicle_TrafficHandler::rightInFrontOfPlayer() const {
 
 void Vehicle_TrafficHandler::GiveWayIfDeadlocked() {
   if (standingBraked_s_ < kGiveWayAfter_s || safetyPeriod_) return;
-  if (!inRingOfWaitingCars() || rightInFrontOfPlayer()) return;
+  if (!inRingOfWaitingCars()) return;
+  // The car in front of the bus stays while another car of the ring can go; a ring that lies
+  // wholly in front of the bus (a jam across the bus's own lane) would otherwise hold it for good.
+  if (rightInFrontOfPlayer() && standingBraked_s_ < kGiveWayInFrontOfBusAfter_s) return;
   standingBraked_s_ = 0;
   DisableThisCar();
 }
@@ -265,6 +380,14 @@ void Vehicle_TrafficHandler::DisableThisCar() {
 }
 
 void Vehicle_TrafficHandler::onEnable() {
+  static std::uint64_t showings = 0;
+  serial_ = ++showings;
+  auto& shown = shownList();
+  if (std::find(shown.begin(), shown.end(), this) == shown.end()) shown.push_back(this);
+  busStandoff_s_ = 0;
+  lineWait_s_ = 0;
+  approachJunction_ = inJunction_ = lastNodeJunction_ = -1;
+  lastNode_ = {};
   waitingOn_ = {};
   waitingOnPlayer_ = false;
   standingBraked_s_ = 0;
@@ -275,6 +398,13 @@ void Vehicle_TrafficHandler::onEnable() {
 
 void Vehicle_TrafficHandler::onDisable() {
   cancelInvoke(kEndSafetyCall);
+  auto& shown = shownList();
+  shown.erase(std::remove(shown.begin(), shown.end(), this), shown.end());
+}
+
+Vehicle_TrafficHandler::~Vehicle_TrafficHandler() {
+  auto& shown = shownList();
+  shown.erase(std::remove(shown.begin(), shown.end(), this), shown.end());
 }
 
 void Vehicle_TrafficHandler::setSolid(bool solid) {

@@ -4,7 +4,9 @@
 // advert is available and the game plays on. Also the advert options on the command line.
 
 #include <gtest/gtest.h>
+
 #include <stdlib.h>
+#include <regex>
 
 #include <filesystem>
 #include <fstream>
@@ -29,10 +31,12 @@ class RevivePrograms : public apptest::Program {
     std::stringstream routes;
     routes << std::ifstream(assets / "routes.json").rdbuf();
     std::string text = routes.str();
-    const std::string from = "\"LevelTime\": 220";
-    const auto at = text.find(from);
-    ASSERT_NE(at, std::string::npos) << "route 1's time limit moved";
-    text.replace(at, from.size(), "\"LevelTime\": 10");
+    // Route 1 is the first entry with a LevelTime, whatever its limit is now.
+    std::smatch limit;
+    ASSERT_TRUE(std::regex_search(text, limit, std::regex("\"LevelTime\":\\s*[0-9]+")))
+        << "routes.json has no LevelTime";
+    text.replace(static_cast<std::size_t>(limit.position(0)),
+                 static_cast<std::size_t>(limit.length(0)), "\"LevelTime\": 10");
     std::ofstream(assets / "routes.json") << text;
     ::setenv("CITYBUS_ASSETS_DIR", assets.c_str(), 1);
   }

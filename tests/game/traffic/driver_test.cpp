@@ -22,6 +22,8 @@ float motorOf(const platform::Ref<platform::WheelCollider>& w) {
   return w->motorTorque();
 }
 
+// The torque asked for follows the speed; what reaches the back wheels is that, or what their
+// tyres put down without spinning when that is less (the boost from standstill is more).
 TEST(TrafficDriver, PullsAwayBoostedThenFullTorqueThenCutAtTopSpeed) {
   TrafficWorld w;
   auto nodes = w.chain({0, 0, 300}, 10, 3);
@@ -33,8 +35,10 @@ TEST(TrafficDriver, PullsAwayBoostedThenFullTorqueThenCutAtTopSpeed) {
     // Torque follows the speed read at this frame's start, which Move stored in CurrentSpeed.
     const float speed = car->CurrentSpeed;
     const float expected = speed >= car->MaxSpeed ? 0.0f : speed > 7 ? 800.0f : kBoost;
-    ASSERT_FLOAT_EQ(motorOf(car->WC_BL), expected) << "at " << speed << " km/h";
-    ASSERT_FLOAT_EQ(motorOf(car->WC_BR), expected);
+    ASSERT_FLOAT_EQ(static_cast<float>(car->torqueBySpeed() * car->currentTorque()), expected)
+        << "at " << speed << " km/h";
+    ASSERT_LE(motorOf(car->WC_BL), expected) << "at " << speed << " km/h";
+    ASSERT_LE(motorOf(car->WC_BR), expected);
     ASSERT_FLOAT_EQ(motorOf(car->WC_FL), 0);
     ASSERT_FLOAT_EQ(car->WC_FR->brakeTorque(), 0);
     sawBoost |= expected == kBoost;
@@ -49,6 +53,20 @@ TEST(TrafficDriver, PullsAwayBoostedThenFullTorqueThenCutAtTopSpeed) {
   EXPECT_GT(car->transform().position().z, 60);
   EXPECT_GT(bodyOf(car)->velocity().z * 3.6f, 0.6f * car->MaxSpeed);
   EXPECT_NEAR(car->transform().position().x, 0, 0.5f);
+}
+
+// From a standstill the back wheels roll with the ground, not spin: a spinning back tyre has
+// little grip left for turning.
+TEST(TrafficDriver, PullsAwayWithoutSpinningItsWheels) {
+  TrafficWorld w;
+  auto nodes = w.chain({0, 0, 300}, 10, 3);
+  auto* car = w.car(w.spawnPoint({0, 0, 0}, nodes[0]));
+  w.player->transform().setPosition({0, 0, 100});
+  for (int i = 0; i < 60 * 2; ++i) {
+    w.frames(1);
+    const float ground = bodyOf(car)->velocity().z * 3.6f;
+    ASSERT_LT(car->CurrentSpeed, ground * 1.25f + 2.0f) << "wheel speed against ground " << ground;
+  }
 }
 
 struct SensorCase {
@@ -92,7 +110,9 @@ INSTANTIATE_TEST_SUITE_P(Tags, SensorTag,
                                            SensorCase{"wall", "Untagged", 800, 0, 0.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(TrafficDriver, DrivesOffWithTheDragStillOnAfterTheWayClears) {
+// The braking drag goes once the way is clear: left on until a ray next met something, it held
+// a car that had braked once for a vehicle to under 36 km/h for the rest of its street.
+TEST(TrafficDriver, DrivesOffWithTheDragClearedOnceTheWayClears) {
   TrafficWorld w;
   auto nodes = w.chain({0, 0, 60}, 10, 2);
   auto* car = w.car(w.spawnPoint({0, 0, 0}, nodes[0]));
@@ -105,7 +125,7 @@ TEST(TrafficDriver, DrivesOffWithTheDragStillOnAfterTheWayClears) {
   w.frames(2);
   EXPECT_EQ(car->currentBrakeTorque(), 0);
   EXPECT_EQ(car->currentTorque(), 800);
-  EXPECT_FLOAT_EQ(car->AppliedDrag, 0.5f);
+  EXPECT_FLOAT_EQ(car->AppliedDrag, 0.0f);
 }
 
 TEST(TrafficDriver, VehicleBeyondSensorLengthIsIgnored) {

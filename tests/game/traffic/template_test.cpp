@@ -197,10 +197,9 @@ TEST(TrafficTemplates, SideRaysSeeACarAheadThatOverlapsThePathByALittle) {
 
 }  // namespace
 
-// A car that has braked for a vehicle drives on dragged (0.5 per second) until its rays meet
-// something else, which on an open street may be never: every template must still come up to
-// its top speed, or the queue behind it crawls.
-TEST(TrafficTemplates, EveryCarReachesItsTopSpeedWithTheDragOfHavingBraked) {
+// A car that has braked for a vehicle sheds its braking drag once the way is clear and comes
+// up to its top speed: a car that stays slow makes the queue behind it, the bus included, crawl.
+TEST(TrafficTemplates, EveryCarReachesItsTopSpeedOnceTheWayClearsAfterBraking) {
   for (const auto& tmpl : trafficCarTemplates()) {
     TrafficWorld w;
     auto nodes = w.chain({0, 0, 400}, 10, 3);
@@ -214,7 +213,9 @@ TEST(TrafficTemplates, EveryCarReachesItsTopSpeedWithTheDragOfHavingBraked) {
     float fastest = 0;
     for (int i = 0; i < 60 * 20; ++i) {
       w.frames(1);
-      ASSERT_FLOAT_EQ(car->AppliedDrag, 0.5f) << tmpl.name;
+      if (i > 1) {
+        ASSERT_FLOAT_EQ(car->AppliedDrag, 0.0f) << tmpl.name;
+      }
       fastest = std::max(fastest, bodyOf(car)->velocity().z * 3.6f);
     }
     EXPECT_GT(fastest, 0.9f * static_cast<float>(car->MaxSpeed)) << tmpl.name;

@@ -1,6 +1,6 @@
-// Every shipped car model driven through the shipped city's junction turns on a flat floor: the
-// driver steers at the lane nodes and never slows for a bend, so what keeps a car on its lane
-// through a turn is its lock, wheelbase, tyres and top speed.
+// Every shipped car model driven through the shipped city's junction turns on a flat floor,
+// arriving at its lane's pace: the driver slows for the bend by itself, and its brakes, lock,
+// wheelbase and tyres keep it on its lane through the turn.
 
 #include <gtest/gtest.h>
 
@@ -71,7 +71,9 @@ TurnRun driveTurn(const world::RoadNetwork& network, int connector, const Traffi
   auto* car = w.car(spawn, trafficCarTemplate(model));
   w.player->transform().setPosition(c.path.points().front() + glm::vec3(0, 0, 1));
   w.frames(1);
-  bodyOf(car)->setVelocity(start->transform().forward() * (model.maxSpeed_kmh / 3.6f));
+  const float pace_kmh = std::min(static_cast<float>(model.maxSpeed_kmh),
+                                  start->getComponent<Traffic_Node>()->speed_kmh);
+  bodyOf(car)->setVelocity(start->transform().forward() * (pace_kmh / 3.6f));
   std::vector<glm::vec3> path = in.path.points();
   for (auto& p : c.path.points()) path.push_back(p);
   for (auto& p : out.path.points()) path.push_back(p);
@@ -111,7 +113,7 @@ std::vector<int> tightestKeptTurns(const world::RoadNetwork& network) {
   return tightest;
 }
 
-// At its top speed, never slowing, every model keeps its centre inside its lane (3.5 m wide)
+// Arriving at the street's pace, every model keeps its centre inside its lane (3.5 m wide)
 // through the tightest turn of each kind the graph offers, and comes out onto the lane after.
 TEST(TrafficTurns, EveryModelStaysInItsLaneThroughTheTightestTurnOfEachKind) {
   const world::RoadNetwork network = world::RoadNetwork::load(traffic_test::shippedCityPath());

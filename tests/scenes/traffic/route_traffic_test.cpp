@@ -28,14 +28,14 @@ double soakSeconds() {
   return CITYBUS_TRAFFIC_SOAK_SECONDS;
 }
 
-// CITYBUS_TRAFFIC_SOAK_SEED runs the soak on another seed (1 unless set).
-std::uint64_t soakSeed() {
+// CITYBUS_TRAFFIC_SOAK_SEED runs every seed's soak on that seed instead.
+std::uint64_t soakSeed(std::uint64_t fallback) {
   if (const char* v = std::getenv("CITYBUS_TRAFFIC_SOAK_SEED")) {
     char* end = nullptr;
     const unsigned long long n = std::strtoull(v, &end, 10);
     if (end != v) return n;
   }
-  return 1;
+  return fallback;
 }
 
 // Every car a burst shows must be ahead of the bus: within 90 degrees of its heading.
@@ -79,12 +79,16 @@ TEST(RouteTraffic, FirstBurstOnTheWayOutOfTheDepotShowsCarsAheadOfTheBus) {
   EXPECT_EQ(w.pool()->checkInvariant(), "");
 }
 
-// The long run: career route 1 served again and again until the soak time of game time has
-// passed. Every level that ends must end complete; the first must end within the soak.
-// CITYBUS_TRAFFIC_SOAK_SEED picks another seed.
-TEST(RouteTrafficSoak, RouteOneAtDensityThreeForTenMinutes) {
+// The long run, on seeds 1 to 8: career route 1 served again and again until the soak time of
+// game time has passed. Every level that ends must end complete; the first must end within the
+// soak. No car may leave the asphalt, and none may stand in one place longer than 30 s (longer
+// than a signal's whole cycle) unless it waits on the bus.
+class RouteTrafficSoak : public ::testing::TestWithParam<std::uint64_t> {};
+
+TEST_P(RouteTrafficSoak, RouteOneAtDensityThreeForTenMinutes) {
   const double soak = soakSeconds();
-  RouteTrafficWorld w(RouteTrafficSetup{.seed = soakSeed()});
+  RouteTrafficWorld w(RouteTrafficSetup{.seed = soakSeed(GetParam())});
+  w.stallLimit_s = 30;
   ASSERT_NE(w.pool(), nullptr);
 
   double played = 0;  // game time of the levels already over
@@ -162,6 +166,9 @@ TEST(RouteTrafficSoak, RouteOneAtDensityThreeForTenMinutes) {
   EXPECT_TRUE(w.poolFaults.empty()) << "pool queue broken:" << listed(w.poolFaults);
   expectBurstsAhead(w);
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RouteTrafficSoak, ::testing::Range<std::uint64_t>(1, 9),
+                         [](const auto& info) { return "seed" + std::to_string(info.param); });
 
 }  // namespace
 }  // namespace traffic_route_test
