@@ -1,12 +1,16 @@
 #include "game/traffic/bike_traffic_handler.h"
 
+#include <cmath>
 #include "game/traffic/placed_traffic.h"
 #include "game/traffic/traffic_node.h"
+
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
+#include "platform/core/time.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/physics/wheel_collider.h"
 
 using platform::Vec3;
@@ -24,10 +28,49 @@ void BikeTrafficHandler::fixedUpdate() {
   sense();
   drive();
   checkNode();
+  turnRoundIfKnockedRound();
+  giveWayIfHeldTooLong();
+}
+
+void BikeTrafficHandler::giveWayIfHeldTooLong() {
+  const Vec3 at = transform().position();
+  const bool held = (isSlowingDown || isBraking) && !atStopNode_ && !sawPlayer_;
+  if (!held || glm::distance(at, heldAt_) > kHeldWithin_m) {
+    heldAt_ = at;
+    held_s_ = 0;
+    return;
+  }
+  held_s_ += time().fixedDeltaTime();
+  if (held_s_ < kGiveWayAfter_s) return;
+  held_s_ = 0;
+  atDeadEnd_ = true;  // goes home as from a dead end
+}
+
+void BikeTrafficHandler::turnRoundIfKnockedRound() {
+  platform::GameObject* node = currentNode.get();
+  if (!node) return;
+  Vec3 to = node->transform().position() - transform().position();
+  to.y = 0;
+  Vec3 forward = transform().forward();
+  forward.y = 0;
+  // A node just behind is one the bike has stopped past (at a stop node, behind a car): no
+  // sign of being knocked round.
+  if (atStopNode_ || glm::length(to) < kNodePassed_m ||
+      glm::length(forward) < platform::math::kEpsilon) {
+    turnedAround_s_ = 0;
+    return;
+  }
+  const float off = glm::degrees(
+      std::acos(glm::clamp(glm::dot(glm::normalize(to), glm::normalize(forward)), -1.0f, 1.0f)));
+  turnedAround_s_ = off > kTurnedAroundAbove_deg ? turnedAround_s_ + time().fixedDeltaTime() : 0;
+  if (turnedAround_s_ < kTurnedAroundFor_s) return;
+  turnedAround_s_ = 0;
+  atDeadEnd_ = true;  // goes home as from a dead end
 }
 
 void BikeTrafficHandler::sense() {
   brakeDistance_ = kBrakeDistance_m;
+  sawPlayer_ = false;
   senseRay(frontMiddleSensor);
   senseRay(frontLeftSensor);
   senseRay(frontRightSensor);
@@ -42,6 +85,7 @@ void BikeTrafficHandler::senseRay(const platform::ObjectHandle& sensor) {
   if (!physics->raycast(t.position(), t.forward(), hit, sensorLength)) return;
   if (!placed_traffic::isVehicleHit(hit.gameObject())) return;
   isSlowingDown = true;
+  sawPlayer_ |= placed_traffic::isPlayerHit(hit.gameObject());
   startSlowDown(kSlowDownTime_s);
   if (glm::distance(hit.point, t.position()) < brakeDistance_ && !isBraking) {
     isBraking = true;
@@ -69,6 +113,7 @@ void BikeTrafficHandler::startStop(float seconds, bool takeNewNode) {
     co_await platform::WaitSeconds{wait};
     if (newNode) self->takeNextNode();
     self->isBraking = false;
+    self->atStopNode_ = false;
     self->currentBrakeTorque_ = 0;
     self->rpcRemoteStopVehicle(0, false);
   }(this, seconds, takeNewNode));
@@ -113,12 +158,15 @@ void BikeTrafficHandler::drive() {
 void BikeTrafficHandler::checkNode() {
   platform::GameObject* node = currentNode.get();
   if (!node || isBraking) return;
-  if (glm::distance(transform().position(), node->transform().position()) >= kNodeReached_m) {
-    return;
-  }
+  const Vec3 local = transform().inverseTransformPoint(node->transform().position());
+  const bool reached =
+      glm::distance(transform().position(), node->transform().position()) < nodeReached_m;
+  const bool passed = local.z < 1 && glm::length(Vec3(local.x, 0, local.z)) < kNodePassed_m;
+  if (!reached && !passed) return;
   auto* graphNode = node->getComponent<Traffic_Node>();
   if (graphNode && graphNode->Stop) {
     isBraking = true;
+    atStopNode_ = true;
     startStop(kStopNodeTime_s, true);
     return;
   }
@@ -156,5 +204,6 @@ void BikeTrafficHandler::waitAtDeadEnd() {
   if (!placed_traffic::spotClear(scene(), at, homeClearance_m, &gameObject())) return;
   currentNode = placed_traffic::moveHome(gameObject(), usedSpawnPoint);
   rpcRemoteStopVehicle(0, false);
+  heldAt_ = at;
   atDeadEnd_ = !currentNode;
 }

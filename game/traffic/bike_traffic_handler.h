@@ -9,10 +9,18 @@
 //          one nearer than brakeDistance, with no stop running, also starts a 1 s stop.
 //   drive  back wheels: maxTorque while under maxSpeed and neither braking nor slowing down;
 //          front wheels steer towards currentNode.
-//   node   nearer than 5 m to currentNode and no stop running: at a Stop node a 5 s stop that
+//   node   nearer than nodeReached_m (5 m) to currentNode and no stop running: at a Stop node a 5 s
+//   stop that
 //          then takes a random successor; otherwise a random successor at once.
 // A stop brakes all four wheels with maxTorque and shows the brake lights (backLights) for
-// its length. There is no flip recovery: the template keeps the bike from rolling over.
+// its length. There is no flip recovery: the template keeps the bike from rolling over. A bike
+// that a car has knocked round, so that its node lies more than kTurnedAroundAbove_deg off its
+// heading, would stand for good facing the car that hit it (the car in view cuts the
+// throttle), often knocked onto the kerb: after kTurnedAroundFor_s it goes home as from a
+// dead end.
+// A bike held kGiveWayAfter_s in one place by a vehicle other than the bus (a car that waits on
+// it in turn, head to head) gives way: it goes home as from a dead end. Cars know nothing of
+// bikes' right of way, so without this the two would wait on each other for good.
 //
 // A dead end of the lane graph (the map edge): the bike halts there and, once its spawn point
 // is clear of vehicles and the bus is at least homeAwayFromPlayer_m away, is put back on it.
@@ -23,6 +31,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
+#include "platform/core/math.h"
 
 namespace platform {
 class WheelCollider;
@@ -44,6 +53,10 @@ class BikeTrafficHandler : public platform::Component {
   std::vector<platform::ObjectHandle> backLights;
   float sensorLength = 10;
   platform::ObjectHandle frontMiddleSensor, frontLeftSensor, frontRightSensor;
+  // A node this near counts as reached (5 m as designed; the city's scene sets less, see
+  // placed_traffic_parts). A node beside or behind the bike within kNodePassed_m counts too,
+  // so a bike that runs wide of one never turns back for it.
+  float nodeReached_m = kNodeReached_m;
   float homeClearance_m = 8;
   float homeAwayFromPlayer_m = 60;
 
@@ -70,6 +83,11 @@ class BikeTrafficHandler : public platform::Component {
   static constexpr float kSlowMaxSpeed_kmh = 5;
   static constexpr float kAfterSlowMaxSpeed_kmh = 30;
   static constexpr float kNodeReached_m = 5;
+  static constexpr float kNodePassed_m = 6;
+  static constexpr float kTurnedAroundAbove_deg = 100;
+  static constexpr float kTurnedAroundFor_s = 3;
+  static constexpr float kGiveWayAfter_s = 15;
+  static constexpr float kHeldWithin_m = 1.5f;
 
  private:
   void sense();
@@ -80,6 +98,8 @@ class BikeTrafficHandler : public platform::Component {
   void startStop(float seconds, bool takeNewNode);
   void takeNextNode();
   void waitAtDeadEnd();
+  void turnRoundIfKnockedRound();
+  void giveWayIfHeldTooLong();
 
   float currentTorque_ = 0;
   float currentBrakeTorque_ = 0;
@@ -87,4 +107,9 @@ class BikeTrafficHandler : public platform::Component {
   int stops_ = 0;
   bool atDeadEnd_ = false;
   platform::SequenceId slowDown_ = 0;
+  float turnedAround_s_ = 0;
+  bool atStopNode_ = false;
+  bool sawPlayer_ = false;  // this step, one of the rays saw the bus
+  float held_s_ = 0;
+  platform::Vec3 heldAt_{0};
 };

@@ -22,6 +22,7 @@ platform::Template overtakingCarTemplate(const TrafficCarModel& model,
             driver->maxSteerAngle = tuning.maxSteerAngle_deg;
             driver->sensorLength = tuning.sensorLength_m;
             driver->maxTorque = tuning.maxTorque_Nm;
+            driver->nodeReached_m = tuning.nodeReached_m;
             return car;
           }};
 }

@@ -11,9 +11,10 @@
 
 struct OvertakingCarTuning {
   float maxSpeed_kmh = 45;
-  float maxSteerAngle_deg = 35;
+  float maxSteerAngle_deg = 45;  // the pooled cars' lock: the city's tightest corners need it
   float sensorLength_m = 14;
   float maxTorque_Nm = 800;
+  float nodeReached_m = 5;
 };
 
 platform::Template overtakingCarTemplate(const TrafficCarModel& model,

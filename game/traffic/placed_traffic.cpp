@@ -22,6 +22,15 @@ bool isVehicleHit(const platform::GameObject* hit) {
   return false;
 }
 
+bool isPlayerHit(const platform::GameObject* hit) {
+  for (const platform::GameObject* at = hit; at;) {
+    if (at->compareTag("PlayerFollow")) return true;
+    const platform::Transform* parent = at->transform().parent();
+    at = parent ? &parent->gameObject() : nullptr;
+  }
+  return false;
+}
+
 float wheelSpeedKmh(const platform::WheelCollider& wheel) {
   return wheel.radius * 2 * platform::math::kPi * wheel.rpm() * 60 / 1000;
 }

@@ -26,6 +26,8 @@ class WheelCollider;
 namespace placed_traffic {
 
 bool isVehicleHit(const platform::GameObject* hit);
+// The hit belongs to the player's bus ("PlayerFollow" on it or a parent).
+bool isPlayerHit(const platform::GameObject* hit);
 float wheelSpeedKmh(const platform::WheelCollider& wheel);
 bool spotClear(const platform::Scene& scene, const platform::Vec3& at, float radius_m,
                const platform::GameObject* except = nullptr);

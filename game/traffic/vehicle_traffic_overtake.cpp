@@ -1,5 +1,6 @@
 #include "game/traffic/vehicle_traffic_overtake.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/traffic/placed_traffic.h"
@@ -22,10 +23,17 @@ constexpr float kTiltedAbove_deg = 60;
 constexpr float kTiltedBelow_deg = 300;
 constexpr float kTiltedTooLong_s = 3;
 constexpr float kRightingLift_m = 3;
-constexpr float kNodePassed_m = 6;  // a node this near, beside or behind the car, is passed
+// A node whose cross line the car is past, within this much of it sideways, is passed: more
+// than the overtaking line's offset.
+constexpr float kNodePassed_m = 8;
 constexpr float kNodeAbeam_m = 1;
 // Once this far over, the car stops pulling out and holds the passing line.
 constexpr float kPulledOutShare = 0.9f;
+// Steering back to (or along) a lane line: aim this far ahead, in seconds of travel, at least
+// kAimAheadMin_m.
+constexpr float kAimAhead_s = 1.6f;
+constexpr float kAimAheadMin_m = 10;
+constexpr float kOnLaneLine_m = 0.6f;
 
 Vec3 flat(Vec3 v) {
   v.y = 0;
@@ -109,18 +117,24 @@ float VehicleTrafficOverTake::steerTowardsNode() const {
   platform::GameObject* node = currentNode.get();
   if (!node) return 0;
   Vec3 target = node->transform().position();
-  if (isOverTaking) {
-    // Held one lane over, parallel to the car's own lane.
-    const Vec3 along = flat(target - previousNode_);
-    const float length = glm::length(along);
-    if (length > platform::math::kEpsilon) {
-      const Vec3 dir = along / length;
-      target -= Vec3{dir.z, 0, -dir.x} * overtakeOffset_m;
-    }
+  const float offset = offsetLeftOfLane();
+  const Vec3 along = flat(target - previousNode_);
+  const float length = glm::length(along);
+  // Off its lane line (holding the passing line, or coming back from it) the car aims at a
+  // point on the line it wants well ahead, not at the node: from a lane over, the node a few
+  // metres on is a sharp turn that throws a fast car across its own lane and off the road.
+  if ((isOverTaking || std::abs(offset) > kOnLaneLine_m) && length > platform::math::kEpsilon) {
+    const Vec3 dir = along / length;
+    const Vec3 left = -Vec3{dir.z, 0, -dir.x};
+    const float ahead = std::max(kAimAheadMin_m, std::abs(currentSpeed) / 3.6f * kAimAhead_s);
+    const Vec3 onLine =
+        previousNode_ + dir * glm::dot(flat(transform().position() - previousNode_), dir);
+    target = onLine + dir * ahead + (isOverTaking ? left * overtakeOffset_m : Vec3(0));
+    target.y = transform().position().y;
   }
   const Vec3 local = transform().inverseTransformPoint(target);
-  const float length = glm::length(local);
-  return length > platform::math::kEpsilon ? local.x / length * maxSteerAngle : 0.0f;
+  const float l = glm::length(local);
+  return l > platform::math::kEpsilon ? local.x / l * maxSteerAngle : 0.0f;
 }
 
 void VehicleTrafficOverTake::drive() {
@@ -128,7 +142,11 @@ void VehicleTrafficOverTake::drive() {
     currentSpeed = placed_traffic::wheelSpeedKmh(*speedWheel);
   }
   currentTorque_ = maxSpeed > currentSpeed && !isBraking && !isSlowingDown ? maxTorque : 0.0f;
-  if (!isOverTaking) {
+  if (reversing) {
+    // Backing up with the wheels turned towards the node would swing the tail the other way,
+    // across the lane and over the kerb: a back-off goes straight back.
+    steerInput = 0;
+  } else if (!isOverTaking) {
     steerInput = steerTowardsNode();
   } else if (offsetLeftOfLane() >= overtakeOffset_m * kPulledOutShare) {
     steerInput = steerTowardsNode();
@@ -156,12 +174,17 @@ void VehicleTrafficOverTake::checkNode() {
   platform::GameObject* node = currentNode.get();
   if (!node || isBraking) return;
   const Vec3 at = node->transform().position();
-  const Vec3 local = transform().inverseTransformPoint(at);
-  const bool reached = glm::distance(transform().position(), at) < kNodeReached_m;
-  // A car that ran wide of a node on a turn, or passed it one lane over, would otherwise turn
-  // back for it.
-  const bool passed =
-      local.z < kNodeAbeam_m && glm::length(Vec3(local.x, 0, local.z)) < kNodePassed_m;
+  const bool reached = glm::distance(transform().position(), at) < nodeReached_m;
+  // Past the node's cross line, near enough to be on this road: a car one lane over, or one
+  // that ran wide on a turn, would otherwise turn back for it.
+  bool passed = false;
+  const Vec3 along = flat(at - previousNode_);
+  if (glm::length(along) > platform::math::kEpsilon) {
+    const Vec3 dir = glm::normalize(along);
+    const Vec3 off = flat(transform().position() - at);
+    passed = glm::dot(off, dir) > -kNodeAbeam_m &&
+             std::abs(glm::dot(off, Vec3(dir.z, 0, -dir.x))) < kNodePassed_m;
+  }
   if (reached || passed) takeNextNode();
 }
 

@@ -8,8 +8,9 @@
 //            than 3 m: back off instead (unless already reversing);
 //          - anything else: stop overtaking; nothing at all: no change.
 //   drive  back wheels: maxTorque while under maxSpeed and neither braking nor slowing down
-//          (backwards while reversing); front wheels steer towards currentNode.
-//   node   nearer than 5 m to currentNode (or past it): a random successor.
+//          (backwards while reversing, with the wheels straight); front wheels steer towards
+//          currentNode.
+//   node   nearer than nodeReached_m (5 m) to currentNode, or past it: a random successor.
 //   flip   more than 3 s in all spent rolled between 60 and 300 degrees: set upright, 3 m up.
 // A back-off: top speed 5 km/h and the motor reversed for 1 s, then forwards with a top speed
 // of 30 km/h for good.
@@ -54,6 +55,9 @@ class VehicleTrafficOverTake : public platform::Component {
   float sensorLength = 14;
   platform::ObjectHandle frontMiddleSensor;  // the ray's origin and direction (forward axis)
   int backOffLayer = 14;
+  // A node this near counts as reached: 5 m as designed; the city's scene sets less, as 5 m
+  // short of each node of a junction turn the car cuts the corner over the kerb.
+  float nodeReached_m = kNodeReached_m;
   float overtakeOffset_m = 3.5f;  // one lane
   float passClear_s = 2.5f;
   float homeClearance_m = 8;

@@ -5,6 +5,7 @@
 #include "game/traffic/traffic_pool.h"
 #include "game/traffic/traffic_pool_starter.h"
 #include "platform/core/scene.h"
+#include "scenes/gameplay/placed_traffic_parts.h"
 
 namespace scenes::gameplay {
 
@@ -21,6 +22,8 @@ void buildTraffic(platform::Scene& scene, const ::world::RoadNetwork& network,
   pool->TrafficInPool = tuning.carsInPool;
   pool->MaximumDistanceAtStart = tuning.maximumDistanceAtStart;
   poolObject->addComponent<TrafficPoolStarter>()->pool = pool;
+
+  buildPlacedTraffic(scene, network, graph);
 }
 
 }  // namespace scenes::gameplay
