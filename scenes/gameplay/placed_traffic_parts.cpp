@@ -1,6 +1,7 @@
 #include "scenes/gameplay/placed_traffic_parts.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -17,6 +18,9 @@
 #include "platform/core/scene.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/path_follower.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_builder.h"
+#include "platform/render/mesh_renderer.h"
 #include "scenes/world/layers.h"
 
 using platform::GameObject;
@@ -147,11 +151,31 @@ class Placer {
     truck.speed_mps = tuning_.worksTruckSpeed_mps;
     GameObject* king = scene_.instantiate(pathVehicleTemplate(truck, PathDriver::TurnBack),
                                           &pathRoot->transform());
-    king->getComponent<platform::PathFollower>()->setPath(waypoints(
-        kerbLine, tuning_.worksTruckFrom_m, tuning_.worksTruckTo_m, tuning_.shoulderOffset_m));
+    const std::vector<Vec3> track = waypoints(kerbLine, tuning_.worksTruckFrom_m,
+                                              tuning_.worksTruckTo_m, tuning_.worksTrackOffset_m);
+    king->getComponent<platform::PathFollower>()->setPath(track);
+    layWorksTrack(*pathRoot, track);
   }
 
  private:
+  // The gravel under the works truck's path: one flat box per stretch between waypoints, a
+  // hand's breadth above the verge. Looks only: the truck is moved by its path.
+  void layWorksTrack(GameObject& parent, const std::vector<Vec3>& track) {
+    if (track.size() < 2) return;
+    GameObject* root = scene_.createObject("WorksTrack", &parent.transform());
+    auto gravel = platform::Material::make({0.42f, 0.4f, 0.37f, 1}, "works_track_gravel");
+    for (std::size_t i = 0; i + 1 < track.size(); ++i) {
+      const Vec3 a = track[i], b = track[i + 1];
+      const float length = glm::distance(a, b);
+      GameObject* piece = scene_.createObject("Piece " + std::to_string(i), &root->transform());
+      const float heading = glm::degrees(std::atan2(b.x - a.x, b.z - a.z));
+      piece->transform().setPositionAndRotation((a + b) * 0.5f + Vec3(0, 0.03f, 0),
+                                                platform::math::euler(0, heading, 0));
+      piece->addComponent<platform::MeshRenderer>(
+          platform::meshes::box({tuning_.worksTrackWidth_m, 0.04f, length + 0.5f}), gravel);
+    }
+  }
+
   std::vector<Vec3> waypoints(const world::Polyline& line, float from, float to,
                               float right) const {
     std::vector<Vec3> out;

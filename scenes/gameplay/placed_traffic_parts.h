@@ -7,7 +7,8 @@
 //                    bikes honour it);
 //   path traffic     on the highway's outbound lanes: progress markers every markerSpacing_m,
 //                    the spawner with three paths (kerb lane, passing lane, kerb lane), and a
-//                    turning-back works truck on the outbound hard shoulder.
+//                    turning-back works truck on a gravel works track beside the outbound
+//                    carriageway.
 // Nothing is put within keepClearOfStarts_m of a place the bus starts a level from.
 
 #include "game/traffic/traffic_graph_builder.h"
@@ -46,7 +47,10 @@ struct PlacedTrafficTuning {
   float pathVehicleSpeed_mps = 18;
   float worksTruckFrom_m = 700, worksTruckTo_m = 900;
   float worksTruckSpeed_mps = 5;
-  float shoulderOffset_m = 3.2f;  // right of the kerb lane's centre line
+  // The works track beside the outbound carriageway (the highway has no hard shoulder): its
+  // middle this far right of the kerb lane's centre line, this wide.
+  float worksTrackOffset_m = 4.6f;
+  float worksTrackWidth_m = 3.2f;
 };
 
 void buildPlacedTraffic(platform::Scene& scene, const ::world::RoadNetwork& network,

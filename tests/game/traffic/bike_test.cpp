@@ -232,3 +232,52 @@ TEST(Motorbike, DeadEndGoesHomeOnlyOnceItsSpawnPointIsClear) {
 }
 
 }  // namespace
+
+namespace {
+
+// Head to head with a car that waits on it in turn (here: a car-sized block that never moves),
+// a bike gives way after a while by going home; one held by the bus never does.
+TEST(Motorbike, HeldByAVehicleForGoodGoesHomeButNeverForTheBus) {
+  struct Case {
+    const char* tag;
+    bool goesHome;
+  };
+  for (const Case c : {Case{"TrafficVehicle", true}, Case{"PlayerFollow", false}}) {
+    TrafficWorld w;
+    w.player->transform().setPosition({300, 0, 0});
+    auto nodes = w.chain({0, 0, 10}, 6, 20);
+    auto* bike = motorbike(w, w.spawnPoint({0, 0, 0}, nodes[0]));
+    w.block({0, 1, 30}, {1.8f, 2, 1}, c.tag);
+    w.frames(60 * 8);
+    ASSERT_GT(bike->transform().position().z, 15) << c.tag;
+    ASSERT_FALSE(bike->waitingAtDeadEnd());
+    bool wentHome = false;
+    for (int i = 0; i < 60 * static_cast<int>(BikeTrafficHandler::kGiveWayAfter_s); ++i) {
+      w.frames(1);
+      wentHome |= bike->transform().position().z < 1;
+    }
+    EXPECT_EQ(wentHome, c.goesHome) << c.tag;
+  }
+}
+
+TEST(Motorbike, KnockedRoundGoesHomeAfterThreeSeconds) {
+  TrafficWorld w;
+  w.player->transform().setPosition({300, 0, 0});
+  auto nodes = w.chain({0, 0, 10}, 6, 30);
+  auto* bike = motorbike(w, w.spawnPoint({0, 0, 0}, nodes[0]));
+  w.frames(60 * 4);
+  const Vec3 at = bike->transform().position();
+  ASSERT_GT(at.z, 12);
+  bike->transform().setPositionAndRotation(at, platform::math::euler(0, 180, 0));
+  w.frames(60 * 2);
+  EXPECT_GT(bike->transform().position().z, 5) << "went home before it had stood turned round";
+  bool wentHome = false;
+  for (int i = 0; i < 60 * 2 && !wentHome; ++i) {
+    w.frames(1);
+    wentHome = bike->transform().position().z < 1;
+  }
+  EXPECT_TRUE(wentHome);
+  EXPECT_NEAR(std::remainder(bike->transform().eulerAngles().y, 360.0f), 0, 1);
+}
+
+}  // namespace
