@@ -12,6 +12,7 @@
 #include "game/traffic/path_traffic.h"
 #include "game/traffic/path_vehicles.h"
 #include "game/traffic/placed_traffic.h"
+#include "game/traffic/placed_traffic_starter.h"
 #include "game/traffic/traffic_node.h"
 #include "game/traffic/vehicle_traffic_overtake.h"
 #include "platform/core/game_object.h"
@@ -58,6 +59,7 @@ class Placer {
     starts_ = {network.depotStart().position, network.highwayStart().position,
                network.freeRunStart().position};
     root_ = scene.createObject("PlacedTraffic");
+    starter_ = root_->addComponent<PlacedTrafficStarter>();
   }
 
   void overtakers() {
@@ -116,6 +118,7 @@ class Placer {
     const world::Polyline& kerbLine = network_.lanes()[static_cast<std::size_t>(kerb)].path;
     const world::Polyline& passLine = network_.lanes()[static_cast<std::size_t>(passing)].path;
     GameObject* pathRoot = scene_.createObject("PathTraffic", &root_->transform());
+    starter_->pathTraffic = pathRoot->handle();
 
     // Markers across the outbound carriageway; a marker's value is the waypoint index there.
     GameObject* markers = scene_.createObject("ProgressMarkers", &pathRoot->transform());
@@ -224,7 +227,9 @@ class Placer {
 
   GameObject* place(const platform::Template& tmpl, const platform::ObjectHandle& point) {
     const platform::Transform& t = point.get()->transform();
-    return scene_.instantiate(tmpl, t.position(), t.rotation(), &root_->transform());
+    GameObject* v = scene_.instantiate(tmpl, t.position(), t.rotation(), &root_->transform());
+    starter_->vehicles.push_back(v->handle());
+    return v;
   }
 
   // A stop line where a one-lane street meets a two-lane one.
@@ -259,6 +264,7 @@ class Placer {
   std::vector<Vec3> starts_;
   std::vector<Vec3> taken_;
   GameObject* root_ = nullptr;
+  PlacedTrafficStarter* starter_ = nullptr;
 };
 
 }  // namespace

@@ -9,7 +9,8 @@
 //                    the spawner with three paths (kerb lane, passing lane, kerb lane), and a
 //                    turning-back works truck on a gravel works track beside the outbound
 //                    carriageway.
-// Nothing is put within keepClearOfStarts_m of a place the bus starts a level from.
+// Nothing is put within keepClearOfStarts_m of a place the bus starts a level from. A
+// PlacedTrafficStarter on the root fits it all to the "Traffic" setting when the level starts.
 
 #include "game/traffic/traffic_graph_builder.h"
 

@@ -132,5 +132,23 @@ TEST(PlacedTraffic, FreeDriveOnTheHighwayBringsPathTrafficAheadOfTheBus) {
   EXPECT_TRUE(watch.inBus.empty()) << listed(watch.inBus);
 }
 
+TEST(PlacedTraffic, FollowsTheTrafficSetting) {
+  struct Case {
+    int density;
+    std::size_t overtakers, bikes;
+    bool pathTraffic;
+  };
+  for (const Case c : {Case{0, 0, 0, false}, Case{1, 2, 2, true}, Case{3, 7, 6, true}}) {
+    RouteTrafficWorld w(RouteTrafficSetup{.density = c.density});
+    w.step();
+    platform::Scene& scene = w.engine.activeScene();
+    EXPECT_EQ(scene.findObjectsOfType<VehicleTrafficOverTake>().size() +
+                  scene.findObjectsOfType<BikeTrafficHandler>().size(),
+              c.overtakers + c.bikes)
+        << "density " << c.density;
+    EXPECT_EQ(scene.findObjectOfType<TrafficSystem>() != nullptr, c.pathTraffic);
+  }
+}
+
 }  // namespace
 }  // namespace traffic_route_test
