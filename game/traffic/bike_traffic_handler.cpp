@@ -22,6 +22,10 @@ void BikeTrafficHandler::start() {
 
 void BikeTrafficHandler::fixedUpdate() {
   if (atDeadEnd_) {
+    if (!ghost_) {
+      placed_traffic::setGhost(gameObject(), true);
+      ghost_ = true;
+    }
     waitAtDeadEnd();
     return;
   }
@@ -203,6 +207,8 @@ void BikeTrafficHandler::waitAtDeadEnd() {
   }
   if (!placed_traffic::spotClear(scene(), at, homeClearance_m, &gameObject())) return;
   currentNode = placed_traffic::moveHome(gameObject(), usedSpawnPoint);
+  placed_traffic::setGhost(gameObject(), false);
+  ghost_ = false;
   rpcRemoteStopVehicle(0, false);
   heldAt_ = at;
   atDeadEnd_ = !currentNode;

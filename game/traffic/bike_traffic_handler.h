@@ -23,8 +23,9 @@
 // bikes' right of way, so without this the two would wait on each other for good.
 //
 // A dead end of the lane graph (the map edge): the bike halts there and, once its spawn point
-// is clear of vehicles and the bus is at least homeAwayFromPlayer_m away, is put back on it.
-// Units: km/h, N m, degrees, metres, seconds.
+// is clear of vehicles and the bus is at least homeAwayFromPlayer_m away, is put back on it; it
+// waits as a ghost (placed_traffic::setGhost), so it holds nobody up meanwhile. Units: km/h, N m,
+// degrees, metres, seconds.
 
 #include <array>
 #include <vector>
@@ -106,6 +107,7 @@ class BikeTrafficHandler : public platform::Component {
   float brakeDistance_ = kBrakeDistance_m;
   int stops_ = 0;
   bool atDeadEnd_ = false;
+  bool ghost_ = false;  // waiting to go home: see placed_traffic::setGhost
   platform::SequenceId slowDown_ = 0;
   float turnedAround_s_ = 0;
   bool atStopNode_ = false;

@@ -5,8 +5,10 @@
 #include "game/vehicle/simple_car_controller.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/wheel_collider.h"
+#include "platform/render/mesh_renderer.h"
 
 namespace placed_traffic {
 
@@ -65,6 +67,20 @@ platform::ObjectHandle moveHome(platform::GameObject& vehicle,
     body->setAngularVelocity({0, 0, 0});
   }
   return firstNodeOf(spawnPoint);
+}
+
+void setGhost(platform::GameObject& vehicle, bool ghost) {
+  for (auto* c : vehicle.getComponentsInChildren<platform::Collider>(true)) {
+    if (!c->isTrigger()) c->setEnabled(!ghost);
+  }
+  for (auto* w : vehicle.getComponentsInChildren<platform::WheelCollider>(true)) {
+    w->setEnabled(!ghost);
+  }
+  for (auto* r : vehicle.getComponentsInChildren<platform::MeshRenderer>(true)) {
+    r->setEnabled(!ghost);
+  }
+  if (auto* body = vehicle.getComponent<platform::RigidBody>()) body->setIsKinematic(ghost);
+  vehicle.setTag(ghost ? "Untagged" : "AICar");
 }
 
 void findPlayer(platform::ObjectHandle& player) {

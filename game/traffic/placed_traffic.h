@@ -39,6 +39,10 @@ platform::ObjectHandle moveHome(platform::GameObject& vehicle,
 }  // namespace placed_traffic
 
 namespace placed_traffic {
+// A vehicle waiting to go home is a ghost: shown but not solid (colliders and wheels off, body
+// kinematic), not drawn, and not tagged "AICar", so nothing sees it, brakes for it or hits it.
+// Setting ghost false gives all of that back.
+void setGhost(platform::GameObject& vehicle, bool ghost);
 // Fills an empty `player` with the level's bus (GamePlay's current car), if there is one.
 void findPlayer(platform::ObjectHandle& player);
 }  // namespace placed_traffic

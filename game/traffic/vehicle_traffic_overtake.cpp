@@ -50,6 +50,10 @@ void VehicleTrafficOverTake::start() {
 
 void VehicleTrafficOverTake::fixedUpdate() {
   if (atDeadEnd_) {
+    if (!ghost_) {
+      placed_traffic::setGhost(gameObject(), true);
+      ghost_ = true;
+    }
     waitAtDeadEnd();
     return;
   }
@@ -219,6 +223,8 @@ void VehicleTrafficOverTake::waitAtDeadEnd() {
   }
   if (!placed_traffic::spotClear(scene(), at, homeClearance_m, &gameObject())) return;
   currentNode = placed_traffic::moveHome(gameObject(), usedSpawnPoint);
+  placed_traffic::setGhost(gameObject(), false);
+  ghost_ = false;
   previousNode_ = at;
   for (auto& wheel : wheelColliders) {
     if (platform::WheelCollider* w = wheel.get()) w->setBrakeTorque(0);

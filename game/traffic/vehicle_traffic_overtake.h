@@ -22,8 +22,9 @@
 // After that it steers back into its lane.
 //
 // A dead end of the lane graph (the map edge): the car halts there and, once its spawn point
-// is clear of vehicles and the bus is at least homeAwayFromPlayer_m away, is put back on it.
-// Units: km/h, N m, degrees, metres, seconds.
+// is clear of vehicles and the bus is at least homeAwayFromPlayer_m away, is put back on it; it
+// waits as a ghost (placed_traffic::setGhost), so it holds nobody up meanwhile. Units: km/h, N m,
+// degrees, metres, seconds.
 
 #include <array>
 
@@ -101,6 +102,7 @@ class VehicleTrafficOverTake : public platform::Component {
   float clearFor_s_ = 0;  // seconds the ray has seen nothing while overtaking
   int backOffs_ = 0;
   bool atDeadEnd_ = false;
+  bool ghost_ = false;  // waiting to go home: see placed_traffic::setGhost
   platform::Vec3 previousNode_{0};
   platform::Ref<platform::RigidBody> body_;
 };
