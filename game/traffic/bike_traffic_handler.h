@@ -59,7 +59,7 @@ class BikeTrafficHandler : public platform::Component {
   // so a bike that runs wide of one never turns back for it.
   float nodeReached_m = kNodeReached_m;
   float homeClearance_m = 8;
-  float homeAwayFromPlayer_m = 60;
+  float homeAwayFromPlayer_m = 150;  // out of sight: not put standing in front of the bus
 
   void start() override;
   void fixedUpdate() override;

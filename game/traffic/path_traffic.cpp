@@ -121,7 +121,11 @@ void AIMovement::onTriggerStay(platform::Collider& other) {
 
 void AIMovement::onTriggerExit(platform::Collider& other) {
   if (!blocksPathVehicle(other.gameObject())) return;
-  invoke(kRestartCall, kRestartAfter_s, [this] {
+  // A car that drove on out of the way lets the vehicle go at once, like a queue moving up; the
+  // long wait is for the bus, a stop or a pause zone.
+  const double after =
+      other.gameObject().compareTag("TrafficVehicle") ? kTrafficRestartAfter_s : kRestartAfter_s;
+  invoke(kRestartCall, after, [this] {
     if (platform::PathFollower* follower = currentCar.get()) follower->resume();
     tyremovement_ = true;
   });

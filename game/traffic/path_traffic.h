@@ -20,7 +20,7 @@
 // The trigger zones lie ahead of the vehicles, so a vehicle waits behind whatever is in its
 // way. Besides the bus, bus stops ("BusStation") and pause zones ("b1"), a path vehicle also
 // waits for any other vehicle ("TrafficVehicle"): it is moved by its path alone and would
-// otherwise drive straight through the car in front.
+// otherwise drive straight through the car in front; it goes on 1 s after that car has gone.
 // A spawn that would put a vehicle past the end of its path, or where a vehicle or the bus
 // already stands, is skipped (the routine still runs again).
 
@@ -89,6 +89,7 @@ class AIMovement : public platform::Component {
   static constexpr int kAheadLimit = 30;
   static constexpr int kBehindLimit = 10;
   static constexpr double kRestartAfter_s = 10;
+  static constexpr double kTrafficRestartAfter_s = 1;
 
  private:
   void checkWindow();

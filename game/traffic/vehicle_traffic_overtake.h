@@ -62,7 +62,7 @@ class VehicleTrafficOverTake : public platform::Component {
   float overtakeOffset_m = 3.5f;  // one lane
   float passClear_s = 2.5f;
   float homeClearance_m = 8;
-  float homeAwayFromPlayer_m = 60;
+  float homeAwayFromPlayer_m = 150;  // out of sight: not put standing in front of the bus
 
   void start() override;
   void fixedUpdate() override;
