@@ -24,8 +24,8 @@
 #include "platform/input/input.h"
 #include "platform/prefs/data_directory.h"
 #include "platform/prefs/preferences.h"
-#include "platform/services/reachability.h"
 #include "platform/render/renderer.h"
+#include "platform/services/reachability.h"
 #include "platform/ui/ui_system.h"
 #include "scenes/build_list.h"
 #include "scenes/services_object.h"
@@ -138,18 +138,7 @@ int GameApp::loadReplay() {
   // The recorded run's save, in memory: playing it back must not change the player's file.
   auto store = std::make_unique<platform::Preferences>();
   for (const platform::PrefEntry& e : replay_->prefs) {
-    std::visit(
-        [&](const auto& v) {
-          using T = std::decay_t<decltype(v)>;
-          if constexpr (std::is_same_v<T, int>) {
-            store->setInt(e.key, v);
-          } else if constexpr (std::is_same_v<T, float>) {
-            store->setFloat(e.key, v);
-          } else {
-            store->setString(e.key, v);
-          }
-        },
-        e.value);
+    setPrefValue(*store, e.key, e.value);
   }
   installPrefRanges(*store);
   platform::Preferences::setInstance(store.get());
@@ -217,7 +206,7 @@ bool GameApp::buildEngine() {
     j["scene"] = engine_->activeScene().name();
     j["frames"] = framesRun_;
     j["game_time"] = engine_->time().time();
-    j["coins"] = platform::Preferences::instance().getInt("Coins");
+    j["coins"] = getPref(pref::kCoins);
     // Non-empty when the file does not hold what the report says: the last save failed.
     j["save_error"] = platform::Preferences::instance().lastSaveError();
     frameTimes_.addTo(j);

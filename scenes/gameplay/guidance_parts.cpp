@@ -3,6 +3,7 @@
 #include "game/guidance/bay_highlight.h"
 #include "game/guidance/minimap.h"
 #include "game/guidance/route_guide.h"
+#include "game/state/pref_keys.h"
 #include "platform/core/transform.h"
 #include "platform/prefs/preferences.h"
 #include "platform/render/material.h"
@@ -74,7 +75,7 @@ void readouts(GameObject& canvas, RouteGuide& guide) {
 void pauseToggle(platform::Scene& scene, Minimap& map) {
   GameObject* card = scene.findAny("PausePanelCard");
   if (!card) return;
-  const bool on = platform::Preferences::instance().getInt(Minimap::kPrefKey, 1) != 0;
+  const bool on = getPref(pref::kMinimap) != 0;
   platform::Toggle* t = platform::makeToggle(*card, "MinimapToggle", "SHOW MINIMAP", on);
   platform::layoutOf(*t).place(kTop, {-120, 292}, {40, 40});
   platform::Ref<Minimap> ref = &map;
