@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/state/global_values.h"
+#include "game/state/pref_keys.h"
 #include "game/traffic/placed_traffic.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -11,7 +12,6 @@
 #include "platform/core/time.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/path_follower.h"
-#include "platform/prefs/preferences.h"
 
 namespace {
 
@@ -32,8 +32,7 @@ void AI2::onTriggerEnter(platform::Collider& other) {
 void TrafficSystem::start() {
   // The endless highway's key, written here as well so a scene with path traffic never
   // leaves it unset.
-  platform::Preferences& prefs = platform::Preferences::instance();
-  if (!prefs.hasKey("chunkInfo")) prefs.setInt("chunkInfo", 0);
+  if (!hasPref(pref::kChunkInfo)) setPref(pref::kChunkInfo, 0);
   invoke("Spawn1", 1, [this] { runRoutine(0); });
   invoke("Spawn2", 4, [this] { runRoutine(1); });
   invoke("Spawn3", 6, [this] { runRoutine(2); });
