@@ -18,6 +18,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_builder.h"
 #include "platform/render/mesh_renderer.h"
+#include "scenes/gameplay/placed_traffic_parts.h"
 
 namespace scenes::gameplay {
 
@@ -131,6 +132,8 @@ void buildTraffic(platform::Scene& scene, const ::world::RoadNetwork& network,
 
   buildHighwaySpawner(scene, network, graph, tuning);
   buildMapEdgePieces(scene, network, tuning);
+
+  buildPlacedTraffic(scene, network, graph);
 }
 
 }  // namespace scenes::gameplay
