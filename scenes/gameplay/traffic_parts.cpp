@@ -79,7 +79,7 @@ void buildRoadBlock(platform::Scene& scene, GameObject& parent, const std::strin
   box->setIsTrigger(true);
   box->setSize({2 * halfWidth, 4, zoneLength});
   box->setCenter({0, 2, 0});
-  auto* block = zone->addComponent<blockRoad>();
+  auto* block = zone->addComponent<BlockRoad>();
   block->wall = wall->handle();
   block->sign = sign->handle();
 }
@@ -105,7 +105,7 @@ void buildMapEdgePieces(platform::Scene& scene, const ::world::RoadNetwork& netw
       box->setIsTrigger(true);
       box->setSize({2 * segment.halfWidth_m, 4, tuning.stopperLength_m});
       box->setCenter({0, 2, -tuning.stopperLength_m / 2});
-      stopper->addComponent<carstopper>();
+      stopper->addComponent<CarStopper>();
       continue;
     }
     buildRoadBlock(scene, *parent, street.name, j.centre, arriving, segment.halfWidth_m, tuning,

@@ -5,9 +5,9 @@
 //   - a one-shot spawner (TrafficManager) with a car on every highway spawn point near the free
 //     drive's start, so the highway a free drive begins on is busy from the first frame (its
 //     cars are no pool members; far from the bus, as in a career level, they hide at once);
-//   - a road block (blockRoad) at the end of every city street that runs out to the map edge:
+//   - a road block (BlockRoad) at the end of every city street that runs out to the map edge:
 //     a barrier and a "road closed" sign across it that open for the bus;
-//   - a diagnostic zone (carstopper) where the highway leaves the map, logging what reaches it.
+//   - a diagnostic zone (CarStopper) where the highway leaves the map, logging what reaches it.
 
 namespace platform {
 class Scene;
