@@ -24,8 +24,8 @@
 #include "platform/input/input.h"
 #include "platform/prefs/data_directory.h"
 #include "platform/prefs/preferences.h"
-#include "platform/services/reachability.h"
 #include "platform/render/renderer.h"
+#include "platform/services/reachability.h"
 #include "platform/ui/ui_system.h"
 #include "scenes/build_list.h"
 #include "scenes/services_object.h"
@@ -207,6 +207,9 @@ bool GameApp::buildEngine() {
   setup.challenge = options_.challenge;
   setup.autopilot = options_.autopilot;
   setup.widgetDemo = options_.widgetDemo;
+  // The cut-scene is for players: headless, autopilot and scripted runs start driving at once.
+  setup.openingShot = options_.display != DisplayMode::Headless && !options_.autopilot &&
+                      options_.inputScriptPath.empty() && options_.replayPath.empty();
   scenes::registerBuildList(*engine_, setup);
   platform::network::setOffline(options_.offline);
   scenes::buildServicesObject(*engine_, scenes::ServicesOptions{dataDir_, options_.adFill});

@@ -7,8 +7,8 @@
 #include "game/state/first_run_defaults.h"
 #include "game/state/global_values.h"
 #include "game/state/scene_placeholder.h"
-#include "game/state/shared_assets.h"
 #include "game/state/settings.h"
+#include "game/state/shared_assets.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/prefs/preferences.h"
@@ -38,6 +38,7 @@ platform::SceneBuilder gameplayScene(bool night) {
     gameplay::GameplaySceneOptions options;
     options.night = night;
     options.autopilot = gSetup.autopilot;
+    options.openingShot = gSetup.openingShot;
     gameplay::buildGameplayScene(b, options);
   };
 }

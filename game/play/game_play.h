@@ -135,7 +135,7 @@ class GamePlay : public platform::Component {
   // Chase <-> cab as the main view, kept for the next level; from the orbit view it goes back
   // to the main view.
   void ToggleMainView();
-  // "chase", "cab", "orbit" or "stop" (the bus-stop camera).
+  // "chase", "cab", "orbit", "stop" (the bus-stop camera) or "cinematic" (the opening shot).
   std::string cameraView() const;
   void OpenDoors();
   // The doors button: opens the doors, or closes them again while the driving display is up

@@ -1,6 +1,7 @@
 // The follow/orbit view switch and the bus-stop view.
 
 #include "game/audio/audio_manager.h"
+#include "game/camera/cinematic.h"
 #include "game/play/game_play.h"
 #include "game/play/level_links.h"
 #include "game/play/play_helpers.h"
@@ -67,6 +68,7 @@ void GamePlay::ToggleMainView() {
 }
 
 std::string GamePlay::cameraView() const {
+  if (Cinematic::instance && Cinematic::instance->playing()) return "cinematic";
   auto* bus = _currentCar.get();
   if (bus) {
     for (const auto& pick : bus->PickCams) {

@@ -104,13 +104,7 @@ void buildEndlessScene(platform::SceneBuild& build, const EndlessSceneOptions& o
   gameplay::buildAudio(scene);
   GameObject* mainCam =
       gameplay::buildFollowRig(scene, "MainCam", "MainCamera", gameplay::RigTuning{});
-  gameplay::RigTuning far;
-  far.pivot_m = {0, 5, 0};
-  far.camera_m = {0, 7, -24};
-  far.pitchDeg = 18;
-  far.turnSpeed = 0.6f;
-  far.cameraEnabled = false;
-  GameObject* orbitCam = gameplay::buildFollowRig(scene, "OrbitCam", "OrbitCamera", far);
+  GameObject* orbitCam = gameplay::buildOrbitView(scene, "OrbitCam", "OrbitCamera");
 
   GameObject* gpObject = scene.createObject("GamePlay");
   auto* gamePlay = gpObject->addComponent<GamePlay>();
