@@ -19,7 +19,7 @@ class Cinematic : public platform::Component {
 
   platform::ObjectHandle cam;              // the shot's camera object
   platform::ObjectHandle UI;               // the driving display
-  platform::Vec3 startOffset{-14, 9, 26};  // where the shot begins, in the bus's axes (metres)
+  platform::Vec3 startOffset{-30, 12, 10};  // where the shot begins, in the bus's axes (metres)
   double duration_s = 6;
 
   // The shot is on screen.

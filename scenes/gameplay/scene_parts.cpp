@@ -163,7 +163,8 @@ platform::GameObject* buildOpeningShot(platform::Scene& scene, platform::GameObj
   auto* cut = o->addComponent<Cinematic>();
   cut->cam = shot->handle();
   cut->UI = display.handle();
-  cut->startOffset = {-14, 9, 26};
+  // Far out on the left, so the glide to behind the bus sweeps round it at some 12 m.
+  cut->startOffset = {-30, 12, 10};
   return o;
 }
 
