@@ -51,7 +51,12 @@ void SmoothFollow::start() {
 
 void SmoothFollow::lateUpdate() {
   platform::GameObject* t = target.get();
-  if (!t) return;
+  // The bus is made by the level set-up, after the scene's cameras.
+  if (!t) {
+    if (auto* bus = scene().findWithTag(kPlayerTag)) target = bus->handle();
+    t = target.get();
+    if (!t) return;
+  }
   const float dt = time().deltaTime();
   const float top = speed.maxKmh();
   const float ratio = top > 0 ? std::max(0.0f, speed.currentKmh()) / top : 0.0f;
@@ -94,28 +99,4 @@ void SmoothFollow2::lateUpdate() {
   const platform::Quat look = lookAt(transform().position(), tt.position(), tt.up());
   transform().setRotation(
       smoothRotation ? m::slerp(transform().rotation(), look, dt * rotationDamping) : look);
-}
-
-// ---- FollowCam -------------------------------------------------------------------------------
-
-FollowCam* FollowCam::Instance = nullptr;
-
-void FollowCam::awake() {
-  Instance = this;
-}
-
-void FollowCam::onDestroy() {
-  if (Instance == this) Instance = nullptr;
-}
-
-void FollowCam::update() {
-  platform::GameObject* o = objectToFollow.get();
-  if (!o) return;
-  const float dt = time().deltaTime();
-  const platform::Transform& ot = o->transform();
-  const platform::Quat look = lookAt(transform().position(), ot.position(), m::kUp);
-  transform().setRotation(m::lerp(transform().rotation(), look, lookSpeed * dt));
-  const platform::Vec3 wanted =
-      ot.position() + ot.forward() * offset.z + ot.right() * offset.x + ot.up() * offset.y;
-  transform().setPosition(m::lerp(transform().position(), wanted, followSpeed * dt));
 }

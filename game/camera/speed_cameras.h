@@ -3,14 +3,14 @@
 //
 //   CameraLerp     on an object under a parent that follows the bus: slides back along its
 //                  local z as the bus speeds up, MaxDistance metres further back at the top speed
-//   SmoothFollow   a chase camera behind the target whose distance stretches with speed, by at
-//                  most one metre over its resting distance
+//   SmoothFollow   a chase camera behind the target (the object tagged "PlayerFollow" when
+//                  not set) whose distance stretches with speed, by at most one metre over its
+//                  resting distance
 //   SmoothFollow2  glides to a point behind (or in front of) the target and turns to look at it
-//   FollowCam      glides to an offset in the target's own axes and turns to look at it
 //
 // The bus's speed reaches them through two small functions the scene wires (km/h, and the
 // bus's top speed in km/h): the cameras sit below the vehicle code and do not know the bus.
-// All blend by frame time; the two SmoothFollow cameras run after the other per-frame updates,
+// All blend by frame time; the SmoothFollow cameras run after the other per-frame updates,
 // so they see the bus where the physics step left it.
 
 #include <functional>
@@ -70,18 +70,4 @@ class SmoothFollow2 : public platform::Component {
 
   void awake() override;
   void lateUpdate() override;
-};
-
-class FollowCam : public platform::Component {
- public:
-  static FollowCam* Instance;
-
-  platform::ObjectHandle objectToFollow;
-  platform::Vec3 offset{0};  // x right, y up, z forward of the followed object
-  float followSpeed = 10;
-  float lookSpeed = 10;
-
-  void awake() override;
-  void update() override;
-  void onDestroy() override;
 };

@@ -1,5 +1,5 @@
 // The cameras that follow the bus's speed or glide after it, on a tiny scene: the speed
-// pull-back, the speed-stretched chase camera, the gliding chase camera and the offset follower.
+// pull-back, the speed-stretched chase camera and the gliding chase camera.
 
 #include <gtest/gtest.h>
 
@@ -121,23 +121,6 @@ TEST(SmoothFollow2, FindsThePlayerAndSettlesBehindOrInFrontOfIt) {
     const Vec3 toBus = m::normalized(f.bus->transform().position() - cam->transform().position());
     EXPECT_GT(glm::dot(toBus, cam->transform().forward()), 0.999f);
   }
-}
-
-TEST(FollowCam, GlidesToItsOffsetInTheTargetsAxesAndLooksAtIt) {
-  Fixture f;
-  f.bus->transform().setEulerAngles({0, 90, 0});  // forward is +x, right is -z
-  platform::GameObject* cam = f.engine.activeScene().createObject("Cam");
-  auto* follow = cam->addComponent<FollowCam>();
-  follow->objectToFollow = f.bus->handle();
-  follow->offset = {2, 4, -10};
-  f.seconds(5);
-  EXPECT_EQ(FollowCam::Instance, follow);
-  EXPECT_LT(m::distance(cam->transform().position(), Vec3(-10, 4, -2)), 0.01f);
-  const Vec3 toBus = m::normalized(f.bus->transform().position() - cam->transform().position());
-  EXPECT_GT(glm::dot(toBus, cam->transform().forward()), 0.999f);
-  f.engine.activeScene().destroy(cam);
-  f.engine.frame(kFrame);
-  EXPECT_EQ(FollowCam::Instance, nullptr);
 }
 
 }  // namespace
