@@ -19,8 +19,7 @@
 // pool. Nothing waiting on the player's bus, however indirectly, ever gives way, and neither
 // does a car right in front of the bus (another car of the ring goes instead).
 //
-// Also here: AISafetyCollider (the safety zone) and Traffic_WheelMovement (a wheel model that
-// follows its wheel collider). Units: km/h, N m, degrees, metres, seconds.
+// Also here: AISafetyCollider (the safety zone). Units: km/h, N m, degrees, metres, seconds.
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
@@ -119,11 +118,4 @@ class AISafetyCollider : public platform::Component {
  public:
   platform::Ref<Vehicle_TrafficHandler> parent;
   void onTriggerEnter(platform::Collider& other) override;
-};
-
-// Puts its object (a wheel model) at the world pose of TargetCollider every frame.
-class Traffic_WheelMovement : public platform::Component {
- public:
-  platform::Ref<platform::WheelCollider> TargetCollider;
-  void update() override;
 };

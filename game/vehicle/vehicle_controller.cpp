@@ -109,7 +109,6 @@ void VehicleController::update() {
   calculateSpeed();
   pedals();
   steer();
-  updateWheelPoses();
   rollBody();
 }
 
@@ -265,22 +264,6 @@ void VehicleController::steer() {
   const float angle = MaxSteerAngle * m_horizontalInput;
   if (auto* w = WheelColl_FR.get()) w->setSteerAngle(angle);
   if (auto* w = WheelColl_FL.get()) w->setSteerAngle(angle);
-}
-
-void VehicleController::updateWheelPoses() {
-  const std::pair<platform::WheelCollider*, platform::GameObject*> pairs[] = {
-      {WheelColl_FR.get(), Wheel_FR.get()},
-      {WheelColl_FL.get(), Wheel_FL.get()},
-      {WheelColl_BR.get(), Wheel_BR.get()},
-      {WheelColl_BL.get(), Wheel_BL.get()},
-  };
-  for (const auto& [collider, visible] : pairs) {
-    if (!collider || !visible) continue;
-    platform::Vec3 position;
-    platform::Quat rotation;
-    collider->getWorldPose(position, rotation);
-    visible->transform().setPositionAndRotation(position, rotation);
-  }
 }
 
 void VehicleController::rollBody() {

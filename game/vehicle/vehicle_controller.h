@@ -76,7 +76,6 @@ class VehicleController : public platform::Component {
   void steerByWheel();
   void steerByTilt();
   void steer();
-  void updateWheelPoses();
   void rollBody();
   void setRear(float brake, float motor);
   bool key(const char* name) const;

@@ -7,6 +7,8 @@
 
 #include "game/camera/cam_rot.h"
 #include "game/camera/tunnel_cam_settings.h"
+#include "game/vehicle/wheel_collider_to_transform.h"
+#include "platform/physics/wheel_collider.h"
 #include "platform/render/camera.h"
 #include "tests/scenes/gameplay/gameplay_fixture.h"
 
@@ -114,6 +116,38 @@ TEST(GameplayCameras, FreeDriveAndScriptedRunsHaveNoOpeningShot) {
     EXPECT_EQ(w.object("Cinematic"), nullptr);
     EXPECT_EQ(w.gamePlay()->cameraView(), "chase");
   }
+}
+
+}  // namespace
+}  // namespace gameplay_test
+
+namespace gameplay_test {
+namespace {
+
+TEST(GameplayWheels, EveryPhysicsWheelOfTheBusAndTheTrafficCarsCarriesItsVisibleWheel) {
+  LevelSetup setup;
+  setup.traffic = true;
+  GameplayWorld w(setup);
+  w.keyDown("Up");
+  w.run(2);
+  w.keyUp("Up");
+  const auto wheels = w.engine.activeScene().findObjectsOfType<platform::WheelCollider>(true);
+  ASSERT_GT(wheels.size(), 4u) << "the bus and at least one traffic car";
+  int checked = 0;
+  for (platform::WheelCollider* wheel : wheels) {
+    SCOPED_TRACE(wheel->gameObject().name());
+    auto* follow = wheel->gameObject().getComponent<WheelColliderToTransform>();
+    ASSERT_NE(follow, nullptr);
+    platform::GameObject* visible = follow->WheelTransform.get();
+    ASSERT_NE(visible, nullptr);
+    if (!wheel->gameObject().activeInHierarchy()) continue;  // a car waiting in the pool
+    platform::Vec3 p;
+    platform::Quat q;
+    wheel->getWorldPose(p, q);
+    EXPECT_LT(m::distance(p, visible->transform().position()), 0.05f);
+    ++checked;
+  }
+  EXPECT_GE(checked, 4);
 }
 
 }  // namespace
