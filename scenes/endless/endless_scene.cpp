@@ -136,6 +136,7 @@ void buildEndlessScene(platform::SceneBuild& build, const EndlessSceneOptions& o
   gamePlay->ReviveChancetoSpawn = 1;
   gamePlay->OnceSpawn = 0;
   gameplay::DrivingDisplay display = gameplay::buildDrivingDisplay(scene, *gamePlay);
+  gameplay::keepOrbitOffDrivingFingers(*orbitCam, *display.canvas);
   display.canvas->setTag("Player");
   EndlessInterface ui = buildEndlessInterface(scene, *gamePlay);
 

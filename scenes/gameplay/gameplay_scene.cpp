@@ -160,6 +160,7 @@ void buildGameplayScene(platform::SceneBuild& build, const GameplaySceneOptions&
   gamePlay->OnceSpawn = 0;
 
   DrivingDisplay display = buildDrivingDisplay(scene, *gamePlay);
+  keepOrbitOffDrivingFingers(*orbitCam, *display.canvas);
   if (options.openingShot &&
       VelstraPkg::MyGlobalValues::lvlmode == static_cast<int>(LevelMode::Career)) {
     buildOpeningShot(scene, *display.canvas);

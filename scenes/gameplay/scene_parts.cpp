@@ -16,6 +16,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/camera.h"
+#include "platform/ui/steering_wheel.h"
 #include "scenes/world/layers.h"
 
 namespace scenes::gameplay {
@@ -166,6 +167,17 @@ platform::GameObject* buildOpeningShot(platform::Scene& scene, platform::GameObj
   // Far out on the left, so the glide to behind the bus sweeps round it at some 12 m.
   cut->startOffset = {-30, 12, 10};
   return o;
+}
+
+void keepOrbitOffDrivingFingers(platform::GameObject& orbitRoot, platform::GameObject& display) {
+  auto* orbit = orbitRoot.getComponentInChildren<CamRot>(true);
+  if (!orbit) return;
+  platform::Ref<platform::SteeringWheel> wheel =
+      display.getComponentInChildren<platform::SteeringWheel>(true);
+  orbit->touchBlocked = [wheel] {
+    const platform::SteeringWheel* w = wheel.get();
+    return (GamePlay::instance && GamePlay::instance->istouchDisable) || (w && w->isHeld());
+  };
 }
 
 BusSpeed busSpeed() {

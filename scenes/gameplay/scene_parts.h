@@ -41,6 +41,10 @@ platform::GameObject* buildFollowRig(platform::Scene& scene, const char* rootNam
 platform::GameObject* buildOrbitView(platform::Scene& scene, const char* rootName,
                                      const char* cameraName);
 
+// The orbit view ignores a finger a driving control holds: the pedals and buttons that say so,
+// and the on-screen steering wheel (so a second finger beside the wheel never zooms or swipes).
+void keepOrbitOffDrivingFingers(platform::GameObject& orbitRoot, platform::GameObject& display);
+
 // "Cinematic" with its "OpeningShotCamera" (drawn over the chase view, gliding round to
 // behind the bus): hides the driving display while it plays.
 platform::GameObject* buildOpeningShot(platform::Scene& scene, platform::GameObject& display);

@@ -52,6 +52,37 @@ TEST(GameplayCameras, TheOrbitViewCirclesTheBusAndADragTurnsItTheWayItWent) {
   ASSERT_TRUE(w.release("Accelerate"));
 }
 
+TEST(GameplayCameras, APinchBesideTheHeldSteeringWheelLeavesTheOrbitZoomAlone) {
+  GameplayWorld w;
+  w.frames(2);
+  w.gamePlay()->ChangeControls(1);  // the on-screen steering wheel
+  ASSERT_TRUE(w.press("Camera"));
+  w.frames(2);
+  auto* orbit = w.object("OrbitCamera")->getComponent<CamRot>();
+  ASSERT_NE(orbit, nullptr);
+  auto pinch = [&w] {
+    w.input->touchDownEvent(1, {500, 250});
+    w.input->touchDownEvent(2, {700, 250});
+    w.frames(1);
+    for (int i = 1; i <= 20; ++i) {
+      w.input->touchMoveEvent(1, {500.0f - 6 * i, 250});
+      w.input->touchMoveEvent(2, {700.0f + 6 * i, 250});
+      w.frames(1);
+    }
+    w.input->touchUpEvent(1);
+    w.input->touchUpEvent(2);
+    w.frames(2);
+  };
+  const float before = orbit->distanceCurrent();
+  ASSERT_TRUE(w.hold("SteeringWheel"));
+  pinch();
+  EXPECT_FLOAT_EQ(orbit->distanceCurrent(), before);
+  ASSERT_TRUE(w.release("SteeringWheel"));
+  w.frames(1);
+  pinch();
+  EXPECT_LT(orbit->distanceCurrent(), before) << "with the wheel let go the pinch zooms in";
+}
+
 TEST(GameplayCameras, TheChaseCameraLowersInTheHighwayTunnelAndRisesAfterIt) {
   GameplayWorld w;  // free drive starts on the highway, short of the tunnel
   w.frames(2);
