@@ -51,13 +51,17 @@ bool CamRot::active() const {
   return cam ? cam->enabled() && gameObject().activeInHierarchy() : true;
 }
 
-void CamRot::start() {
+void CamRot::fitTouchArea() {
   if (auto* input = engine().module<platform::Input>()) {
     const platform::Vec2 screen = input->windowSizePx() / std::max(input->pixelsPerUnit(), 1e-3f);
     TouchArea = {0, 0, screen.x, kTouchAreaTop * screen.y};
   } else {
     TouchArea = {0, 0, 1280, kTouchAreaTop * 800};
   }
+}
+
+void CamRot::start() {
+  fitTouchArea();
   const platform::Vec3 e = m::eulerAngles(transform().rotation());
   x_ = e.y;
   // A rotation reads its pitch as 0..360; a view tilted up 10 degrees is -10, not 350 (the
@@ -71,6 +75,7 @@ void CamRot::readTouches() {
   auto* input = engine().module<platform::Input>();
   if (!input) return;
   const float dt = time().deltaTime();
+  fitTouchArea();  // a desktop window may have been resized
   const auto& touches = input->touches();
   const bool blocked = touchBlocked && touchBlocked();
   if (touches.empty() || blocked || !TouchArea.contains(touches[0].position)) {

@@ -73,6 +73,7 @@ class CamRot : public platform::Component {
   void lateUpdate() override;
 
  private:
+  void fitTouchArea();
   void readTouches();
   void place();
   float x_ = 0, y_ = 0;  // yaw and pitch
