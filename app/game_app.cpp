@@ -138,18 +138,7 @@ int GameApp::loadReplay() {
   // The recorded run's save, in memory: playing it back must not change the player's file.
   auto store = std::make_unique<platform::Preferences>();
   for (const platform::PrefEntry& e : replay_->prefs) {
-    std::visit(
-        [&](const auto& v) {
-          using T = std::decay_t<decltype(v)>;
-          if constexpr (std::is_same_v<T, int>) {
-            store->setInt(e.key, v);
-          } else if constexpr (std::is_same_v<T, float>) {
-            store->setFloat(e.key, v);
-          } else {
-            store->setString(e.key, v);
-          }
-        },
-        e.value);
+    setPrefValue(*store, e.key, e.value);
   }
   installPrefRanges(*store);
   platform::Preferences::setInstance(store.get());
@@ -220,7 +209,7 @@ bool GameApp::buildEngine() {
     j["scene"] = engine_->activeScene().name();
     j["frames"] = framesRun_;
     j["game_time"] = engine_->time().time();
-    j["coins"] = platform::Preferences::instance().getInt("Coins");
+    j["coins"] = getPref(pref::kCoins);
     // Non-empty when the file does not hold what the report says: the last save failed.
     j["save_error"] = platform::Preferences::instance().lastSaveError();
     frameTimes_.addTo(j);

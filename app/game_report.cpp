@@ -5,17 +5,18 @@
 
 #include "app/report.h"
 #include "game/guidance/route_guide.h"
-#include "game/modes/levels_parking.h"
-#include "game/modes/triggering.h"
+#include "game/modes/challenge_mode_controller.h"
 #include "game/modes/endless_distance.h"
 #include "game/modes/highway_sections.h"
-#include "game/modes/challenge_mode_controller.h"
+#include "game/modes/levels_parking.h"
+#include "game/modes/triggering.h"
 #include "game/passengers/my_passenger_system.h"
 #include "game/passengers/passenger_ticket_system.h"
 #include "game/play/game_play.h"
 #include "game/play/level_links.h"
 #include "game/rules/rule_breaks.h"
 #include "game/state/global_values.h"
+#include "game/state/pref_keys.h"
 #include "game/state/shared_assets.h"
 #include "game/traffic/traffic_pool.h"
 #include "game/vehicle/simple_car_controller.h"
@@ -77,7 +78,7 @@ void addLevelReport(Report& report, platform::Engine& engine) {
     if (GamePlay* gp = GamePlay::instance) {
       j["crashes"] = gp->CollisionAmountDone;
       j["result"] = gp->levelResult();
-      j["camera"] = gp->cameraView();
+      j["camera"] = gp->camera().cameraView();
       j["time_left"] = gp->time;
       // Only levels with a clock have a limit (career routes); free drive has none.
       if (gp->LevelTime > 0) j["time_limit"] = gp->LevelTime;
@@ -108,14 +109,14 @@ void addLevelReport(Report& report, platform::Engine& engine) {
       j["challenge_clock"] = c->timeCount;
       if (GamePlay* gp = GamePlay::instance) j["overtakes"] = gp->OverTakeAmountDone;
     }
-    j["complete_challenges"] = platform::Preferences::instance().getInt("CompleteChallenges", 1);
+    j["complete_challenges"] = getPref(pref::kCompleteChallenges);
     if (TrafficPool* pool = TrafficPool::Instance) {
       int cars = static_cast<int>(pool->CarsInPool.size());
       j["traffic_pool"] = cars;
       j["traffic_active"] = cars - static_cast<int>(pool->AvailableCars.size());
     }
     if (VelstraPkg::MyGlobalValues::lvlmode == static_cast<int>(LevelMode::Career)) {
-      j["route"] = platform::Preferences::instance().getInt("PD_CurrentLevel", 1);
+      j["route"] = getPref(pref::kPdCurrentLevel);
       if (MyPassengerSystem* ps = MyPassengerSystem::Instance) {
         j["stops_served"] = ps->stopCompleted();
         j["stops_total"] = static_cast<int>(ps->currentStops().size());

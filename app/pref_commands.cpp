@@ -15,16 +15,17 @@ using platform::PrefEntry;
 using platform::PrefType;
 using platform::PrefValue;
 
-PrefValue absentValue(PrefType type) {
-  switch (type) {
+// What a read of the absent key gives: the key's default in the table.
+PrefValue absentValue(const PrefKey& key) {
+  switch (key.type) {
     case PrefType::Int:
-      return 0;
+      return static_cast<int>(key.defaultNumber);
     case PrefType::Float:
-      return 0.0f;
+      return static_cast<float>(key.defaultNumber);
     case PrefType::String:
       break;
   }
-  return std::string();
+  return std::string(key.defaultText);
 }
 
 // What the first-run defaults would write for each key they touch.
@@ -56,23 +57,23 @@ std::string listPreferences(const platform::Preferences& prefs, int busCount) {
 
   std::string out;
   std::set<std::string, std::less<>> listed;
-  auto list = [&](const std::string& key, PrefType type) {
+  auto list = [&](const std::string& key, const PrefKey& entry) {
     if (!listed.insert(key).second) return;
     if (auto it = stored.find(key); it != stored.end()) {
       addLine(out, it->second, "stored");
       return;
     }
     auto d = defaults.find(key);
-    PrefValue value = d != defaults.end() ? d->second : absentValue(type);
+    PrefValue value = d != defaults.end() ? d->second : absentValue(entry);
     addLine(out, PrefEntry{key, platform::prefTypeOf(value), value}, "default");
   };
 
-  for (const PrefKey& k : prefKeys()) list(std::string(k.name), k.type);
+  for (const PrefKey& k : prefKeys()) list(std::string(k.name), k);
   for (const PrefKey& family : prefKeyFamilies()) {
-    for (int bus = 0; bus < busCount; ++bus) list(busKey(family.name, bus), family.type);
+    for (int bus = 0; bus < busCount; ++bus) list(busKey(family.name, bus), family);
     // A bus beyond the catalogue (a save from a larger garage) still shows what it holds.
     for (const auto& [key, entry] : stored) {
-      if (key.starts_with(family.name) && prefKeyType(key) == family.type) list(key, family.type);
+      if (key.starts_with(family.name) && prefKeyType(key) == family.type) list(key, family);
     }
   }
   for (const auto& [key, entry] : stored) {

@@ -6,6 +6,7 @@
 #include "game/modes/challenge_ui_controller.h"
 #include "game/state/first_run_defaults.h"
 #include "game/state/global_values.h"
+#include "game/state/pref_keys.h"
 #include "game/state/scene_placeholder.h"
 #include "game/state/settings.h"
 #include "game/state/shared_assets.h"
@@ -72,7 +73,7 @@ std::optional<std::string> directLevel(const RunSetup& setup) {
       route = 1;
     }
     VelstraPkg::MyGlobalValues::lvlmode = static_cast<int>(LevelMode::Career);
-    platform::Preferences::instance().setInt("PD_CurrentLevel", route);
+    setPref(pref::kPdCurrentLevel, route);
     return "off";
   }
   if (setup.parking) {
@@ -81,7 +82,7 @@ std::optional<std::string> directLevel(const RunSetup& setup) {
     const int level = *setup.parking;
     LevelHandler& handler = LevelHandler::instance();
     // The grid reads the open levels as it opens; so does this shortcut past it.
-    handler.LevelsUnlocked = platform::Preferences::instance().getInt("levelUnlocked", 1);
+    handler.LevelsUnlocked = getPref(pref::kLevelUnlocked);
     if (level > handler.LevelsUnlocked) {
       platform::log::info("--parking " + std::to_string(level) + ": the save has " +
                           std::to_string(handler.LevelsUnlocked) +
@@ -143,7 +144,7 @@ std::optional<std::string> challengeLevel(const RunSetup& setup, bool& refused) 
       return std::nullopt;
     }
   } else {
-    n = std::clamp(platform::Preferences::instance().getInt("CompleteChallenges", 1), 1, count);
+    n = std::clamp(getPref(pref::kCompleteChallenges), 1, count);
   }
   prepareChallenge(n);
   return "GamePlay";

@@ -1,6 +1,6 @@
 #include "scenes/save_notice_panel.h"
 
-#include "game/state/save_notice.h"
+#include "game/menu/save_notice.h"
 #include "platform/ui/theme.h"
 #include "platform/ui/widget_factory.h"
 

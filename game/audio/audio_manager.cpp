@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/state/pref_keys.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
@@ -46,18 +47,18 @@ void AudioManager::onDestroy() {
 }
 
 void AudioManager::start() {
-  FXVolume = prefs().getInt("SoundEnabled", 0);
+  FXVolume = getPref(prefs(), pref::kSoundEnabled);
   GetAudioSettings();
   ApplyAllSoundSettings();
-  if (auto* s = musicSlider.get()) s->setValue(prefs().getFloat("MusicVol", 0));
+  if (auto* s = musicSlider.get()) s->setValue(getPref(prefs(), pref::kMusicVol));
 }
 
 void AudioManager::GetAudioSettings() {
-  musicVol = prefs().getFloat("MusicVol", 0);
-  AmbientVol = prefs().getFloat("AmbientVol", 0);
-  EngineVol = prefs().getFloat("EngineVol", 0);
-  ButtonVol = prefs().getFloat("ButtonVol", 0);
-  BusVol = prefs().getFloat("BusFxVol", 0);
+  musicVol = getPref(prefs(), pref::kMusicVol);
+  AmbientVol = getPref(prefs(), pref::kAmbientVol);
+  EngineVol = getPref(prefs(), pref::kEngineVol);
+  ButtonVol = getPref(prefs(), pref::kButtonVol);
+  BusVol = getPref(prefs(), pref::kBusFxVol);
 }
 
 void AudioManager::ApplyAllSoundSettings() {
@@ -101,7 +102,7 @@ void AudioManager::ActiveInternalAudio() {
 }
 
 void AudioManager::Engine(bool on) {
-  setVolume(Music, prefs().getFloat("MusicVol", 0));
+  setVolume(Music, getPref(prefs(), pref::kMusicVol));
   if (!effectsOn()) return;
   if (on) {
     startLoop(engineOff);
@@ -111,7 +112,7 @@ void AudioManager::Engine(bool on) {
 }
 
 void AudioManager::EngineInternal(bool on) {
-  setVolume(Music, prefs().getFloat("MusicVol", 0));
+  setVolume(Music, getPref(prefs(), pref::kMusicVol));
   if (!effectsOn()) return;
   if (on) {
     startLoop(EngineInternalSound);
@@ -206,34 +207,34 @@ void AudioManager::toggleRain() {
 }
 
 void AudioManager::SlowDownMusic() {
-  setVolume(Music, prefs().getFloat("MusicVol", 0));
+  setVolume(Music, getPref(prefs(), pref::kMusicVol));
 }
 void AudioManager::HighUpMusic() {
-  setVolume(Music, prefs().getFloat("MusicVol", 0));
+  setVolume(Music, getPref(prefs(), pref::kMusicVol));
 }
 
 void AudioManager::PlayMusic() {
   auto* m = Music.get();
   if (!m) return;
-  if (prefs().getInt("GameMusic", 1) == 0) {
+  if (getPref(prefs(), pref::kGameMusic) == 0) {
     m->pause();
     m->setVolume(0);
   } else {
-    m->setVolume(prefs().getFloat("MusicVol", 0));
+    m->setVolume(getPref(prefs(), pref::kMusicVol));
     m->play();
   }
 }
 
 void AudioManager::AdjustVolumes() {
-  musicVol = static_cast<float>(prefs().getInt("GameMusic", 1));
-  FXVolume = prefs().getInt("GameFX", 1);
+  musicVol = static_cast<float>(getPref(prefs(), pref::kGameMusic));
+  FXVolume = getPref(prefs(), pref::kGameFx);
 }
 
 void AudioManager::MusicVol(float value) {
   if (!std::isfinite(value)) return;
   if (auto* t = MusicText.get()) t->text = percentText(value);
   setVolume(Music, value);
-  prefs().setFloat("MusicVol", value);
+  setPref(prefs(), pref::kMusicVol, value);
 }
 
 void AudioManager::MainVol(float value) {

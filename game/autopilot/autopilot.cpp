@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "game/autopilot/traffic_census.h"
+#include "game/play/drive_controls.h"
 #include "game/play/game_play.h"
 #include "game/rules/road_rules.h"
 #include "game/state/global_values.h"
@@ -344,8 +345,8 @@ void Autopilot::update() {
   }
   if (replan) {
     if (!plan(pos, heading)) {
-      gp->ToogleAccelerate(false);
-      gp->ToogleBrake(true);
+      gp->drive().toggleAccelerate(false);
+      gp->drive().toggleBrake(true);
       return;
     }
     proj = progress_.locate(path_, pos, bus->CurrentSpeed / 3.6f);
@@ -366,22 +367,22 @@ void Autopilot::update() {
     wantedInput = std::clamp(wantedInput, -pullAwayLock, pullAwayLock);
   }
 
-  gp->AssignedControl = GamePlay::GameControl::Paddle;
+  gp->drive().AssignedControl = SteerScheme::Paddle;
   PaddleModel model;
   model.step = bus->TurnForce / std::max(1.0f, GlobalValues::sliderValue);
   model.returnStep = bus->BackToNormalTurnForce / 100.0f;
   model.ticksPerFrame =
       std::max(1, static_cast<int>(std::lround(time().deltaTime() / kDriveTick_s)));
   Paddle p = choosePaddle(bus->m_horizontalInput, wantedInput, model);
-  gp->Toogleft(p == Paddle::Left);
-  gp->ToogleRight(p == Paddle::Right);
+  gp->drive().toggleLeft(p == Paddle::Left);
+  gp->drive().toggleRight(p == Paddle::Right);
   const int direction = backingOff_s_ > 0 ? -1 : 1;
-  if (gp->Direction != direction) gp->ChangeDirection();
+  if (gp->drive().Direction != direction) gp->drive().ChangeDirection();
   if (backingOff_s_ > 0) {
     // Backing away from what held it, the lock kept: the nose swings out of the corner it cut.
     backingOff_s_ -= time().deltaTime();
-    gp->ToogleBrake(false);
-    gp->ToogleAccelerate(bus->CurrentSpeed < backOffKmh);
+    gp->drive().toggleBrake(false);
+    gp->drive().toggleAccelerate(bus->CurrentSpeed < backOffKmh);
     if (backingOff_s_ <= 0) path_ = {};  // plan afresh from where it ended up
     return;
   }
@@ -530,8 +531,8 @@ void Autopilot::update() {
   bool brake =
       limit < 0.5f || bus->CurrentSpeed > limit + (std::isfinite(hardCap) ? 0.3f : brakeAboveKmh);
   bool accelerate = !brake && bus->CurrentSpeed < limit - 1.0f;
-  gp->ToogleBrake(brake);
-  gp->ToogleAccelerate(accelerate);
+  gp->drive().toggleBrake(brake);
+  gp->drive().toggleAccelerate(accelerate);
 
   // Pushing on and going nowhere with nothing of the traffic in the way: wedged against the
   // street's furniture (a corner cut after being pushed off the line). Back off and try again.

@@ -5,6 +5,7 @@
 
 #include "game/autopilot/steering_choice.h"
 #include "game/autopilot/traffic_census.h"
+#include "game/play/drive_controls.h"
 #include "game/play/game_play.h"
 #include "game/state/global_values.h"
 #include "game/vehicle/simple_car_controller.h"
@@ -125,16 +126,16 @@ void HighwayPilot::update() {
   const float curvature = 2.0f * local.x / dist2;
   const float steerDeg = std::atan(wheelbase_m * curvature) * kRad2Deg;
   const float wanted = std::clamp(steerDeg / std::max(1.0f, bus->MaxSteerAngle), -1.0f, 1.0f);
-  gp->AssignedControl = GamePlay::GameControl::Paddle;
+  gp->drive().AssignedControl = SteerScheme::Paddle;
   PaddleModel model;
   model.step = bus->TurnForce / std::max(1.0f, GlobalValues::sliderValue);
   model.returnStep = bus->BackToNormalTurnForce / 100.0f;
   model.ticksPerFrame =
       std::max(1, static_cast<int>(std::lround(time().deltaTime() / kDriveTick_s)));
   const Paddle p = choosePaddle(bus->m_horizontalInput, wanted, model);
-  gp->Toogleft(p == Paddle::Left);
-  gp->ToogleRight(p == Paddle::Right);
-  if (gp->Direction != 1) gp->ChangeDirection();
+  gp->drive().toggleLeft(p == Paddle::Left);
+  gp->drive().toggleRight(p == Paddle::Right);
+  if (gp->drive().Direction != 1) gp->drive().ChangeDirection();
 
   // Speed: the cruise, or what the car ahead allows. A car pressed against the bus's side (one
   // the bus leaned on changing lanes) keeps pace with a bus held to a touch's pace for good:
@@ -145,8 +146,8 @@ void HighwayPilot::update() {
   target_kmh_ = letGo_s_ > 0 ? 0.0f : std::min(cruiseKmh, answer.limit * 3.6f);
   const bool brake = target_kmh_ < 0.5f || bus->CurrentSpeed > target_kmh_ + 2.0f;
   const bool accelerate = !brake && bus->CurrentSpeed < target_kmh_ - 1.0f;
-  gp->ToogleBrake(brake);
-  gp->ToogleAccelerate(accelerate);
+  gp->drive().toggleBrake(brake);
+  gp->drive().toggleAccelerate(accelerate);
 }
 
 }  // namespace autopilot

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "game/camera/cam_rot.h"
+#include "game/state/pref_keys.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/input/input.h"
-#include "platform/prefs/preferences.h"
 #include "platform/ui/ui_system.h"
 
 namespace m = platform::math;
@@ -102,8 +102,7 @@ void GarageOrbit::lateUpdate() {
 }
 
 void GarageOrbit::onDisable() {
-  auto& prefs = platform::Preferences::instance();
-  prefs.setFloat("rotationYAxis", rotationYAxis_);
-  prefs.setFloat("rotationXAxis", rotationXAxis_);
-  prefs.setFloat("distance", tDistance_);
+  setPref(pref::kRotationYAxis, rotationYAxis_);
+  setPref(pref::kRotationXAxis, rotationXAxis_);
+  setPref(pref::kDistance, tDistance_);
 }

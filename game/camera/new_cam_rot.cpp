@@ -1,5 +1,6 @@
 #include "game/camera/new_cam_rot.h"
 
+#include "game/state/pref_keys.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
@@ -18,8 +19,8 @@ void show(const platform::ObjectHandle& h, bool on) {
 void NewCamRot::awake() {
   ins = this;
   auto& prefs = platform::Preferences::instance();
-  if (!prefs.hasKey("Cam")) prefs.setInt("Cam", 1);
-  pressed = prefs.getInt("Cam", 1) == 2;
+  if (!hasPref(prefs, pref::kCam)) setPref(prefs, pref::kCam, 1);
+  pressed = getPref(prefs, pref::kCam) == 2;
 }
 
 void NewCamRot::onDestroy() {
@@ -72,7 +73,7 @@ void NewCamRot::levelEndShot() {
 void NewCamRot::clicked() {
   timer = 0;
   auto& prefs = platform::Preferences::instance();
-  prefs.setInt("Cam", prefs.getInt("Cam", 1) == 1 ? 2 : 1);
+  setPref(prefs, pref::kCam, getPref(prefs, pref::kCam) == 1 ? 2 : 1);
   pressed = !pressed;
   cancelInvoke(kHideHint);
   if (pressed) {

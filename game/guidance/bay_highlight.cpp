@@ -4,7 +4,7 @@
 
 #include "game/passengers/bus_stop.h"
 #include "game/passengers/my_passenger_system.h"
-#include "game/passengers/zone_tags.h"
+#include "game/state/zone_tags.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
 #include "platform/core/time.h"

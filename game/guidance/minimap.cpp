@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "game/guidance/route_guide.h"
+#include "game/state/pref_keys.h"
 #include "game/vehicle/simple_car_controller.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
@@ -26,11 +27,11 @@ void Minimap::awake() {
 }
 
 void Minimap::start() {
-  if (platform::Preferences::instance().getInt(kPrefKey, 1) == 0) gameObject().setActive(false);
+  if (getPref(pref::kMinimap) == 0) gameObject().setActive(false);
 }
 
 void Minimap::setShown(bool on) {
-  platform::Preferences::instance().setInt(kPrefKey, on ? 1 : 0);
+  setPref(pref::kMinimap, on ? 1 : 0);
   gameObject().setActive(on);
 }
 

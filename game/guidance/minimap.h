@@ -31,8 +31,6 @@ class RouteGuide;
 
 class Minimap : public platform::Component {
  public:
-  static constexpr const char* kPrefKey = "Minimap";
-
   std::shared_ptr<const world::RoadNetwork> network;
   platform::Ref<RouteGuide> guide;
   platform::Ref<platform::Shapes> shapes;  // found on this object when unset

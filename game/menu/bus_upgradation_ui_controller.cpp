@@ -10,7 +10,7 @@ BusUpgradationUIController* BusUpgradationUIController::Instance = nullptr;
 namespace {
 
 int selectedBus() {
-  return platform::Preferences::instance().getInt("SelectedVehicle");
+  return getPref(pref::kSelectedVehicle);
 }
 
 void drawBar(const std::vector<platform::ObjectHandle>& segments, int level) {
@@ -31,31 +31,32 @@ void BusUpgradationUIController::onDestroy() {
   if (Instance == this) Instance = nullptr;
 }
 
-void BusUpgradationUIController::upgrade(const char* family) {
-  auto& prefs = platform::Preferences::instance();
-  std::string key = busKey(family, selectedBus());
-  if (prefs.getInt(key) < kMaxLevel) addToCounter(key, 1);
+void BusUpgradationUIController::upgrade(const IntPrefKeyFamily& family) {
+  const int bus = selectedBus();
+  if (getPref(platform::Preferences::instance(), family, bus) < kMaxLevel) {
+    addToCounter(family, bus, 1);
+  }
   CurrentEngineSpeed();
 }
 
 void BusUpgradationUIController::UpGradeEngineTorque() {
-  upgrade("TorqueLevel");
+  upgrade(pref::kTorqueLevel);
 }
 void BusUpgradationUIController::UpGradeBrake() {
-  upgrade("Brake");
+  upgrade(pref::kBrake);
 }
 void BusUpgradationUIController::UpGradeBusHandling() {
-  upgrade("Handling");
+  upgrade(pref::kHandling);
 }
 void BusUpgradationUIController::UpGradeBusSpeed() {
-  upgrade("Speed");
+  upgrade(pref::kSpeed);
 }
 
 void BusUpgradationUIController::CurrentEngineSpeed() {
   auto& prefs = platform::Preferences::instance();
   int n = selectedBus();
-  drawBar(EngineSpeedLevelImages, prefs.getInt(busKey("TorqueLevel", n)));
-  drawBar(BrakeLevelImages, prefs.getInt(busKey("Brake", n)));
-  drawBar(HandlingLevelImages, prefs.getInt(busKey("Handling", n)));
-  drawBar(SpeedLevelImages, prefs.getInt(busKey("Speed", n)));
+  drawBar(EngineSpeedLevelImages, getPref(prefs, pref::kTorqueLevel, n));
+  drawBar(BrakeLevelImages, getPref(prefs, pref::kBrake, n));
+  drawBar(HandlingLevelImages, getPref(prefs, pref::kHandling, n));
+  drawBar(SpeedLevelImages, getPref(prefs, pref::kSpeed, n));
 }

@@ -30,5 +30,5 @@ class BusUpgradationUIController : public platform::Component {
   void UpGradeBusSpeed();
 
  private:
-  void upgrade(const char* family);
+  void upgrade(const IntPrefKeyFamily& family);
 };

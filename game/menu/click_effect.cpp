@@ -3,18 +3,19 @@
 #include "game/menu/menu_links.h"
 #include "game/menu/ui_manager.h"
 #include "game/services/my_pkg_manager.h"
+#include "game/state/pref_keys.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/prefs/preferences.h"
 
 void ClickEffect::start() {
   auto& prefs = platform::Preferences::instance();
-  if (!prefs.hasKey("Sett")) prefs.setInt("Sett", 0);
-  GlobalControll(prefs.getInt("Sett"));
+  if (!hasPref(prefs, pref::kSett)) setPref(prefs, pref::kSett, 0);
+  GlobalControll(getPref(prefs, pref::kSett));
 }
 
 void ClickEffect::GlobalControll(int a) {
-  platform::Preferences::instance().setInt("Sett", a);
+  setPref(pref::kSett, a);
   for (int i = 0; i < static_cast<int>(greenbars.size()) && i < 3; ++i) {
     setShown(greenbars[i], i == a);
   }

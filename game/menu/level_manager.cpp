@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/state/pref_keys.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/prefs/preferences.h"
@@ -20,7 +21,7 @@ void LevelManager::onEnable() {
 void LevelManager::refresh() {
   if (!levelHandler) return;
   auto& prefs = platform::Preferences::instance();
-  levelHandler->LevelsUnlocked = prefs.hasKey("levelUnlocked") ? prefs.getInt("levelUnlocked") : 1;
+  levelHandler->LevelsUnlocked = getPref(prefs, pref::kLevelUnlocked);
   int open = std::min<int>(levelHandler->LevelsUnlocked, static_cast<int>(Locks.size()));
   for (int i = 0; i < open; ++i) {
     if (auto* lock = Locks[i].get()) lock->setActive(false);
@@ -35,7 +36,7 @@ void LevelManager::refresh() {
 
 void LevelManager::OnLevelSelect(int levelNumber) {
   auto& prefs = platform::Preferences::instance();
-  if (prefs.getInt("ParkingTut") != 6) prefs.setInt("ParkingTut", 4);
+  if (getPref(prefs, pref::kParkingTut) != 6) setPref(prefs, pref::kParkingTut, 4);
   if (levelHandler && levelHandler->LevelsUnlocked >= levelNumber + 1) {
     levelHandler->CurrentLevel = levelNumber;
     engine().scenes().load(kParkingScene);

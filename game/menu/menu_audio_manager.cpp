@@ -1,5 +1,6 @@
 #include "game/menu/menu_audio_manager.h"
 
+#include "game/state/pref_keys.h"
 #include "platform/audio/audio_source.h"
 #include "platform/prefs/preferences.h"
 
@@ -26,15 +27,15 @@ void MenuAudioManager::AdjustVolumes() {
 void MenuAudioManager::GetAudioSettings() {
   auto& prefs = platform::Preferences::instance();
   // The effects switch is only trusted when the music switch was ever written with it.
-  if (prefs.hasKey("GameMusic")) {
-    MusicVolume = prefs.getInt("GameMusic", 1);
-    FXVolume = prefs.getInt("GameFX", 1);
+  if (hasPref(prefs, pref::kGameMusic)) {
+    MusicVolume = getPref(prefs, pref::kGameMusic);
+    FXVolume = getPref(prefs, pref::kGameFx);
   } else {
     MusicVolume = 1;
     FXVolume = 1;
   }
-  musicVol = prefs.getFloat("MusicVol");
-  ButtonVol = prefs.getFloat("ButtonVol");
+  musicVol = getPref(prefs, pref::kMusicVol);
+  ButtonVol = getPref(prefs, pref::kButtonVol);
 }
 
 void MenuAudioManager::AdjustButton_SoundSettings() {
@@ -104,7 +105,7 @@ void MenuAudioManager::ToggleMusic(bool on) {
 void MenuAudioManager::PlayMusic() {
   auto* s = Music.get();
   if (!s) return;
-  if (platform::Preferences::instance().getInt("GameMusic") == 0) {
+  if (getPref(pref::kGameMusic) == 0) {
     s->pause();
     s->setVolume(0);
   } else {

@@ -1,7 +1,5 @@
 #include "game/menu/menu_links.h"
 
-#include <SDL2/SDL.h>
-
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -10,6 +8,7 @@
 #include "game/services/my_pkg_manager.h"
 #include "game/services/store_pages.h"
 #include "platform/core/log.h"
+#include "platform/input/clipboard.h"
 #include "platform/services/reachability.h"
 
 namespace {
@@ -100,8 +99,7 @@ void setReachabilityQuery(std::function<bool()> query) {
 }
 
 bool copyToClipboard(const std::string& text) {
-  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
-  return SDL_SetClipboardText(text.c_str()) == 0;
+  return platform::setClipboardText(text);
 }
 
 }  // namespace menu_links

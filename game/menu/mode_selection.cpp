@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/menu/ui_manager.h"
+#include "game/state/pref_keys.h"
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
 #include "platform/prefs/preferences.h"
@@ -17,7 +18,7 @@ void LevelSelection::LevelClick() {
   for (auto& icon : blueIcon) {
     if (auto* i = icon.get()) i->color = kIconBlue;
   }
-  int current = platform::Preferences::instance().getInt("PD_CurrentLevel");
+  int current = getPref(pref::kPdCurrentLevel);
   if (current > 0 && current <= static_cast<int>(blueIcon.size())) {
     if (auto* i = blueIcon[current - 1].get()) i->color = kCurrentRed;
   }
@@ -38,18 +39,18 @@ platform::Sequence LevelSelection::loadWithBar() {
 
 void UISelectedController::awake() {
   auto& prefs = platform::Preferences::instance();
-  if (!prefs.hasKey("ModeSelectBtnIndex")) prefs.setInt("ModeSelectBtnIndex", 2);
+  if (!hasPref(prefs, pref::kModeSelectBtnIndex)) setPref(prefs, pref::kModeSelectBtnIndex, 2);
   OnOffBtn();
 }
 
 void UISelectedController::SetSelectedBtns(int BtnIndex) {
-  platform::Preferences::instance().setInt("ModeSelectBtnIndex", BtnIndex);
+  setPref(pref::kModeSelectBtnIndex, BtnIndex);
   OnOffBtn();
 }
 
 void UISelectedController::OnOffBtn() {
   int count = static_cast<int>(Btns.size());
-  int a = std::min(platform::Preferences::instance().getInt("ModeSelectBtnIndex"), count);
+  int a = std::min(getPref(pref::kModeSelectBtnIndex), count);
   for (int i = 0; i < count; ++i) {
     setShown(Btns[i].selected, i == a);
     setShown(Btns[i].unSelected, i != a);

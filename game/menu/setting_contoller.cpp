@@ -6,7 +6,9 @@
 #include "game/audio/audio_manager.h"
 #include "game/menu/menu_audio_manager.h"
 #include "game/menu/ui_manager.h"
+#include "game/play/drive_controls.h"
 #include "game/play/game_play.h"
+#include "game/state/pref_keys.h"
 #include "game/state/traffic_density.h"
 #include "game/vehicle/simple_car_controller.h"
 #include "platform/audio/audio_source.h"
@@ -32,8 +34,8 @@ float fill(const SettingContoller::Bar& bar) {
 void SettingContoller::awake() {
   if (!GamePlay::instance) {
     auto& prefs = platform::Preferences::instance();
-    if (auto* b = musicVolLevelImages.get()) b->fillAmount = prefs.getFloat("MusicVol");
-    if (auto* b = buttonVolLevelImages.get()) b->fillAmount = prefs.getFloat("ButtonVol");
+    if (auto* b = musicVolLevelImages.get()) b->fillAmount = getPref(prefs, pref::kMusicVol);
+    if (auto* b = buttonVolLevelImages.get()) b->fillAmount = getPref(prefs, pref::kButtonVol);
   }
   scene_ = gameObject().scene().buildIndex();
   engine().time().setTimeScale(1);
@@ -45,24 +47,24 @@ void SettingContoller::start() {
 
 void SettingContoller::InitializeSettings() {
   auto& prefs = platform::Preferences::instance();
-  if (!prefs.hasKey("Sett")) prefs.setInt("Sett", 1);
-  SelectContollerType(prefs.getInt("Sett"));
+  if (!hasPref(prefs, pref::kSett)) setPref(prefs, pref::kSett, 1);
+  SelectContollerType(getPref(prefs, pref::kSett));
 }
 
-platform::Image* SettingContoller::barFor(const std::string& name, const char** key) const {
+platform::Image* SettingContoller::barFor(const std::string& name, const FloatPrefKey** key) const {
   struct Row {
     const char* up;
     const char* down;
-    const char* key;
+    const FloatPrefKey* key;
     const Bar* bar;
   };
   const Row rows[] = {
-      {"musicUp", "musicDown", "MusicVol", &musicVolLevelImages},
-      {"envirUp", "envirDown", "AmbientVol", &envirnomentVolLevelImages},
-      {"engineUp", "engineDown", "EngineVol", &engineVolLevelImages},
-      {"busFxUp", "busFxDown", "BusFxVol", &busFXVolLevelImages},
-      {"buttonFxUp", "buttonFxDown", "ButtonVol", &buttonVolLevelImages},
-      {"SteeringSenUp", "SteeringSenDown", "Steer", &sensitivityLevelImages},
+      {"musicUp", "musicDown", &pref::kMusicVol, &musicVolLevelImages},
+      {"envirUp", "envirDown", &pref::kAmbientVol, &envirnomentVolLevelImages},
+      {"engineUp", "engineDown", &pref::kEngineVol, &engineVolLevelImages},
+      {"busFxUp", "busFxDown", &pref::kBusFxVol, &busFXVolLevelImages},
+      {"buttonFxUp", "buttonFxDown", &pref::kButtonVol, &buttonVolLevelImages},
+      {"SteeringSenUp", "SteeringSenDown", &pref::kSteer, &sensitivityLevelImages},
   };
   for (const auto& r : rows) {
     if (name == r.up || name == r.down) {
@@ -102,9 +104,9 @@ void SettingContoller::update() {
 
 void SettingContoller::VolBtnUpPressed(const std::string& name) {
   IsPressed = false;
-  const char* key = nullptr;
+  const FloatPrefKey* key = nullptr;
   platform::Image* bar = barFor(name, &key);
-  if (bar && key) platform::Preferences::instance().setFloat(key, bar->fillAmount);
+  if (bar && key) setPref(*key, bar->fillAmount);
   if (scene_ != kGameplayScene) return;
   if (auto* audio = AudioManager::instance) {
     audio->AmbientVol = fill(envirnomentVolLevelImages);
@@ -119,7 +121,7 @@ void SettingContoller::storeTraffic() {
   const int density =
       std::clamp(static_cast<int>(std::lround(fill(traficOpcityVolLevelImages) / kTrafficStep)),
                  traffic_density::kNone, traffic_density::kHeavy);
-  platform::Preferences::instance().setInt("Traffic", density);
+  setPref(pref::kTraffic, density);
   if (scene_ == kGameplayScene) {
     if (auto* gp = GamePlay::instance) gp->TrafficDensity = density;
   }
@@ -145,10 +147,10 @@ void SettingContoller::SelectContollerType(int SelectedIndex) {
     if (!button) continue;
     const auto& children = button->transform().children();
     if (!children.empty()) children.front()->gameObject().setActive(j == SelectedIndex);
-    if (j == SelectedIndex) platform::Preferences::instance().setInt("Sett", SelectedIndex);
+    if (j == SelectedIndex) setPref(pref::kSett, SelectedIndex);
   }
   if (auto* gp = GamePlay::instance) {
-    gp->ChangeControls(SelectedIndex);
+    gp->drive().ChangeControls(SelectedIndex);
     for (int j = 0; j < static_cast<int>(greenBtns.size()); ++j) {
       setShown(greenBtns[j], j == SelectedIndex);
     }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/state/pref_keys.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 
@@ -47,7 +48,7 @@ class SettingContoller : public platform::Component {
 
  private:
   // The bar and key of a hold button; nullptr bar for names outside the table.
-  platform::Image* barFor(const std::string& name, const char** key) const;
+  platform::Image* barFor(const std::string& name, const FloatPrefKey** key) const;
   void storeTraffic();
 
   bool IsPressed = false;

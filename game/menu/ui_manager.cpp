@@ -5,6 +5,7 @@
 #include "game/menu/menu_audio_manager.h"
 #include "game/modes/challenge_ui_controller.h"
 #include "game/state/global_values.h"
+#include "game/state/pref_keys.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -35,8 +36,8 @@ platform::Preferences& prefs() {
 void UI_Manager::awake() {
   Instance = this;
   CheckForTutorial();
-  showCoins(prefs().getInt("Coins"));
-  SoundEnabled = prefs().getInt("SoundEnabled", 1);
+  showCoins(getPref(prefs(), pref::kCoins));
+  SoundEnabled = getPref(prefs(), pref::kSoundEnabled);
   if (SoundEnabled == 1) {
     setAudioPaused(false);
     setSoundFace(SoundOn);
@@ -45,7 +46,7 @@ void UI_Manager::awake() {
     setSoundFace(SoundOff);
   }
   engine().time().setTimeScale(1);
-  int cameFrom = prefs().getInt("CameFromScene");
+  int cameFrom = getPref(prefs(), pref::kCameFromScene);
   if (cameFrom == 0) {
     setShown(MainMenuPanel, true);
     setShown(LevelSelectionPanel, false);
@@ -68,7 +69,7 @@ void UI_Manager::awake() {
 }
 
 void UI_Manager::start() {
-  prefs().setInt("routeUnlocked", kAllRoutes);
+  setPref(prefs(), pref::kRouteUnlocked, kAllRoutes);
 }
 
 void UI_Manager::onDestroy() {
@@ -76,9 +77,9 @@ void UI_Manager::onDestroy() {
 }
 
 void UI_Manager::CheckForTutorial() {
-  bool firstTime = prefs().getInt("FirstTimePlay") == 0;
+  bool firstTime = getPref(prefs(), pref::kFirstTimePlay) == 0;
   for (const auto& hint : MainMenuTutUIs) setShown(hint, firstTime);
-  if (firstTime) prefs().setInt("FirstTimePlay", 1);
+  if (firstTime) setPref(prefs(), pref::kFirstTimePlay, 1);
 }
 
 void UI_Manager::showCoins(int coins) {
@@ -104,8 +105,8 @@ void UI_Manager::setAudioPaused(bool paused) {
 // --- Forward navigation -------------------------------------------------------------------
 
 void UI_Manager::Initialize(int index) {
-  if (!prefs().hasKey("LevelsUnlocked_s")) {
-    prefs().setInt("LevelsUnlocked_s", 1);
+  if (!hasPref(prefs(), pref::kLevelsUnlockedS)) {
+    setPref(prefs(), pref::kLevelsUnlockedS, 1);
     prefs().save();
   }
   switch (index) {
@@ -347,9 +348,9 @@ void UI_Manager::LoadHighway(int /*index*/) {
 
 void UI_Manager::SelectWeather(int index) {
   // Only an owned weather is stored; the locked cards sit under their price anyway.
-  const bool owned = index == 0 || (index == 1 && prefs().getInt("NightWeather") == 1) ||
-                     (index == 2 && prefs().getInt("SnowWeather") == 1);
-  if (owned) prefs().setInt("Weather", index);
+  const bool owned = index == 0 || (index == 1 && getPref(prefs(), pref::kNightWeather) == 1) ||
+                     (index == 2 && getPref(prefs(), pref::kSnowWeather) == 1);
+  if (owned) setPref(prefs(), pref::kWeather, index);
 }
 
 void UI_Manager::InitializeFreeMode(int challengeIndex) {
@@ -381,12 +382,12 @@ platform::Sequence UI_Manager::loadingSequence(int sceneindex) {
 void UI_Manager::ToggleSound() {
   if (SoundEnabled == 1) {
     SoundEnabled = 0;
-    prefs().setInt("SoundEnabled", 0);
+    setPref(prefs(), pref::kSoundEnabled, 0);
     setSoundFace(SoundOff);
     setAudioPaused(true);
   } else {
     SoundEnabled = 1;
-    prefs().setInt("SoundEnabled", 1);
+    setPref(prefs(), pref::kSoundEnabled, 1);
     setSoundFace(SoundOn);
     setAudioPaused(false);
   }

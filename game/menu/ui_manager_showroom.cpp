@@ -16,7 +16,7 @@ platform::Preferences& prefs() {
 }
 
 bool busUnlocked(int index) {
-  return prefs().getString(busKey("Vehicle", index), "Locked") == "Unlocked";
+  return getPref(prefs(), pref::kVehicle, index) == "Unlocked";
 }
 
 void showButton(const platform::Ref<platform::Button>& b, bool shown) {
@@ -29,15 +29,15 @@ void setClickable(const platform::Ref<platform::Button>& b, bool clickable) {
 
 struct CoinItem {
   const char* name;
-  const char* key;
+  const IntPrefKey* key;
   int price;
 };
 // Modes and weathers sold for coins (CoinRule::AboveThePrice).
 constexpr CoinItem kCoinItems[] = {
-    {"Night", "NightWeather", 30500},
-    {"Snow", "SnowWeather", 65000},
-    {"FreeMode", "FreeMode", 50000},
-    {"LongRouteMode", "HighWayMode", 30500},
+    {"Night", &pref::kNightWeather, 30500},
+    {"Snow", &pref::kSnowWeather, 65000},
+    {"FreeMode", &pref::kFreeMode, 50000},
+    {"LongRouteMode", &pref::kHighWayMode, 30500},
 };
 
 }  // namespace
@@ -92,7 +92,7 @@ void UI_Manager::NextCar() {
   for (const auto& card : specificationCards) setShown(card, false);
   if (carIndex_ < static_cast<int>(specificationCards.size()))
     setShown(specificationCards[carIndex_], true);
-  prefs().setInt("SelectedVehicle", carIndex_);
+  setPref(prefs(), pref::kSelectedVehicle, carIndex_);
   prefs().save();
 }
 
@@ -109,12 +109,12 @@ void UI_Manager::PreviousCar() {
   if (carIndex_ < static_cast<int>(specificationCards.size()))
     setShown(specificationCards[carIndex_], true);
   setShown(Buses[carIndex_].Bus, true);
-  prefs().setInt("SelectedVehicle", carIndex_);
+  setPref(prefs(), pref::kSelectedVehicle, carIndex_);
   prefs().save();
 }
 
 bool UI_Manager::spendCoins(int price, CoinRule rule) {
-  int coins = prefs().getInt("Coins");
+  int coins = getPref(prefs(), pref::kCoins);
   bool enough = rule == CoinRule::UpToThePrice ? coins >= price : coins > price;
   if (!enough) return false;
   showCoins(addCoins(-static_cast<long long>(price)));
@@ -125,7 +125,7 @@ void UI_Manager::UnlockCar() {
   if (carIndex_ < 0 || carIndex_ >= static_cast<int>(Buses.size())) return;
   // Too few coins leaves the showroom as it is: the price stays on show.
   if (!spendCoins(Buses[carIndex_].Price, CoinRule::UpToThePrice)) return;
-  prefs().setString(busKey("Vehicle", carIndex_), "Unlocked");
+  setPref(prefs(), pref::kVehicle, carIndex_, "Unlocked");
   showButton(G_UnlockBtn, false);
   setClickable(G_Play_btn, true);
   if (auto* t = G_CarPriceText.get()) t->text.clear();
@@ -138,7 +138,7 @@ void UI_Manager::PurchasesWithCoins(const std::string& ItemName) {
   }
   if (item) {
     if (spendCoins(item->price, CoinRule::AboveThePrice)) {
-      prefs().setInt(item->key, 1);
+      setPref(prefs(), *item->key, 1);
     } else {
       setShown(NoCoinsPanel, true);
     }
@@ -147,7 +147,7 @@ void UI_Manager::PurchasesWithCoins(const std::string& ItemName) {
 }
 
 void UI_Manager::Lock_Unlock_Weather() {
-  static constexpr const char* kKeys[4] = {"HighWayMode", "FreeMode", "NightWeather",
-                                           "SnowWeather"};
-  for (int i = 0; i < 4; ++i) setShown(AllPanel_Locks[i], prefs().getInt(kKeys[i]) != 1);
+  static constexpr const IntPrefKey* kKeys[4] = {&pref::kHighWayMode, &pref::kFreeMode,
+                                                 &pref::kNightWeather, &pref::kSnowWeather};
+  for (int i = 0; i < 4; ++i) setShown(AllPanel_Locks[i], getPref(prefs(), *kKeys[i]) != 1);
 }

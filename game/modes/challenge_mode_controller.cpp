@@ -10,8 +10,10 @@
 #include "game/play/play_helpers.h"
 #include "game/state/coins.h"
 #include "game/state/global_values.h"
+#include "game/state/pref_keys.h"
 #include "game/traffic/traffic_pool.h"
 #include "game/vehicle/simple_car_controller.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
@@ -96,7 +98,7 @@ void ChallengeModeController::start() {
     return;
   }
   show(ChallengePanel, true);
-  const int stored = prefs().getInt("CurrentChallenge", 1);
+  const int stored = getPref(prefs(), pref::kCurrentChallenge);
   currentMissionIndex = std::clamp(stored, 1, static_cast<int>(Missions.size()));
   if (stored != currentMissionIndex) {
     platform::log::warning("challenge " + std::to_string(stored) + " does not exist; playing " +
@@ -118,9 +120,16 @@ void ChallengeModeController::start() {
   if (auto* t = objectiveText.get()) t->text = m.title + ": " + describeObjective(m.objective());
 }
 
+GamePlay* ChallengeModeController::gamePlay() const {
+  if (!level_) {
+    if (auto* found = engine().findObjectOfType<GamePlay>(true)) level_ = found;
+  }
+  return level_.get();
+}
+
 void ChallengeModeController::update() {
   if (mode != 1) return;
-  GamePlay* gp = GamePlay::instance;
+  GamePlay* gp = gamePlay();
   const Mission* m = mission();
   if (!gp || !m) return;
   if (firstFrame_) {
@@ -157,7 +166,7 @@ void ChallengeModeController::update() {
 }
 
 void ChallengeModeController::forgiveAfterRevive() {
-  GamePlay* gp = GamePlay::instance;
+  GamePlay* gp = gamePlay();
   if (!gp || gp->OnceSpawn == revivesSeen_) return;
   revivesSeen_ = gp->OnceSpawn;
   // The revive was granted and play goes on: the challenge is open again.
@@ -176,7 +185,7 @@ void ChallengeModeController::forgiveAfterRevive() {
 void ChallengeModeController::CalDistance() {
   const Mission* m = mission();
   if (mode != 1 || !m) return;
-  CoveredDistance += busSpeed(GamePlay::instance) / kSecondsPerHour;
+  CoveredDistance += busSpeed(gamePlay()) / kSecondsPerHour;
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.1f km", static_cast<double>(CoveredDistance));
   setFirstChildText(distanceText, buf);
@@ -197,21 +206,21 @@ void ChallengeModeController::decide(bool complete) {
 void ChallengeModeController::IsTimeMissionComplete() {
   Result = true;
   const Mission* m = mission();
-  GamePlay* gp = GamePlay::instance;
+  GamePlay* gp = gamePlay();
   if (!m || !gp) return;
   decide(conditionMet(m->condition(), *gp).value_or(true));
 }
 
 void ChallengeModeController::IsDistanceMissionComplete() {
   const Mission* m = mission();
-  GamePlay* gp = GamePlay::instance;
+  GamePlay* gp = gamePlay();
   if (!m || !gp) return;
   // Any other condition (JustTime included) leaves the challenge open.
   if (auto met = conditionMet(m->condition(), *gp)) decide(*met);
 }
 
 void ChallengeModeController::CompleteChallenge() {
-  GamePlay* gp = GamePlay::instance;
+  GamePlay* gp = gamePlay();
   const Mission* m = mission();
   if (!gp || !m) return;
   // A shown result blocks every later outcome: the reward is paid once.
@@ -228,9 +237,9 @@ void ChallengeModeController::CompleteChallenge() {
   if (a) a->ToggleFootSteps(false);
   paid_ = true;
   addCoins(m->Reward);
-  if (currentMissionIndex >= prefs().getInt("CompleteChallenges", 1)) {
-    prefs().setInt("CompleteChallenges",
-                   std::min(currentMissionIndex + 1, kLastCompleteChallenges));
+  if (currentMissionIndex >= getPref(prefs(), pref::kCompleteChallenges)) {
+    setPref(prefs(), pref::kCompleteChallenges,
+            std::min(currentMissionIndex + 1, kLastCompleteChallenges));
   }
   setText(gp->CompletePaneLTitle, "CHALLENGE COMPLETE");
   show(gp->_TripReward, false);
@@ -245,12 +254,12 @@ void ChallengeModeController::CompleteChallenge() {
   setObjectText(gp->_TextMore.get(), std::to_string(m->Reward));
   if (bus) bus->PauseAllSounds();
   // The completion card stands over a stopped city, as a route's does.
-  gp->holdPlay();
+  gp->pause().holdPlay();
   prefs().save();
 }
 
 void ChallengeModeController::FailedChallenge() {
-  GamePlay* gp = GamePlay::instance;
+  GamePlay* gp = gamePlay();
   if (!gp) return;
   if (shownSelf(gp->Fail_Panel) || shownSelf(gp->CompletePanel)) return;
   failed_ = true;
@@ -270,7 +279,7 @@ void ChallengeModeController::FailedChallenge() {
   } else {
     show(gp->RevivePanel, true);
   }
-  gp->holdPlay();
+  gp->pause().holdPlay();
 }
 
 void ChallengeModeController::refreshCondition() {
@@ -279,7 +288,7 @@ void ChallengeModeController::refreshCondition() {
 
 std::string ChallengeModeController::conditionProgress() const {
   const Mission* m = mission();
-  const GamePlay* gp = GamePlay::instance;
+  const GamePlay* gp = gamePlay();
   if (!m || !gp) return "";
   const Challenge& c = m->condition();
   const std::string of = " / " + std::to_string(static_cast<int>(c.Value));

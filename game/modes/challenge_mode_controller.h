@@ -28,6 +28,8 @@ namespace platform {
 class Text;
 }
 
+class GamePlay;
+
 class ChallengeModeController : public platform::Component {
  public:
   static ChallengeModeController* Instante;
@@ -77,6 +79,9 @@ class ChallengeModeController : public platform::Component {
   static constexpr const char* kDistanceCall = "CalDistance";
 
  private:
+  // The scene's level controller, found on first need.
+  GamePlay* gamePlay() const;
+  mutable platform::Ref<GamePlay> level_;
   void decide(bool complete);
   void refreshCondition();
   void forgiveAfterRevive();

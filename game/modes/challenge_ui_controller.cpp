@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/state/global_values.h"
+#include "game/state/pref_keys.h"
 #include "platform/core/game_object.h"
 #include "platform/prefs/preferences.h"
 #include "platform/ui/image.h"
@@ -12,7 +13,7 @@ void ChallengeUIController::start() {
 }
 
 void ChallengeUIController::refresh() {
-  unlockedCount = platform::Preferences::instance().getInt("CompleteChallenges", 1);
+  unlockedCount = getPref(pref::kCompleteChallenges);
   const int n = static_cast<int>(ChallengesButtons.size());
   for (int i = 0; i < n; ++i) {
     if (auto* lock = ChallengesButtons[static_cast<std::size_t>(i)].get()) {
@@ -27,8 +28,8 @@ void ChallengeUIController::refresh() {
 
 void prepareChallenge(int index) {
   auto& prefs = platform::Preferences::instance();
-  prefs.setInt("CurrentChallenge", index);
-  prefs.setInt("Weather", index <= 3 ? 0 : (index <= 6 ? 1 : 2));
-  prefs.setInt("PD_CurrentLevel", 1);
+  setPref(prefs, pref::kCurrentChallenge, index);
+  setPref(prefs, pref::kWeather, index <= 3 ? 0 : (index <= 6 ? 1 : 2));
+  setPref(prefs, pref::kPdCurrentLevel, 1);
   VelstraPkg::MyGlobalValues::lvlmode = static_cast<int>(LevelMode::Challenge);
 }

@@ -8,6 +8,7 @@
 // A counts sections from the start of the run and the keys follow the bus for as long as it
 // drives.
 
+#include "game/state/pref_keys.h"
 #include "platform/core/component.h"
 
 class ChunkChanging : public platform::Component {
@@ -20,5 +21,5 @@ class ChunkChanging : public platform::Component {
 };
 
 // What a marker stores for section `section` (also for tests): the key its half of the road uses.
-const char* sectionKeyFor(int section);
+const IntPrefKey& sectionKeyFor(int section);
 void recordSectionReached(int section);

@@ -1,5 +1,6 @@
 #include "game/modes/endless.h"
 
+#include "game/state/pref_keys.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -97,7 +98,7 @@ void Endless::Pause() {
 }
 
 void Endless::Resume() {
-  const bool sound = platform::Preferences::instance().getInt("SoundEnabled", 0) != 0;
+  const bool sound = getPref(pref::kSoundEnabled) != 0;
   if (auto* audio = engine().module<platform::AudioSystem>()) audio->setPaused(!sound);
   engine().time().setTimeScale(1);
   invoke(kShowControlsCall, kButtonDelay_s, [this] { setShown(ControlCanvas, true); });

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "game/play/game_play.h"
+#include "game/state/pref_keys.h"
 #include "game/vehicle/simple_car_controller.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
@@ -33,7 +34,7 @@ void EndlessDistance::awake() {
 }
 
 int EndlessDistance::best_m() const {
-  return prefs().getInt(kBestKey, 0);
+  return getPref(prefs(), pref::kEndlessBestDistance);
 }
 
 void EndlessDistance::start() {
@@ -55,7 +56,7 @@ void EndlessDistance::update() {
   furthest_m_ = std::max(furthest_m_, bus->transform().position().z);
   const int whole = static_cast<int>(distance_m());
   if (whole > best_m()) {
-    prefs().setInt(kBestKey, whole);
+    setPref(prefs(), pref::kEndlessBestDistance, whole);
     bestChanged_ = true;
   }
   const std::string run = kilometresText(distance_m());
@@ -65,7 +66,7 @@ void EndlessDistance::update() {
   }
   if (auto* t = BestReadout.get()) t->text = "Best " + kilometresText(static_cast<float>(best_m()));
   // A result panel is where a player may close the game: the best is committed there.
-  if (bestChanged_ && GamePlay::instance && GamePlay::instance->panelAsksPlayer()) {
+  if (bestChanged_ && GamePlay::instance && GamePlay::instance->pause().panelAsksPlayer()) {
     prefs().save();
     bestChanged_ = false;
   }

@@ -38,7 +38,6 @@ class EndlessDistance : public platform::Component {
 
   // "12.34 km": kilometres with two decimals, the hundredths cut, never rounded up.
   static std::string kilometresText(float metres);
-  static constexpr const char* kBestKey = "EndlessBestDistance";
 
  private:
   bool started_ = false;

@@ -6,6 +6,7 @@
 #include "game/camera/auto_cam.h"
 #include "game/services/analytics.h"
 #include "game/state/global_values.h"
+#include "game/state/pref_keys.h"
 #include "game/vehicle/cars_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -39,7 +40,7 @@ void LevelsParking::initializeLevel(int i) {
     i = 0;
   }
   a = i;
-  platform::Preferences::instance().setInt("lvl", i);
+  setPref(pref::kLvl, i);
 
   if (engine().activeScene().name() == kCourseScene && i <= kLevels - 1) {
     const int g = levelGroup(i);
@@ -79,7 +80,7 @@ void LevelsParking::initializeLevel(int i) {
 }
 
 void LevelsParking::loadAgain() {
-  initializeLevel(platform::Preferences::instance().getInt("lvl", 0));
+  initializeLevel(getPref(pref::kLvl));
 }
 
 void LevelsParking::reload() {

@@ -6,6 +6,7 @@
 #include "game/services/analytics.h"
 #include "game/services/my_pkg_manager.h"
 #include "game/state/global_values.h"
+#include "game/state/pref_keys.h"
 #include "game/vehicle/vehicle_controller.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
@@ -33,8 +34,8 @@ bool isBayHalf(const std::string& tag) {
 void Triggering::start() {
   // The open count comes from the level grid; a level reached another way (the command line,
   // a test) must still never write back fewer open levels than the save holds.
-  levelHandler->LevelsUnlocked = std::max(
-      levelHandler->LevelsUnlocked, platform::Preferences::instance().getInt("levelUnlocked", 1));
+  levelHandler->LevelsUnlocked =
+      std::max(levelHandler->LevelsUnlocked, getPref(pref::kLevelUnlocked));
   colliderCount_ = 0;
   paint(1, 0, 0, kBayAlpha);
 }
@@ -111,7 +112,7 @@ void Triggering::ParkCar() {
     if (level + 1 >= levelHandler->LevelsUnlocked && level != kLastLevel) {
       ++levelHandler->LevelsUnlocked;
       auto& prefs = platform::Preferences::instance();
-      prefs.setInt("levelUnlocked", levelHandler->LevelsUnlocked);
+      setPref(prefs, pref::kLevelUnlocked, levelHandler->LevelsUnlocked);
       prefs.save();
     }
     play(0);
@@ -135,7 +136,7 @@ void Triggering::openLevelPanel() {
   }
   colliderCount_ = 0;  // after the hide: the halves' exits must not count below it
   if (NewCamRot::ins) NewCamRot::ins->completed = false;
-  platform::Preferences::instance().setInt("Count", 8);
+  setPref(pref::kCount, 8);
   panelShown_ = true;
 }
 

@@ -11,6 +11,7 @@
 #include "game/play/game_play.h"
 #include "game/play/level_links.h"
 #include "game/state/global_values.h"
+#include "game/state/pref_keys.h"
 #include "game/vehicle/simple_car_controller.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -75,14 +76,14 @@ void MyPassengerSystem::awake() {
   if (!careerMode()) return;
 
   StopCompleted = 0;
-  level = platform::Preferences::instance().getInt("PD_CurrentLevel", 0) - 1;
+  level = getPref(pref::kPdCurrentLevel) - 1;
   totalStopPassengers = 0;
   NoOfPassReached = 0;
   AvailablePassengers.clear();
   for (int i = 0; i < static_cast<int>(Passengers.size()); ++i) AvailablePassengers.push_back(i);
   usedPassengersIndexes.clear();
   pathOfFigure_.assign(Passengers.size(), -1);
-  platform::Preferences::instance().setInt("TotalLevels", static_cast<int>(LevelsData.size()));
+  setPref(pref::kTotalLevels, static_cast<int>(LevelsData.size()));
 }
 
 void MyPassengerSystem::start() {
@@ -205,7 +206,7 @@ void MyPassengerSystem::AllPassengersReached() {
   StopCompleted += 1;
   if (StopCompleted < static_cast<int>(currentStops().size())) {
     ActivateNextStation();
-    if (GamePlay* gp = GamePlay::instance) gp->DisablePickCam();
+    if (GamePlay* gp = GamePlay::instance) gp->camera().DisablePickCam();
     platform::log::debug("finish panel check 3");
     return;
   }

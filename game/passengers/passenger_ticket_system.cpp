@@ -3,26 +3,21 @@
 #include <cmath>
 
 #include "game/passengers/my_passenger_system.h"
+#include "game/state/pref_keys.h"
 #include "platform/prefs/preferences.h"
 
 PassengerTicketSystem* PassengerTicketSystem::instance = nullptr;
 
-StopGrade gradeStop(float dx, float dz, const StopGradeBounds& bounds) {
-  auto within = [&](float bound) { return std::abs(dx) <= bound && std::abs(dz) <= bound; };
-  if (within(bounds.perfect_m)) return StopGrade::Perfect;
-  if (within(bounds.good_m)) return StopGrade::Good;
-  if (within(bounds.average_m)) return StopGrade::Average;
-  return StopGrade::None;
-}
-
 void PassengerTicketSystem::awake() {
   // Reachable from creation on, so a passenger placed before our first frame still counts.
   instance = this;
+  StopScoring::current = this;
 }
 
 void PassengerTicketSystem::start() {
   instance = this;
-  currentLevel = platform::Preferences::instance().getInt("PD_CurrentLevel", 0);
+  StopScoring::current = this;
+  currentLevel = getPref(pref::kPdCurrentLevel);
   const MyPassengerSystem* system = MyPassengerSystem::Instance;
   const int index = currentLevel - 1;
   if (system && index >= 0 && index < static_cast<int>(system->LevelsData.size())) {
@@ -32,6 +27,7 @@ void PassengerTicketSystem::start() {
 
 void PassengerTicketSystem::onDestroy() {
   if (instance == this) instance = nullptr;
+  if (StopScoring::current == this) StopScoring::current = nullptr;
 }
 
 void PassengerTicketSystem::CalculatePassengerReward() {

@@ -11,19 +11,10 @@
 // ("PD_CurrentLevel", 1-based) from MyPassengerSystem::Instance->LevelsData; with no such record
 // the scene value stays.
 
+#include "game/play/stop_scoring.h"
 #include "platform/core/component.h"
 
-// How exactly the bus stopped at a bay: both ground-axis offsets within the same bound.
-enum class StopGrade { None, Average, Good, Perfect };
-struct StopGradeBounds {
-  float perfect_m = 0.5f;
-  float good_m = 1.5f;
-  float average_m = 2.5f;
-};
-// dx, dz: offsets of the bus from the zone centre along world x and z, metres.
-StopGrade gradeStop(float dx, float dz, const StopGradeBounds& bounds = {});
-
-class PassengerTicketSystem : public platform::Component {
+class PassengerTicketSystem : public platform::Component, public StopScoring {
  public:
   static PassengerTicketSystem* instance;
 
@@ -45,7 +36,9 @@ class PassengerTicketSystem : public platform::Component {
   // Parking bonus: adds the current counts' value each call (called once per level).
   void CalculateParkingReward();
   // Adds one to the count of the grade (nothing for None).
-  void countGrade(StopGrade grade);
+  void countGrade(StopGrade grade) override;
+  int fares() const override { return TotalEarnedCoins; }
+  int stopRewards() const override { return TotalEarnedCoinsByParking; }
 
   int currentLevelRead() const { return currentLevel; }
 

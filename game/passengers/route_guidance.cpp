@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/passengers/zone_tags.h"
+#include "game/state/zone_tags.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"

@@ -1,5 +1,6 @@
 #include "game/play/desktop_keys.h"
 
+#include "game/play/drive_controls.h"
 #include "game/play/game_play.h"
 #include "game/play/key_bindings.h"
 #include "platform/core/engine.h"
@@ -14,50 +15,50 @@ namespace {
 void act(platform::Engine& engine, GamePlay* gp, DesktopAction action, bool down) {
   switch (action) {
     case DesktopAction::Horn:
-      gp->ToggleHorn(down);
+      gp->drive().ToggleHorn(down);
       break;
     case DesktopAction::Brake:
-      gp->ToogleBrake(down);
+      gp->drive().toggleBrake(down);
       break;
     case DesktopAction::EngineStart:
-      down ? gp->CarStart() : gp->keyUp();
+      down ? gp->drive().CarStart() : gp->drive().keyUp();
       break;
     default:
       if (!down) break;
       switch (action) {
         case DesktopAction::LeftIndicator:
-          gp->ToggleLeftIndicator();
+          gp->drive().ToggleLeftIndicator();
           break;
         case DesktopAction::RightIndicator:
-          gp->ToggleRightIndicator();
+          gp->drive().ToggleRightIndicator();
           break;
         case DesktopAction::Hazards:
-          gp->ToggleDoubleIndicator();
+          gp->drive().ToggleDoubleIndicator();
           break;
         case DesktopAction::MainView:
-          gp->ToggleMainView();
+          gp->camera().ToggleMainView();
           break;
         case DesktopAction::HeadLights:
-          gp->ToggleHeadLights();
+          gp->drive().ToggleHeadLights();
           break;
         case DesktopAction::Doors:
-          gp->ToggleDoors();
+          gp->drive().ToggleDoors();
           break;
         case DesktopAction::Direction:
-          gp->ChangeDirection();
+          gp->drive().ChangeDirection();
           break;
         case DesktopAction::Camera:
-          gp->ChangeCamera();
+          gp->camera().ChangeCamera();
           break;
         case DesktopAction::Neutral:
-          gp->nutralMode();
+          gp->drive().neutralMode();
           break;
         case DesktopAction::PauseResume: {
           // Result screens keep their own buttons; the key only toggles a running level.
           if (gp->levelResult() != "running") break;
-          auto* panel = gp->Pause_Panel.get();
+          auto* panel = gp->pause().Pause_Panel.get();
           bool paused = panel ? panel->activeSelf() : engine.time().timeScale() == 0;
-          paused ? gp->Resume() : gp->Pause();
+          paused ? gp->pause().Resume() : gp->pause().Pause();
           break;
         }
         default:

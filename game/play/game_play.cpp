@@ -4,8 +4,10 @@
 
 #include "game/audio/audio_manager.h"
 #include "game/play/career_levels.h"
+#include "game/play/drive_controls.h"
 #include "game/play/play_helpers.h"
 #include "game/state/global_values.h"
+#include "game/state/pref_keys.h"
 #include "game/state/shared_assets.h"
 #include "game/state/traffic_density.h"
 #include "game/vehicle/simple_car_controller.h"
@@ -41,24 +43,24 @@ void pauseAllAudio(platform::Engine& engine, bool paused) {
 
 void GamePlay::awake() {
   instance = this;
-  camIndex = 0;
-  cabView = prefs().getInt("MainView") == 1;
+  drive();
+  camera();
+  pause();
+  rewards();
   if (!routeHandler) routeHandler = &RouteHandler::instance();
-  if (!prefs().hasKey("FirstTime")) {
-    prefs().setInt("FirstTime", 1);
+  if (!hasPref(prefs(), pref::kFirstTime)) {
+    setPref(prefs(), pref::kFirstTime, 1);
     show(SelectControllerPanel, true);
   }
   engine().time().setTimeScale(1);
   // The scheme is chosen before the first metre: the level waits behind the chooser.
-  if (shown(SelectControllerPanel)) holdPlay();
-  // Until the first frame reads the stored switch, an absent one means silence.
-  pauseAllAudio(engine(), prefs().getInt("SoundEnabled", 0) == 0);
+  if (shown(SelectControllerPanel)) pause().holdPlay();
+  pauseAllAudio(engine(), getPref(prefs(), pref::kSoundEnabled) == 0);
   if (auto* s = slider.get()) s->setValue((150.0f - GlobalValues::sliderValue) / 100.0f);
 }
 
 void GamePlay::start() {
-  Control_Index = prefs().getInt("Sett", 0);
-  pauseAllAudio(engine(), prefs().getInt("SoundEnabled", 1) == 0);
+  pauseAllAudio(engine(), getPref(prefs(), pref::kSoundEnabled) == 0);
   if (auto* f = FuelBar.get()) f->setValue(5);
 
   mode = VelstraPkg::MyGlobalValues::lvlmode == static_cast<int>(LevelMode::Career) ? 2 : 1;
@@ -66,7 +68,7 @@ void GamePlay::start() {
     CollisionAmountAllowed = 5;
     setText(Crash, "0");
   } else {
-    level = prefs().getInt("PD_CurrentLevel", 1) - 1;
+    level = getPref(prefs(), pref::kPdCurrentLevel) - 1;
     CareerLevelRecord record = careerLevelRecord(level);
     LevelTime = record.LevelTime;
     CollisionAmountAllowed = record.CollisionChances;
@@ -79,13 +81,13 @@ void GamePlay::start() {
     if (auto* f = FuelBar.get()) f->setValue(1);
   }
   CrashOccur();
-  applyControlScheme();
+  drive().ChangeControls(getPref(prefs(), pref::kSett));
   if (auto* a = audio()) a->ToggleFootSteps(false);
 
   platform::RenderSettings::of(scene()).fog = (level % 2) != 0;
 
-  steerSense = prefs().getFloat("Steer", 0);
-  TrafficDensity = prefs().getInt("Traffic", traffic_density::kWhenAbsent);
+  steerSense = getPref(prefs(), pref::kSteer);
+  TrafficDensity = getPref(prefs(), pref::kTraffic);
 
   invoke(kMusicOnCall, kMusicOnDelay_s, [] {
     if (auto* a = audio()) a->ToggleMusic(true);
@@ -106,8 +108,8 @@ void GamePlay::lateUpdate() {
     updatetimer = 0;
     if (auto* bus = _currentCar.get()) setText(Speed_txt, revsText(bus->engineRpm()));
   }
-  if (routeHandler && prefs().getInt("RouteData", 0) != routeHandler->CurrentRoute) {
-    prefs().setInt("RouteData", routeHandler->CurrentRoute);
+  if (routeHandler && getPref(prefs(), pref::kRouteData) != routeHandler->CurrentRoute) {
+    setPref(prefs(), pref::kRouteData, routeHandler->CurrentRoute);
   }
 }
 

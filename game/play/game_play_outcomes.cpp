@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "game/audio/audio_manager.h"
+#include "game/play/bus_contacts.h"
 #include "game/play/game_play.h"
 #include "game/play/level_links.h"
 #include "game/play/play_helpers.h"
@@ -14,7 +15,6 @@
 #include "game/state/coins.h"
 #include "game/state/pref_keys.h"
 #include "game/state/shared_assets.h"
-#include "game/vehicle/bus_contacts.h"
 #include "game/vehicle/simple_car_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -98,7 +98,7 @@ void GamePlay::LevelTimeOut() {
   explainFailure(FailReason::OutOfTime);
   if (OnceSpawn < ReviveChancetoSpawn) {
     show(RevivePanel, true);
-    holdPlay();
+    pause().holdPlay();
     return;
   }
   failLevel();
@@ -115,7 +115,7 @@ void GamePlay::explainFailure(FailReason reason) {
 void GamePlay::failLevel() {
   show(GamePlayCanvas, false);
   show(Fail_Panel, true);
-  holdPlay();
+  pause().holdPlay();
   int route = routeHandler ? routeHandler->CurrentRoute : 0;
   sendAnalyticsEvent("highway_level_fail" + std::to_string(route));
   if (auto* a = audio()) a->Engine(false);
@@ -129,7 +129,7 @@ void GamePlay::HideRevivefunction() {
   show(RevivePanel, false);
   show(GamePlayCanvas, false);
   show(Fail_Panel, true);
-  holdPlay();
+  pause().holdPlay();
   if (auto* a = audio()) a->Engine(false);
   pauseBusSounds(_currentCar.get());
 }
@@ -159,87 +159,29 @@ void GamePlay::TakeReward_Revive() {
   if (clockStopped) LevelTimeDisplay();
   CollisionAmountDone = std::max(0, CollisionAmountDone - 1);
   CrashOccur();
-  if (!panelAsksPlayer()) releasePlay();
+  if (!pause().panelAsksPlayer()) pause().releasePlay();
 }
 
 void GamePlay::FinishLevel() {
   if (RouteHandler* rh = routeHandler) {
     if (rh->CurrentRoute >= rh->RoutesUnlocked && rh->RoutesUnlocked < kLastRouteToUnlock) {
-      rh->RoutesUnlocked = addToCounter("routeUnlocked", 1, rh->RoutesUnlocked);
+      rh->RoutesUnlocked = addToCounter(pref::kRouteUnlocked, 1, rh->RoutesUnlocked);
     }
   }
   if (auto* bus = _currentCar.get()) busFinishLevel(*bus);
   if (auto* a = audio()) a->Engine(false);
-  holdPlay();
-}
-
-void GamePlay::WatchRewardedForDoubleCash() {
-  if (doubleCoinsTaken) return;
-  prefs().setInt("AdTry", std::max(0, prefs().getInt("AdTry", 0) - 1));
-  if (auto* b = doubleBtn.get()) b->interactable = false;
-}
-
-// The offer is spent once paid: the button goes away with it.
-void GamePlay::spendDoubleCoins() {
-  doubleCoinsTaken = true;
-  if (auto* b = doubleBtn.get()) {
-    b->interactable = false;
-    b->gameObject().setActive(false);
-  }
-}
-
-void GamePlay::TakeReward_DoubleCash() {
-  if (doubleCoinsTaken) return;
-  // The route's own payout once more, not the balance: the label promises the coins just won.
-  int payout = 0;
-  if (auto* bus = _currentCar.get()) {
-    if (auto* c = bus->gameObject().getComponent<BusContacts>()) payout = c->RoutePayout;
-  }
-  addCoins(payout);
-  setObjectText(_TextMore.get(), std::to_string(saturatingAdd(payout, payout)));
-  spendDoubleCoins();
-}
-
-void GamePlay::Challange_TakeReward_DoubleCash() {
-  if (doubleCoinsTaken) return;
-  std::optional<int> reward = level_links::challengeReward();
-  if (!reward) return;
-  int r = std::max(0, *reward);
-  addCoins(r);
-  if (auto* row = _challengeReward.get()) {
-    const auto& children = row->transform().children();
-    if (children.size() >= 2) setObjectText(&children[1]->gameObject(), std::to_string(r));
-  }
-  setObjectText(_TextMore.get(), std::to_string(saturatingAdd(r, r)));
-  spendDoubleCoins();
-}
-
-void GamePlay::TakeReward_SkipLevel() {
-  if (mode == 2) {
-    int unlocked = prefs().getInt("LevelsUnlocked_s", 1);
-    if (prefs().getInt("PD_CurrentLevel", 1) >= unlocked) {
-      addToCounter("LevelsUnlocked_s", 1, unlocked);
-    }
-  }
-  show(skiplvlBtn, false);
-}
-
-void GamePlay::RateUsFtn(int amount) {
-  addCoins(amount, 1);
-  prefs().save();
-  show(CompleteCongratesPanel, false);
-  store_pages::open(OwnStorePage);
+  pause().holdPlay();
 }
 
 void GamePlay::Next() {
   show(RevivePanel, false);
   if (mode == 2) {
-    prefs().setInt("CameFromScene", kCameFromCareerNext);
-    int c = prefs().getInt("PD_CurrentLevel", 1);
+    setPref(prefs(), pref::kCameFromScene, kCameFromCareerNext);
+    int c = getPref(prefs(), pref::kPdCurrentLevel);
     if (c > kLastChainedCareerLevel) {
       MainMenu();
     } else {
-      prefs().setInt("PD_CurrentLevel", c + 1);
+      setPref(prefs(), pref::kPdCurrentLevel, c + 1);
       engine().time().setTimeScale(1);
       leaving("Next", [&] { engine().scenes().loadAsync(kCareerScene); });
     }
@@ -258,7 +200,7 @@ void GamePlay::MainMenu() {
     engine().time().setTimeScale(1);
     show(Loading, true);
     engine().scenes().loadAsync(kMenuScene);
-    prefs().setInt("CameFromScene", kCameFromMainMenu);
+    setPref(prefs(), pref::kCameFromScene, kCameFromMainMenu);
     show(NoTouchPanel, true);
   });
 }
@@ -269,7 +211,7 @@ void GamePlay::ChallangeMenu() {
     engine().time().setTimeScale(1);
     show(Loading, true);
     engine().scenes().loadAsync(kMenuBuildIndex);
-    prefs().setInt("CameFromScene", kCameFromOtherLevel);
+    setPref(prefs(), pref::kCameFromScene, kCameFromOtherLevel);
     show(NoTouchPanel, true);
   });
 }
@@ -281,7 +223,7 @@ void GamePlay::PausePanelMainMenu() {
     if (auto* ads = MyPkgManager::Instance) ads->HidePrimaryRect();
     engine().scenes().load(kMenuScene);
     engine().time().setTimeScale(1);
-    prefs().setInt("CameFromScene", kCameFromMainMenu);
+    setPref(prefs(), pref::kCameFromScene, kCameFromMainMenu);
     show(NoTouchPanel, true);
   });
 }
@@ -296,18 +238,12 @@ void GamePlay::Restart() {
 }
 
 void GamePlay::Next_Weather_Continue() {
-  prefs().setInt("PD_CurrentLevel_S", 1);
-  prefs().setInt("SnowWeather", 1);
+  setPref(prefs(), pref::kPdCurrentLevelS, 1);
+  setPref(prefs(), pref::kSnowWeather, 1);
   engine().scenes().loadAsync(kSnowBuildIndex);
   show(NoTouchPanel, true);
 }
 
 void GamePlay::hideNextButton() {
   show(_TextMore, true);
-}
-
-void GamePlay::OpenOtherGame(int index) {
-  if (index >= 0 && index < static_cast<int>(OtherGamesPages.size())) {
-    store_pages::open(OtherGamesPages[static_cast<std::size_t>(index)]);
-  }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "game/state/pref_keys.h"
 #include "platform/prefs/preferences.h"
 
 namespace {
@@ -157,8 +158,8 @@ void KeyBindings::load(const platform::Preferences& prefs) {
   // Each stored entry goes through the same rule as a rebind, in the stored order; an entry
   // that would clash keeps its default. Entries are applied twice so that a chain of moves
   // (hazards W -> G, then accelerate Up -> W) lands whatever order the save lists them in.
-  const std::string keys = prefs.getString("KeyMap");
-  const std::string pads = prefs.getString("PadMap");
+  const std::string keys = getPref(prefs, pref::kKeyMap);
+  const std::string pads = getPref(prefs, pref::kPadMap);
   for (int pass = 0; pass < 2; ++pass) {
     parse(keys, [&](BoundAction a, std::string_view v) { rebindKey(a, v); });
     parse(pads, [&](BoundAction a, std::string_view v) { rebindPad(a, v); });
@@ -166,6 +167,6 @@ void KeyBindings::load(const platform::Preferences& prefs) {
 }
 
 void KeyBindings::save(platform::Preferences& prefs) const {
-  prefs.setString("KeyMap", join(keys_));
-  prefs.setString("PadMap", join(pads_));
+  setPref(prefs, pref::kKeyMap, join(keys_));
+  setPref(prefs, pref::kPadMap, join(pads_));
 }

@@ -6,6 +6,7 @@
 #include "game/play/level_links.h"
 #include "game/play/play_helpers.h"
 #include "game/state/global_values.h"
+#include "game/state/pref_keys.h"
 #include "game/vehicle/simple_car_controller.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
@@ -36,7 +37,7 @@ void placeAt(platform::GameObject* bus, const platform::GameObject* pose) {
 
 void LevelInitializer::awake() {
   Instance = this;
-  int n = prefs().getInt("SelectedVehicle", 0);
+  int n = getPref(prefs(), pref::kSelectedVehicle);
   int m = VelstraPkg::MyGlobalValues::lvlmode;
 
   if (m != static_cast<int>(LevelMode::Career)) {
@@ -64,8 +65,9 @@ void LevelInitializer::awake() {
   }
   if (gp) {
     gp->_currentCar = car;
-    gp->ChangeCamera();
-    if (bus && gp->OrbitCam) level_links::setOrbitTarget(*gp->OrbitCam.get(), *bus);
+    gp->camera().ChangeCamera();
+    if (bus && gp->camera().OrbitCam)
+      level_links::setOrbitTarget(*gp->camera().OrbitCam.get(), *bus);
   }
 
   const platform::GameObject* start = nullptr;
@@ -73,7 +75,7 @@ void LevelInitializer::awake() {
   switch (m) {
     case static_cast<int>(LevelMode::Career): {
       show(pickandDropController, true);
-      level = prefs().getInt("PD_CurrentLevel", 1) - 1;
+      level = getPref(prefs(), pref::kPdCurrentLevel) - 1;
       for (const auto& h : CurrentLevel) show(h, false);
       if (auto* o = at(CurrentLevel, level)) o->setActive(true);
       level = std::clamp(level, 0, kLastStartIndex);
@@ -94,15 +96,15 @@ void LevelInitializer::awake() {
       break;  // neither the bus nor the camera is placed
   }
   if (placeFreeStart) {
-    if (gp && gp->MainCam) {
-      gp->MainCam->transform().setPosition(kCameraDrop);
-      gp->MainCam->transform().setRotation(platform::Quat(1, 0, 0, 0));
+    if (gp && gp->camera().MainCam) {
+      gp->camera().MainCam->transform().setPosition(kCameraDrop);
+      gp->camera().MainCam->transform().setRotation(platform::Quat(1, 0, 0, 0));
     }
     placeAt(bus, start);
   }
 
   if (auto* sys = engine().module<platform::AudioSystem>()) {
-    sys->setPaused(prefs().getInt("SoundEnabled", 0) == 0);
+    sys->setPaused(getPref(prefs(), pref::kSoundEnabled) == 0);
   }
 }
 

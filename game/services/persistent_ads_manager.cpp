@@ -1,5 +1,6 @@
 #include "game/services/persistent_ads_manager.h"
 
+#include "game/state/pref_keys.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
@@ -24,7 +25,7 @@ void PersistentAdsManager::start() {
     interstitialId = sampleInterstitialId;
     rewardedId = sampleRewardedId;
     secondaryGameId = sampleGameId;
-    platform::Preferences::instance().setInt("Coins", kTestCoins);
+    setPref(pref::kCoins, kTestCoins);
   }
   rewardedindex = 0;
 }

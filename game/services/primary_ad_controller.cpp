@@ -2,6 +2,7 @@
 
 #include "game/services/my_pkg_manager.h"
 #include "game/state/global_values.h"
+#include "game/state/pref_keys.h"
 #include "platform/prefs/preferences.h"
 
 PrimaryAdController* PrimaryAdController::Instance = nullptr;
@@ -43,14 +44,14 @@ platform::AdPosition PrimaryAdController::GetPos(const std::string& position) {
 
 std::string PrimaryAdController::bannerUnitId() const {
   // No code writes "CurrentLevel": it reads 0, which is even.
-  int level = platform::Preferences::instance().getInt("CurrentLevel", 0);
+  int level = getPref(pref::kCurrentLevel);
   const std::string& id =
       !bannerIdAlternative.empty() && level % 2 == 0 ? bannerIdAlternative : bannerId;
   return orSample(id, sampleBannerId);
 }
 
 std::string PrimaryAdController::rectUnitId() const {
-  int level = platform::Preferences::instance().getInt("CurrentLevel", 0);
+  int level = getPref(pref::kCurrentLevel);
   const std::string& id = !rectIdAlternative.empty() && level % 2 == 0 ? rectIdAlternative : rectId;
   return orSample(id, sampleBannerId);
 }

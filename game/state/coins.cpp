@@ -29,6 +29,18 @@ int addToCounter(std::string_view key, long long delta, int absentValue) {
   return next;
 }
 
-int addCoins(long long delta, int absentBalance) {
-  return addToCounter("Coins", delta, absentBalance);
+int addToCounter(const IntPrefKey& key, long long delta) {
+  return addToCounter(key.name, delta, key.defaultValue);
+}
+
+int addToCounter(const IntPrefKey& key, long long delta, int absentValue) {
+  return addToCounter(key.name, delta, absentValue);
+}
+
+int addToCounter(const IntPrefKeyFamily& family, int busIndex, long long delta) {
+  return addToCounter(busKey(family, busIndex), delta, family.defaultValue);
+}
+
+int addCoins(long long delta) {
+  return addToCounter(pref::kCoins, delta);
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/state/device_quality.h"
+#include "game/state/pref_keys.h"
 
 namespace {
 
@@ -12,47 +13,41 @@ constexpr int kSoundStep = 6;
 const std::vector<DefaultStep>& steps() {
   using std::string;
   static const std::vector<DefaultStep> table = {
-      {1, "", {{"Vehicle0", string("Unlocked")}, {"CameFromScene", 0}}},
-      {2, "Coins", {{"Coins", 500}}},
-      {3, "Parking_LevelsUnlocked_s", {{"Parking_LevelsUnlocked_s", 1}}},
-      {3, "CheckPoint_LevelsUnlocked_s", {{"CheckPoint_LevelsUnlocked_s", 1}}},
-      {3, "LevelsUnlocked_s", {{"LevelsUnlocked_s", 1}}},
+      {1, "", {{"Vehicle0", string("Unlocked")}, {pref::kCameFromScene.name, 0}}},
+      {2, pref::kCoins.name, {{pref::kCoins.name, 500}}},
+      {3, pref::kParkingLevelsUnlockedS.name, {{pref::kParkingLevelsUnlockedS.name, 1}}},
+      {3, pref::kCheckPointLevelsUnlockedS.name, {{pref::kCheckPointLevelsUnlockedS.name, 1}}},
+      {3, pref::kLevelsUnlockedS.name, {{pref::kLevelsUnlockedS.name, 1}}},
       {4,
-       "LevelsUnlocked_night",
-       {{"LevelsUnlocked_night", 1},
-        {"LevelsUnlocked_snow", 1},
-        {"NightWeather", 0},
-        {"SnowWeather", 0},
-        {"HighWayMode", 0},
-        {"FreeMode", 1},
-        {"CompleteChallenges", 1}}},
-      {5, "FirstTimePlay", {{"FirstTimePlay", 0}}},
+       pref::kLevelsUnlockedNight.name,
+       {{pref::kLevelsUnlockedNight.name, 1},
+        {pref::kLevelsUnlockedSnow.name, 1},
+        {pref::kNightWeather.name, 0},
+        {pref::kSnowWeather.name, 0},
+        {pref::kHighWayMode.name, 0},
+        {pref::kFreeMode.name, 1},
+        {pref::kCompleteChallenges.name, 1}}},
+      {5, pref::kFirstTimePlay.name, {{pref::kFirstTimePlay.name, 0}}},
       {kSoundStep,
-       "AmbientVol",
-       {{"SoundEnabled", 1},
-        {"AmbientVol", 0.5f},
-        {"EngineVol", 0.5f},
-        {"ButtonVol", 0.5f},
-        {"BusFxVol", 0.5f},
-        {"MusicVol", 0.5f},
-        {"Steer", 1.0f},
-        {"Traffic", 1}}},
-      {7, "level1", {{"level1", 0}}},
-      {7, "level2", {{"level2", 0}}},
-      {7, "level3", {{"level3", 0}}},
-      {7, "level4", {{"level4", 0}}},
+       pref::kAmbientVol.name,
+       {{pref::kSoundEnabled.name, 1},
+        {pref::kAmbientVol.name, 0.5f},
+        {pref::kEngineVol.name, 0.5f},
+        {pref::kButtonVol.name, 0.5f},
+        {pref::kBusFxVol.name, 0.5f},
+        {pref::kMusicVol.name, 0.5f},
+        {pref::kSteer.name, 1.0f},
+        {pref::kTraffic.name, 1}}},
+      {7, pref::kLevel1.name, {{pref::kLevel1.name, 0}}},
+      {7, pref::kLevel2.name, {{pref::kLevel2.name, 0}}},
+      {7, pref::kLevel3.name, {{pref::kLevel3.name, 0}}},
+      {7, pref::kLevel4.name, {{pref::kLevel4.name, 0}}},
   };
   return table;
 }
 
 void store(platform::Preferences& prefs, const DefaultWrite& w) {
-  if (const int* i = std::get_if<int>(&w.value)) {
-    prefs.setInt(w.key, *i);
-  } else if (const float* f = std::get_if<float>(&w.value)) {
-    prefs.setFloat(w.key, *f);
-  } else {
-    prefs.setString(w.key, std::get<std::string>(w.value));
-  }
+  setPrefValue(prefs, w.key, w.value);
 }
 
 void run(platform::Preferences& prefs, bool withSoundStep) {

@@ -13,18 +13,53 @@ using platform::PrefType;
 using platform::PrefValue;
 
 // A count or an amount: out of range reads as the nearest bound.
-constexpr PrefKey count(std::string_view name, double min, double max) {
-  return {name, PrefType::Int, min, max, OutOfRange::NearestBound, {}};
+constexpr PrefKey count(const IntPrefKey& key, double min, double max) {
+  return {key.name,
+          PrefType::Int,
+          min,
+          max,
+          OutOfRange::NearestBound,
+          {},
+          static_cast<double>(key.defaultValue),
+          {}};
 }
-constexpr PrefKey flag(std::string_view name) {
-  return count(name, 0, 1);
+constexpr PrefKey count(const IntPrefKeyFamily& family, double min, double max) {
+  return count(IntPrefKey{family.prefix, family.defaultValue}, min, max);
+}
+constexpr PrefKey flag(const IntPrefKey& key) {
+  return count(key, 0, 1);
 }
 // A choice or an index: out of range reads as the reader's default.
-constexpr PrefKey choice(std::string_view name, double min, double max) {
-  return {name, PrefType::Int, min, max, OutOfRange::ReadersDefault, {}};
+constexpr PrefKey choice(const IntPrefKey& key, double min, double max) {
+  return {key.name,
+          PrefType::Int,
+          min,
+          max,
+          OutOfRange::ReadersDefault,
+          {},
+          static_cast<double>(key.defaultValue),
+          {}};
 }
-constexpr PrefKey amount(std::string_view name, double min, double max) {
-  return {name, PrefType::Float, min, max, OutOfRange::NearestBound, {}};
+constexpr PrefKey amount(const FloatPrefKey& key, double min, double max) {
+  return {key.name,
+          PrefType::Float,
+          min,
+          max,
+          OutOfRange::NearestBound,
+          {},
+          static_cast<double>(key.defaultValue),
+          {}};
+}
+// Free text of at most maxChars characters.
+constexpr PrefKey text(const StringPrefKey& key, double maxChars) {
+  return {key.name, PrefType::String, 0, maxChars, OutOfRange::NearestBound, {},
+          0,        key.defaultValue};
+}
+// One of a few words; anything else reads as the default.
+constexpr PrefKey word(const StringPrefKeyFamily& family, double maxChars,
+                       std::span<const std::string_view> words) {
+  return {family.prefix,      PrefType::String, 0, maxChars, OutOfRange::ReadersDefault, words, 0,
+          family.defaultValue};
 }
 
 constexpr std::string_view kOwnedWords[] = {"Locked", "Unlocked"};
@@ -42,82 +77,80 @@ constexpr double kMaxOrbitDistance_m = 1'000;
 
 constexpr PrefKey kKeys[] = {
     // Progress and economy.
-    count("Coins", 0, kMaxCoins),
-    count("LevelsUnlocked_s", 1, kCareerRoutes),
-    count("LevelsUnlocked_night", 1, kCareerRoutes),
-    count("LevelsUnlocked_snow", 1, kCareerRoutes),
+    count(pref::kCoins, 0, kMaxCoins),
+    count(pref::kLevelsUnlockedS, 1, kCareerRoutes),
+    count(pref::kLevelsUnlockedNight, 1, kCareerRoutes),
+    count(pref::kLevelsUnlockedSnow, 1, kCareerRoutes),
     // 0 is the long route.
-    choice("PD_CurrentLevel", 0, kCareerRoutes),
-    choice("PD_CurrentLevel_S", 0, kCareerRoutes),
-    count("RouteData", 1, kCareerRoutes),
-    count("routeUnlocked", 1, kCareerRoutes),
-    flag("NightWeather"),
-    flag("SnowWeather"),
-    flag("HighWayMode"),
-    flag("FreeMode"),
-    count("CompleteChallenges", 1, kChallenges + 1),
-    choice("CurrentChallenge", 0, kChallenges),
-    count("Parking_LevelsUnlocked_s", 1, kRouteParkingLevels),
-    choice("Parking_CurrentLevel", 0, kRouteParkingLevels),
-    count("CheckPoint_LevelsUnlocked_s", 1, kCareerRoutes),
-    count("levelUnlocked", 1, kParkingSceneLevels),
-    choice("lvl", 0, kParkingSceneLevels - 1),
-    count("Count", 0, 8),
-    count("chunkInfo", 0, kMaxRoadSection),
-    count("chunkInfo2", 0, kMaxRoadSection),
+    choice(pref::kPdCurrentLevel, 0, kCareerRoutes),
+    choice(pref::kPdCurrentLevelS, 0, kCareerRoutes),
+    count(pref::kRouteData, 1, kCareerRoutes),
+    count(pref::kRouteUnlocked, 1, kCareerRoutes),
+    flag(pref::kNightWeather),
+    flag(pref::kSnowWeather),
+    flag(pref::kHighWayMode),
+    flag(pref::kFreeMode),
+    count(pref::kCompleteChallenges, 1, kChallenges + 1),
+    choice(pref::kCurrentChallenge, 0, kChallenges),
+    count(pref::kParkingLevelsUnlockedS, 1, kRouteParkingLevels),
+    choice(pref::kParkingCurrentLevel, 0, kRouteParkingLevels),
+    count(pref::kCheckPointLevelsUnlockedS, 1, kCareerRoutes),
+    count(pref::kLevelUnlocked, 1, kParkingSceneLevels),
+    choice(pref::kLvl, 0, kParkingSceneLevels - 1),
+    count(pref::kCount, 0, 8),
+    count(pref::kChunkInfo, 0, kMaxRoadSection),
+    count(pref::kChunkInfo2, 0, kMaxRoadSection),
     // The endless highway's best run, whole metres.
-    count("EndlessBestDistance", 0, kMaxEndlessDistance_m),
-    count("TotalLevels", 0, kCareerRoutes),
+    count(pref::kEndlessBestDistance, 0, kMaxEndlessDistance_m),
+    count(pref::kTotalLevels, 0, kCareerRoutes),
     // Garage (the per-bus families are below).
-    choice("SelectedVehicle", 0, kMaxGarageBuses - 1),
+    choice(pref::kSelectedVehicle, 0, kMaxGarageBuses - 1),
     // Settings and sound.
-    choice("Sett", 0, 2),
-    amount("Steer", 0, 1),
+    choice(pref::kSett, 0, 2),
+    amount(pref::kSteer, 0, 1),
     // The settings screens write 0 or 2 and the first run 1; 3 is the busiest (as 0 is).
-    choice("Traffic", 0, 3),
-    flag("Minimap"),
+    choice(pref::kTraffic, 0, 3),
+    flag(pref::kMinimap),
     // The main driving view: 0 the chase camera, 1 the cab (driver's seat).
-    choice("MainView", 0, 1),
-    flag("SoundEnabled"),
-    amount("MusicVol", 0, 1),
-    amount("AmbientVol", 0, 1),
-    amount("EngineVol", 0, 1),
-    amount("ButtonVol", 0, 1),
-    amount("BusFxVol", 0, 1),
-    flag("GameMusic"),
-    flag("GameFX"),
-    amount("SetSound", 0, 1),
-    amount("SetMusic", 0, 1),
-    choice("Cam", 1, 2),
-    amount("rotationYAxis", -kMaxOrbitAngle_deg, kMaxOrbitAngle_deg),
-    amount("rotationXAxis", -kMaxOrbitAngle_deg, kMaxOrbitAngle_deg),
-    amount("distance", 0, kMaxOrbitDistance_m),
+    choice(pref::kMainView, 0, 1),
+    flag(pref::kSoundEnabled),
+    amount(pref::kMusicVol, 0, 1),
+    amount(pref::kAmbientVol, 0, 1),
+    amount(pref::kEngineVol, 0, 1),
+    amount(pref::kButtonVol, 0, 1),
+    amount(pref::kBusFxVol, 0, 1),
+    flag(pref::kGameMusic),
+    flag(pref::kGameFx),
+    amount(pref::kSetSound, 0, 1),
+    amount(pref::kSetMusic, 0, 1),
+    choice(pref::kCam, 1, 2),
+    amount(pref::kRotationYAxis, -kMaxOrbitAngle_deg, kMaxOrbitAngle_deg),
+    amount(pref::kRotationXAxis, -kMaxOrbitAngle_deg, kMaxOrbitAngle_deg),
+    amount(pref::kDistance, 0, kMaxOrbitDistance_m),
     // First run, tutorials, navigation and profile.
-    flag("FirstTimePlay"),
-    flag("FirstTime"),
-    choice("ParkingTut", 0, 6),
-    flag("GameStarted"),
-    flag("level1"),
-    flag("level2"),
-    flag("level3"),
-    flag("level4"),
-    choice("CameFromScene", 0, 4),
-    choice("ModeSelectBtnIndex", 0, 8),
-    choice("Weather", 0, 2),
-    {"PlayerName", PrefType::String, 0, kMaxPlayerNameChars, OutOfRange::NearestBound, {}},
-    choice("CurrentLevel", 0, kCareerRoutes),
-    count("AdTry", 0, 1000),
+    flag(pref::kFirstTimePlay),
+    flag(pref::kFirstTime),
+    choice(pref::kParkingTut, 0, 6),
+    flag(pref::kGameStarted),
+    flag(pref::kLevel1),
+    flag(pref::kLevel2),
+    flag(pref::kLevel3),
+    flag(pref::kLevel4),
+    choice(pref::kCameFromScene, 0, 4),
+    choice(pref::kModeSelectBtnIndex, 0, 8),
+    choice(pref::kWeather, 0, 2),
+    text(pref::kPlayerName, kMaxPlayerNameChars),
+    choice(pref::kCurrentLevel, 0, kCareerRoutes),
+    count(pref::kAdTry, 0, 1000),
     // The Controls screen's keys and pad buttons: "Accelerate=W;Horn=H;...".
-    {"KeyMap", PrefType::String, 0, 1024, OutOfRange::NearestBound, {}},
-    {"PadMap", PrefType::String, 0, 1024, OutOfRange::NearestBound, {}},
+    text(pref::kKeyMap, 1024),
+    text(pref::kPadMap, 1024),
 };
 
 constexpr PrefKey kFamilies[] = {
-    {"Vehicle", PrefType::String, 0, 8, OutOfRange::ReadersDefault, kOwnedWords},
-    count("Speed", 0, kMaxUpgradeLevel),
-    count("TorqueLevel", 0, kMaxUpgradeLevel),
-    count("Brake", 0, kMaxUpgradeLevel),
-    count("Handling", 0, kMaxUpgradeLevel),
+    word(pref::kVehicle, 8, kOwnedWords),           count(pref::kSpeed, 0, kMaxUpgradeLevel),
+    count(pref::kTorqueLevel, 0, kMaxUpgradeLevel), count(pref::kBrake, 0, kMaxUpgradeLevel),
+    count(pref::kHandling, 0, kMaxUpgradeLevel),
 };
 
 bool isBusIndex(std::string_view digits) {
@@ -171,6 +204,16 @@ std::span<const PrefKey> prefKeys() {
 }
 std::span<const PrefKey> prefKeyFamilies() {
   return kFamilies;
+}
+
+void setPrefValue(platform::Preferences& prefs, std::string_view key, const PrefValue& value) {
+  if (const int* i = std::get_if<int>(&value)) {
+    prefs.setInt(key, *i);
+  } else if (const float* f = std::get_if<float>(&value)) {
+    prefs.setFloat(key, *f);
+  } else {
+    prefs.setString(key, std::get<std::string>(value));
+  }
 }
 
 std::string busKey(std::string_view family, int busIndex) {
@@ -298,12 +341,6 @@ std::optional<std::string> applyPrefAssignment(platform::Preferences& prefs,
       break;
   }
   if (!inRange(*k, parsed)) return outOfRange();
-  if (const int* i = std::get_if<int>(&parsed)) {
-    prefs.setInt(key, *i);
-  } else if (const float* f = std::get_if<float>(&parsed)) {
-    prefs.setFloat(key, *f);
-  } else {
-    prefs.setString(key, std::get<std::string>(parsed));
-  }
+  setPrefValue(prefs, key, parsed);
   return std::nullopt;
 }

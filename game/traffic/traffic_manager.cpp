@@ -1,5 +1,6 @@
 #include "game/traffic/traffic_manager.h"
 
+#include "game/state/pref_keys.h"
 #include "game/traffic/vehicle_traffic_handler.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -10,7 +11,7 @@
 
 void TrafficManager::start() {
   // The first career level is kept free of this spawner's cars.
-  if (platform::Preferences::instance().getInt("PD_CurrentLevel", 1) == 1) return;
+  if (getPref(pref::kPdCurrentLevel) == 1) return;
   if (TrafficVehiclePrefabs.empty()) return;
   for (const platform::ObjectHandle& spawnHandle : TrafficSpawns) {
     platform::GameObject* spawn = spawnHandle.get();

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <set>
 
+#include "game/play/bus_contacts.h"
 #include "game/play/level_links.h"
 #include "game/state/traffic_density.h"
 #include "game/traffic/traffic_node.h"
 #include "game/traffic/vehicle_traffic_handler.h"
-#include "game/vehicle/bus_contacts.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"

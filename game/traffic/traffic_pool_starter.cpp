@@ -2,6 +2,7 @@
 
 #include "game/play/game_play.h"
 #include "game/state/global_values.h"
+#include "game/state/pref_keys.h"
 #include "game/state/traffic_density.h"
 #include "game/traffic/traffic_pool.h"
 #include "game/vehicle/simple_car_controller.h"
@@ -20,9 +21,8 @@ void TrafficPoolStarter::start() {
   // all) were sized on it, and light traffic leaves too few cars to pass.
   const bool challenge =
       VelstraPkg::MyGlobalValues::lvlmode == static_cast<int>(LevelMode::Challenge);
-  const int density = challenge ? traffic_density::kHeavy
-                                : prefs.getInt("Traffic", traffic_density::kWhenAbsent);
+  const int density = challenge ? traffic_density::kHeavy : getPref(prefs, pref::kTraffic);
   p->TrafficInPool = carsForDensity(density, p->TrafficInPool);
-  p->LatStart(prefs.getInt("PD_CurrentLevel", 1));
+  p->LatStart(getPref(prefs, pref::kPdCurrentLevel));
   p->NoOfSpawnsOnTrigger = spawnBurstForDensity(density);
 }

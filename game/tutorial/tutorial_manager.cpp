@@ -1,6 +1,6 @@
 #include "game/tutorial/tutorial_manager.h"
 
-#include "game/passengers/zone_tags.h"
+#include "game/state/zone_tags.h"
 #include "game/state/global_values.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/collider.h"

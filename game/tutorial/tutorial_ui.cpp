@@ -2,21 +2,22 @@
 
 #include <algorithm>
 
+#include "game/state/pref_keys.h"
 #include "platform/core/game_object.h"
 #include "platform/prefs/preferences.h"
 
 int TutorialUI::levelsOpen() const {
   auto& prefs = platform::Preferences::instance();
-  int saved = prefs.hasKey("levelUnlocked") ? prefs.getInt("levelUnlocked") : 1;
+  int saved = getPref(prefs, pref::kLevelUnlocked);
   return std::max(saved, levelHandler ? levelHandler->LevelsUnlocked : 1);
 }
 
 void TutorialUI::start() {
   auto& prefs = platform::Preferences::instance();
   const int open = levelsOpen();
-  if (!prefs.hasKey("ParkingTut") && open == 1) prefs.setInt("ParkingTut", kStarted);
-  if (open > kSkipLevels && prefs.getInt("ParkingTut") <= kLevelChosen) {
-    prefs.setInt("ParkingTut", kSkipped);
+  if (!hasPref(prefs, pref::kParkingTut) && open == 1) setPref(prefs, pref::kParkingTut, kStarted);
+  if (open > kSkipLevels && getPref(prefs, pref::kParkingTut) <= kLevelChosen) {
+    setPref(prefs, pref::kParkingTut, kSkipped);
   }
 }
 
@@ -28,7 +29,7 @@ void TutorialUI::update() {
     auto* o = arrowObject[i].get();
     if (o && o->activeSelf() != beginner) o->setActive(beginner);
   }
-  if (platform::Preferences::instance().getInt("ParkingTut") > kSkipped && kRoutePointer < count) {
+  if (getPref(pref::kParkingTut) > kSkipped && kRoutePointer < count) {
     if (auto* o = arrowObject[kRoutePointer].get()) o->setActive(false);
   }
 }

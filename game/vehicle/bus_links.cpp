@@ -1,40 +1,9 @@
 #include "game/vehicle/bus_links.h"
 
 #include "game/audio/audio_manager.h"
-#include "game/play/game_play.h"
 #include "platform/audio/audio_source.h"
-#include "platform/core/game_object.h"
-#include "platform/ui/text.h"
 
 namespace bus_links {
-
-LevelInputs readLevelInputs() {
-  LevelInputs in;
-  GamePlay* gp = GamePlay::instance;
-  if (!gp) return in;
-  in.present = true;
-  in.accelerate = gp->Accelerate;
-  in.brake = gp->Brake;
-  in.left = gp->Left;
-  in.right = gp->Right;
-  in.direction = gp->Direction;
-  in.assignedControl = static_cast<int>(gp->AssignedControl);
-  in.neutral = gp->nutralCheck;
-  const platform::GameObject* fail = gp->Fail_Panel.get();
-  in.failPanelShown = fail && fail->activeSelf();
-  return in;
-}
-
-void writeReadouts(const std::string& speed, const std::string& gear) {
-  GamePlay* gp = GamePlay::instance;
-  if (!gp) return;
-  if (auto* t = gp->speedval.get()) t->text = speed;
-  if (auto* t = gp->gearval.get()) t->text = gear;
-}
-
-void releaseSteerButtons() {
-  if (GamePlay* gp = GamePlay::instance) gp->Left = gp->Right = false;
-}
 
 namespace {
 AudioManager* audio() {

@@ -59,10 +59,10 @@ void CurrentBusSetting::onDestroy() {
 
 Buses CurrentBusSetting::GetCurrentSetting(int busNo) {
   const auto& prefs = platform::Preferences::instance();
-  const int speed = prefs.getInt(busKey("Speed", busNo), 0);
-  const int torque = prefs.getInt(busKey("TorqueLevel", busNo), 0);
-  const int brake = prefs.getInt(busKey("Brake", busNo), 0);
-  const int handling = prefs.getInt(busKey("Handling", busNo), 0);
+  const int speed = getPref(prefs, pref::kSpeed, busNo);
+  const int torque = getPref(prefs, pref::kTorqueLevel, busNo);
+  const int brake = getPref(prefs, pref::kBrake, busNo);
+  const int handling = getPref(prefs, pref::kHandling, busNo);
 
   if (busNo < 0 || busNo >= static_cast<int>(Buses.size())) {
     platform::log::error("CurrentBusSetting: no settings for bus " + std::to_string(busNo) +

@@ -2,7 +2,10 @@
 
 #include "game/camera/auto_cam.h"
 #include "game/state/global_values.h"
+#include "game/state/pref_keys.h"
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/input/input.h"
 #include "platform/prefs/preferences.h"
 
 CarsController* CarsController::instance = nullptr;
@@ -19,9 +22,30 @@ void CarsController::start() {
     show(Controls[i], static_cast<int>(i) == AssignedControl);
   }
   auto& prefs = platform::Preferences::instance();
-  controlChange(prefs.getInt("Sett", 0));
+  controlChange(getPref(prefs, pref::kSett));
   prefs.save();
   changeDirection2(startDirection);
+}
+
+BusControls CarsController::controlsFrom(const CarsController* in, const platform::Input* input) {
+  auto key = [input](const char* name) { return input && input->key(name); };
+  BusControls c;
+  c.brake = (in && in->Brake) || key("Down");
+  c.accelerate = (in && in->Accelerate) || key("Up");
+  c.throttle = c.accelerate ? 1.0f : 0.0f;
+  c.steerLeft = (in && in->Left) || key("Left");
+  c.steerRight = (in && in->Right) || key("Right");
+  c.tilt = input ? input->acceleration().x : 0.0f;
+  c.direction = in ? in->Direction : 1;
+  const int scheme = in ? in->AssignedControl : 0;
+  c.scheme = scheme == 0   ? SteerScheme::Paddle
+             : scheme == 1 ? SteerScheme::Steering
+                           : SteerScheme::Tilt;
+  return c;
+}
+
+BusControls CarsController::busControls() const {
+  return controlsFrom(this, engine().module<platform::Input>());
 }
 
 void CarsController::onDestroy() {
@@ -38,7 +62,7 @@ void CarsController::controlChange(int a) {
     show(controllColor[static_cast<size_t>(a)], true);
   }
   AssignedControl = a;
-  platform::Preferences::instance().setInt("Sett", a);
+  setPref(pref::kSett, a);
 }
 
 void CarsController::showDirection() {

@@ -1,15 +1,21 @@
 #pragma once
-// CarsController: the parking scene's input flags, filled by the on-screen pedals, paddles and
-// direction button (and by the parking autopilot through the same operations); the parking
-// bus (VehicleController) reads them every frame.
+// CarsController: the parking scene's controls, filled by the on-screen pedals, paddles and
+// direction button (and by the parking autopilot through the same operations). The parking
+// bus (VehicleController) reads them every frame as one BusControls value, merged with the
+// arrow keys.
 
 #include <vector>
 
 #include "game/state/shared_assets.h"
+#include "game/vehicle/bus_controls.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 
-class CarsController : public platform::Component {
+namespace platform {
+class Input;
+}
+
+class CarsController : public platform::Component, public BusControlSource {
  public:
   static CarsController* instance;  // set on its first frame
 
@@ -37,6 +43,14 @@ class CarsController : public platform::Component {
   // while reversing.
   void changeDirection();
   void changeDirection2(int a);
+
+  // The display's flags merged with the arrow keys (Up, Down, Left, Right) and a tilted device.
+  // `in` may be null (no display in the scene: the keys alone drive) and so may `input`.
+  static BusControls controlsFrom(const CarsController* in, const platform::Input* input);
+  BusControls busControls() const override;
+  // The parking dash shows no speed or gear, and its doors never open on the move.
+  void showReadouts(const std::string&, const std::string&) override {}
+  void releaseSteering() override {}
 
  private:
   void showDirection();

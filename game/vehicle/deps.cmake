@@ -1,9 +1,9 @@
 set(deps citybus_game_state citybus_physics citybus_input citybus_ui citybus_audio citybus_render
     citybus_prefs nlohmann_json::nlohmann_json)
-# The level controller and the in-game audio are folders of their own; the bus reads and calls
-# both, and its contacts read the ticket system (the libraries may name each other); the
-# parking bus freezes the chase rig's turning while it brakes or reverses.
-foreach(peer play audio passengers camera)
+# The bus calls the in-game audio, and the parking bus freezes the chase rig's turning while it
+# brakes or reverses. It reads the driver's controls through BusControls and names nothing
+# above it: the level controller, the passengers and the traffic all come to it.
+foreach(peer audio camera)
   if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/../${peer})
     list(APPEND deps citybus_game_${peer})
   endif()

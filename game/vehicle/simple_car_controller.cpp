@@ -7,9 +7,8 @@
 #include <cmath>
 #include <string>
 
-#include "game/play/key_bindings.h"
-#include "game/play/pad_controls.h"
 #include "game/state/global_values.h"
+#include "game/state/pref_keys.h"
 #include "game/vehicle/bus_links.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
@@ -17,8 +16,8 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/math.h"
+#include "platform/core/scene.h"
 #include "platform/core/transform.h"
-#include "platform/input/input.h"
 #include "platform/prefs/preferences.h"
 #include "platform/ui/steering_wheel.h"
 
@@ -83,7 +82,7 @@ void SimpleCarController::awake() {
     body->setCenterOfMass(COM.get()->transform().localPosition());
   }
 
-  CarIndex = platform::Preferences::instance().getInt("SelectedVehicle", 0);
+  CarIndex = getPref(pref::kSelectedVehicle);
 
   if (auto* body = r_body.get()) {
     body->configureVehicleSubsteps(kSubstepThreshold_mps, kSubstepsBelow, kSubstepsAbove);
@@ -94,7 +93,7 @@ void SimpleCarController::awake() {
 
   if (auto* fl = WheelColl_FL.get()) WC_targetDistance2 = fl->suspensionSpring.targetPosition;
   if (auto* s = Steering.get()) steeringRot = s->transform().localRotation().y;
-  steeringSensitivity = platform::Preferences::instance().getFloat("Steer", 0.0f);
+  steeringSensitivity = getPref(pref::kSteer);
 
   SetBusControleSetting();
   // The rev read-out's ratios follow this bus's gear table and its cap after upgrades.
@@ -154,25 +153,33 @@ void SimpleCarController::AAUpdate() {
   // The visible wheels follow their physics wheels on their own (WheelColliderToTransform).
 }
 
-bool SimpleCarController::keyHeld(BoundAction action) const {
-  auto* input = engine().module<platform::Input>();
-  return input && input->key(KeyBindings::current().key(action));
+void SimpleCarController::setControlSource(BusControlSource* source, platform::Component* owner) {
+  source_ = source;
+  sourceOwner_ = owner;
+  sourceLooked_ = true;
 }
 
-bool SimpleCarController::accelerateHeld() const {
-  return bus_links::readLevelInputs().accelerate || keyHeld(BoundAction::Accelerate) ||
-         padPedal(&pad_controls::throttle) > pad_controls::kPedalPressed;
+BusControlSource* SimpleCarController::controlSource() const {
+  if (source_ && sourceOwner_) return source_;
+  // Looked for again only when the scene changed shape: a bus standing in a scene with no
+  // level controls pays nothing per tick.
+  if (!sourceLooked_ || sourceLookStamp_ != platform::Scene::structureStamp()) {
+    sourceLookStamp_ = platform::Scene::structureStamp();
+    sourceLooked_ = true;
+    auto* self = const_cast<SimpleCarController*>(this);
+    if (auto* found = engine().findObjectOfType<BusControlSource>(true)) {
+      self->source_ = found;
+      self->sourceOwner_ = dynamic_cast<platform::Component*>(found);
+      if (self->sourceOwner_) return found;
+    }
+    self->source_ = nullptr;
+  }
+  return nullptr;
 }
 
-float SimpleCarController::padPedal(float (*pedal)(const platform::Input&)) const {
-  auto* input = engine().module<platform::Input>();
-  return input && input->gamepadConnected() ? pedal(*input) : 0.0f;
-}
-bool SimpleCarController::leftHeld() const {
-  return bus_links::readLevelInputs().left || keyHeld(BoundAction::SteerLeft);
-}
-bool SimpleCarController::rightHeld() const {
-  return bus_links::readLevelInputs().right || keyHeld(BoundAction::SteerRight);
+BusControls SimpleCarController::controls() const {
+  BusControlSource* source = controlSource();
+  return source ? source->busControls() : BusControls{};
 }
 
 void SimpleCarController::setRearBrake(float torque) {
@@ -194,17 +201,11 @@ void SimpleCarController::setFrontSpring(float targetPosition) {
 }
 
 void SimpleCarController::GetInput() {
-  const bus_links::LevelInputs in = bus_links::readLevelInputs();
-  // The pad's pedals are analogue: half a trigger is half the torque. Keys and the screen's
-  // pedal give all of it.
-  const float padThrottle = padPedal(&pad_controls::throttle);
-  const bool brake = in.brake || keyHeld(BoundAction::Brake) ||
-                     padPedal(&pad_controls::brake) > pad_controls::kPedalPressed;
-  const bool fullThrottle = in.accelerate || keyHeld(BoundAction::Accelerate);
-  const bool accelerate = fullThrottle || padThrottle > pad_controls::kPedalPressed;
-  const float throttle = fullThrottle ? 1.0f : padThrottle;
+  const BusControls in = controls();
+  // A pad's pedals are analogue: half a trigger is half the torque.
+  const float throttle = in.throttle;
 
-  if (brake) {
+  if (in.brake) {
     WC_targetDistance = CurrentSpeed > 1 ? WC_targetDistance2 + kNoseDive : WC_targetDistance2;
     if (CurrentSpeed < kHissStopSpeed_kmh && isBrakeSoundOn) {
       bus_links::toggleBrakeSound(false);
@@ -217,7 +218,7 @@ void SimpleCarController::GetInput() {
     setRearBrake(BrakeForce);
     setBodyDrag(Drag);
     // The drive input keeps its last value: braking does not lift the throttle.
-  } else if (accelerate) {
+  } else if (in.accelerate) {
     if (isGearChangedCompleted) WC_targetDistance = WC_targetDistance2 - kSquat;
     setRearBrake(0);
     setBodyDrag(0);
@@ -242,14 +243,14 @@ void SimpleCarController::GetInput() {
     m_verticalInput = 0;
   }
 
-  if (in.assignedControl == 1) {
+  if (in.scheme == SteerScheme::Steering) {
     Steer_By_SteeringWheel();
-  } else if (in.assignedControl == 0) {
+  } else if (in.scheme == SteerScheme::Paddle) {
     Steer_By_PaddleControl();
   } else {
     Steer_By_Tilt();
   }
-  steerByPad(in.assignedControl);
+  steerByPad(in);
 
   setFrontSpring(WC_targetDistance);
 
@@ -259,8 +260,8 @@ void SimpleCarController::GetInput() {
 }
 
 void SimpleCarController::CalculateSpeed() {
-  const bus_links::LevelInputs in = bus_links::readLevelInputs();
-  if (in.failPanelShown) return;
+  const BusControls in = controls();
+  if (in.halted) return;
 
   if (auto* body = r_body.get()) {
     CurrentSpeed = std::fabs(platform::math::magnitude(body->velocity()) * 3.6f);
@@ -292,14 +293,16 @@ void SimpleCarController::CalculateSpeed() {
     whine->setPitch(1 + 0.016f * CurrentSpeed);
   }
 
-  bus_links::writeReadouts(std::to_string(static_cast<long long>(std::ceil(CurrentSpeed))),
-                           gearReadout());
+  if (BusControlSource* source = controlSource()) {
+    source->showReadouts(std::to_string(static_cast<long long>(std::ceil(CurrentSpeed))),
+                         gearReadout());
+  }
   stepEngineRevs(in);
 
   if (!GlobalValues::engineStart) return;
 
   const float frameTime = time().deltaTime();
-  if (accelerateHeld()) {
+  if (in.accelerate) {
     if (in.neutral) {
       pitch = clamp(pitch + 0.01f, 1.0f, 2.5f);
     } else {
@@ -347,7 +350,7 @@ void SimpleCarController::CalculateSpeed() {
 }
 
 std::string SimpleCarController::gearReadout() const {
-  const bus_links::LevelInputs in = bus_links::readLevelInputs();
+  const BusControls in = controls();
   if (in.neutral) return "N";
   if (in.direction == -1) return "R";
   const std::vector<::Gears>& table = CurrentBusControleSetting.Gears;
@@ -356,7 +359,7 @@ std::string SimpleCarController::gearReadout() const {
       table[std::clamp(gearNumber, 0, static_cast<int>(table.size()) - 1)].gearNo);
 }
 
-void SimpleCarController::stepEngineRevs(const bus_links::LevelInputs& in) {
+void SimpleCarController::stepEngineRevs(const BusControls& in) {
   float wheelRpm = 0;
   int driven = 0;
   for (auto* w : {WheelColl_BR.get(), WheelColl_BL.get()}) {
@@ -367,7 +370,7 @@ void SimpleCarController::stepEngineRevs(const bus_links::LevelInputs& in) {
   EngineRevs::Inputs e;
   e.running = GlobalValues::engineStart;
   e.neutral = in.neutral;
-  e.accelerating = accelerateHeld();
+  e.accelerating = in.accelerate;
   e.wheelRpm = driven > 0 ? wheelRpm / static_cast<float>(driven) : 0;
   e.gear = gearNumber;
   revs_.step(static_cast<float>(kDriveTick_s), e);

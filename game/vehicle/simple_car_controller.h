@@ -2,8 +2,9 @@
 // SimpleCarController: the player's route bus in the gameplay scene.
 //
 // Every 0.01 s of game time (the drive tick, a repeating call named "AAUpdate" started when the
-// component is created) it reads the level's input flags from GamePlay::instance (and the arrow
-// keys: Up = accelerate, Down = brake, Left/Right = paddle steering), sets motor and brake torque
+// component is created) it reads the driver's BusControls from its control source (the level's
+// controls, which merge the driving display, the keys, a pad and the autopilot), sets motor and
+// brake torque
 // on the rear wheels and the steer angle on the front ones, measures the road speed, picks the
 // gear from the bus's gear table, cuts the drive above MaxSpeed, drives the engine and
 // transmission sounds. The visible wheels ride on the physics wheels by themselves
@@ -17,10 +18,12 @@
 // references below. CurrentBusSetting::Instance must hold an entry for the "SelectedVehicle" bus.
 // Every reference is null-checked: a missing one skips its step.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "game/vehicle/bus_controls.h"
 #include "game/vehicle/bus_door_animator.h"
 #include "game/vehicle/bus_settings.h"
 #include "game/vehicle/engine_revs.h"
@@ -29,14 +32,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/wheel_collider.h"
 
-namespace bus_links {
-struct LevelInputs;
-}  // namespace bus_links
-
-enum class BoundAction;
-
 namespace platform {
-class Input;
 class Material;
 class SteeringWheel;
 }  // namespace platform
@@ -92,6 +88,12 @@ class SimpleCarController : public platform::Component {
   // When not wired, the first SteeringWheel of the scene (shown or not) is taken on the first
   // frame.
   platform::Ref<platform::SteeringWheel> steeringWheel;
+  // Where the driver's controls come from. When not wired, the first component of the scene
+  // that is a BusControlSource is taken (looked for again whenever the scene changed shape);
+  // with none the bus reads released controls.
+  void setControlSource(BusControlSource* source, platform::Component* owner);
+  // This moment's controls (released, forwards, paddles without a source).
+  BusControls controls() const;
 
   // --- Callbacks -----------------------------------------------------------------------------
   void awake() override;
@@ -111,7 +113,7 @@ class SimpleCarController : public platform::Component {
   void BusSit();
   void BusSitInvoke();
 
-  // --- Steering schemes (one runs each tick, chosen by GamePlay::AssignedControl) -----------
+  // --- Steering schemes (one runs each tick, chosen by the controls' scheme) ----------------
   void Steer_By_PaddleControl();
   void Steer_By_SteeringWheel();
   void Steer_By_Tilt();
@@ -158,21 +160,15 @@ class SimpleCarController : public platform::Component {
   static constexpr const char* kDoubleBlinker = "DoubleIndicator";
 
  private:
-  bool accelerateHeld() const;
-  bool leftHeld() const;
-  bool rightHeld() const;
-  // The player's key for a pedal or steering direction is held.
-  bool keyHeld(BoundAction action) const;
-  // A pad pedal's travel (0 without a pad).
-  float padPedal(float (*pedal)(const platform::Input&)) const;
+  BusControlSource* controlSource() const;
   // The pad's stick overrides the scheme's steering while it is pushed past its dead zone.
-  void steerByPad(int assignedControl);
+  void steerByPad(const BusControls& in);
   void setRearBrake(float torque);
   void setFrontSpring(float targetPosition);
   void setBodyDrag(float drag);
   void rollTowards(int candidate);
   void turnCabWheel(float input);
-  void stepEngineRevs(const bus_links::LevelInputs& in);
+  void stepEngineRevs(const BusControls& in);
   void LeftBlink();
   void RightBlink();
   void DoubleBlink();
@@ -198,4 +194,8 @@ class SimpleCarController : public platform::Component {
   int direction = 1;
   bool lightcheck = false;
   EngineRevs revs_;
+  platform::Ref<platform::Component> sourceOwner_;
+  BusControlSource* source_ = nullptr;
+  mutable std::uint64_t sourceLookStamp_ = 0;
+  mutable bool sourceLooked_ = false;
 };

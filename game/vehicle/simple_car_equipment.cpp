@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-#include "game/play/pad_controls.h"
 #include "game/state/global_values.h"
 #include "game/vehicle/bus_links.h"
 #include "game/vehicle/simple_car_controller.h"
@@ -13,7 +12,6 @@
 #include "platform/core/math.h"
 #include "platform/core/random.h"
 #include "platform/core/transform.h"
-#include "platform/input/input.h"
 #include "platform/ui/steering_wheel.h"
 
 namespace {
@@ -48,11 +46,12 @@ void SimpleCarController::rollTowards(int candidate) {
 }
 
 void SimpleCarController::Steer_By_PaddleControl() {
+  const BusControls in = controls();
   const float divisor = GlobalValues::sliderValue != 0 ? GlobalValues::sliderValue : 100.0f;
-  if (leftHeld()) {
+  if (in.steerLeft) {
     if (m_horizontalInput > -1) m_horizontalInput -= TurnForce / divisor;
     rollTowards(-1);
-  } else if (rightHeld()) {
+  } else if (in.steerRight) {
     if (m_horizontalInput < 1) m_horizontalInput += TurnForce / divisor;
     rollTowards(1);
   } else {
@@ -86,12 +85,10 @@ void SimpleCarController::Steer_By_SteeringWheel() {
   turnCabWheel(m_horizontalInput);
 }
 
-void SimpleCarController::steerByPad(int assignedControl) {
+void SimpleCarController::steerByPad(const BusControls& in) {
   // The tilt scheme already reads the stick as its stand-in for a tilted device.
-  if (assignedControl != 0 && assignedControl != 1) return;
-  auto* input = engine().module<platform::Input>();
-  if (!input || !input->gamepadConnected()) return;
-  const float stick = pad_controls::steer(*input);
+  if (in.scheme != SteerScheme::Paddle && in.scheme != SteerScheme::Steering) return;
+  const float stick = in.padSteer;
   if (stick == 0) return;
   m_horizontalInput = stick;
   rollTowards(stick < 0 ? -1 : 1);
@@ -99,8 +96,7 @@ void SimpleCarController::steerByPad(int assignedControl) {
 }
 
 void SimpleCarController::Steer_By_Tilt() {
-  auto* input = engine().module<platform::Input>();
-  const float x = input ? input->acceleration().x : 0.0f;
+  const float x = controls().tilt;
   if (x < -kTiltDeadZone_g || x > kTiltDeadZone_g) {
     m_horizontalInput = platform::math::clamp(kTiltGain * x, -1, 1);
   } else {
@@ -190,7 +186,7 @@ void SimpleCarController::ToggleHeadLights(bool flag) {
 // --- Doors and bus-stop cameras ------------------------------------------------------------------
 
 void SimpleCarController::OpenDoors() {
-  bus_links::releaseSteerButtons();
+  if (BusControlSource* source = controlSource()) source->releaseSteering();
   if (auto* doors = DoorAnimator.get()) {
     doors->setBool("isOpen", true);
     doors->setBool("isClosed", false);

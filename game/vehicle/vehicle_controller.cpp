@@ -133,9 +133,8 @@ void VehicleController::calculateSpeed() {
   if (CurrentSpeed > static_cast<float>(MaxSpeed)) MotorForce = 0;
 }
 
-bool VehicleController::key(const char* name) const {
-  auto* input = engine().module<platform::Input>();
-  return input && input->key(name);
+BusControls VehicleController::controls() const {
+  return CarsController::controlsFrom(CarsController::instance, engine().module<platform::Input>());
 }
 
 bool VehicleController::bodyFasterThan(float mps) const {
@@ -152,9 +151,9 @@ void VehicleController::setRear(float brake, float motor) {
 }
 
 void VehicleController::pedals() {
-  CarsController* in = CarsController::instance;
-  const bool brake = (in && in->Brake) || key("Down");
-  const bool accelerate = (in && in->Accelerate) || key("Up");
+  const BusControls in = controls();
+  const bool brake = in.brake;
+  const bool accelerate = in.accelerate;
   auto* body = r_body.get();
   float brakeTorque = 0;
   if (brake) {
@@ -178,7 +177,7 @@ void VehicleController::pedals() {
     }
     if (body) body->setDrag(0);
     // Reverse pushes with the current gear's torque, not the route bus's doubled base.
-    m_verticalInput = (in && in->Direction == -1) ? -1.0f : 1.0f;
+    m_verticalInput = in.direction == -1 ? -1.0f : 1.0f;
     startOnce(accelerateAudio.get());
     AutoCam::isCamRotate = GlobalValues::dir != 1;
   } else {
@@ -188,13 +187,12 @@ void VehicleController::pedals() {
     stop(breakAudio.get());
     if (!playing(idleAudio.get()) && CurrentSpeed < kIdleBelow) startOnce(idleAudio.get());
   }
-  const int scheme = in ? in->AssignedControl : 0;
-  if (scheme == 0) {
-    steerByPaddles();
-  } else if (scheme == 1) {
+  if (in.scheme == SteerScheme::Paddle) {
+    steerByPaddles(in);
+  } else if (in.scheme == SteerScheme::Steering) {
     steerByWheel();
   } else {
-    steerByTilt();
+    steerByTilt(in);
   }
   setRear(brakeTorque, m_verticalInput * MotorForce);
 }
@@ -207,10 +205,9 @@ void VehicleController::turnCabWheel(float degrees) {
   }
 }
 
-void VehicleController::steerByPaddles() {
-  CarsController* in = CarsController::instance;
-  const bool left = (in && in->Left) || key("Left");
-  const bool right = (in && in->Right) || key("Right");
+void VehicleController::steerByPaddles(const BusControls& in) {
+  const bool left = in.steerLeft;
+  const bool right = in.steerRight;
   const float divisor = GlobalValues::sliderValue != 0 ? GlobalValues::sliderValue : 100.0f;
   const bool rolls = bodyFasterThan(rollSpeed_mps);
   if (left) {
@@ -249,9 +246,8 @@ void VehicleController::steerByWheel() {
   turnCabWheel(m_horizontalInput * kWheelCabTurn_deg);
 }
 
-void VehicleController::steerByTilt() {
-  auto* input = engine().module<platform::Input>();
-  const float x = input ? input->acceleration().x : 0.0f;
+void VehicleController::steerByTilt(const BusControls& in) {
+  const float x = in.tilt;
   if (x < -kTiltDeadZone_g || x > kTiltDeadZone_g) {
     m_horizontalInput = platform::math::clamp(kTiltGain * x, -1, 1);
   } else {

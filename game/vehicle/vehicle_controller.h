@@ -11,6 +11,7 @@
 // A held bus (parked or failed, see Triggering) takes no input: no drive, full brake, and it
 // reads a speed of 0.
 
+#include "game/vehicle/bus_controls.h"
 #include "game/vehicle/bus_manual_setting.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
@@ -72,13 +73,14 @@ class VehicleController : public platform::Component {
  private:
   void calculateSpeed();
   void pedals();
-  void steerByPaddles();
+  void steerByPaddles(const BusControls& in);
   void steerByWheel();
-  void steerByTilt();
+  void steerByTilt(const BusControls& in);
   void steer();
   void rollBody();
   void setRear(float brake, float motor);
-  bool key(const char* name) const;
+  // The parking display merged with the arrow keys.
+  BusControls controls() const;
   bool bodyFasterThan(float mps) const;
   void turnCabWheel(float degrees);
 

@@ -60,10 +60,10 @@ EndlessInterface buildEndlessInterface(platform::Scene& scene, GamePlay& gp) {
                            platform::TextAlign::Center, true, kAmber);
   Button* resume = panelButton(*pause.root, ref, "Resume", "RESUME", kGo, {0, 40}, {300, 66});
   onClick(resume, call(ref, &GamePlay::SaveAudioSettings));
-  onClick(resume, call(ref, &GamePlay::Resume));
+  onClick(resume, call(platform::Ref<PlayPause>(&gp.pause()), &PlayPause::Resume));
   panelButton(*pause.root, ref, "Restart", "RESTART", platform::theme::kButton, {-120, 130});
   panelButton(*pause.root, ref, "MainMenu", "MENU", kControlLight, {120, 130});
-  gp.Pause_Panel = pause.root->handle();
+  gp.pause().Pause_Panel = pause.root->handle();
 
   Frame fail = frame(c, "EndlessFailPanel", {560, 420}, "RUN OVER", kStop);
   gp.FailTitle = fail.title;

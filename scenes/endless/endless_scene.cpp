@@ -131,8 +131,8 @@ void buildEndlessScene(platform::SceneBuild& build, const EndlessSceneOptions& o
   auto* gamePlay = gpObject->addComponent<GamePlay>();
   gpObject->addComponent<DesktopKeys>();
   gamePlay->env = road.root;
-  gamePlay->MainCam = mainCam->handle();
-  gamePlay->OrbitCam = orbitCam->handle();
+  gamePlay->camera().MainCam = mainCam->handle();
+  gamePlay->camera().OrbitCam = orbitCam->handle();
   gamePlay->ReviveChancetoSpawn = 1;
   gamePlay->OnceSpawn = 0;
   gameplay::DrivingDisplay display = gameplay::buildDrivingDisplay(scene, *gamePlay);

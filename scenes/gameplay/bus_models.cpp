@@ -7,7 +7,7 @@
 
 #include "game/camera/hood_cam.h"
 #include "game/modes/over_take_counter.h"
-#include "game/vehicle/bus_contacts.h"
+#include "game/play/bus_contacts.h"
 #include "game/vehicle/bus_door_animator.h"
 #include "game/vehicle/bus_physics.h"
 #include "game/vehicle/simple_car_controller.h"

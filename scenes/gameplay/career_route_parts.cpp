@@ -8,7 +8,8 @@
 #include "game/passengers/passenger_figures.h"
 #include "game/passengers/passenger_ticket_system.h"
 #include "game/passengers/route_guidance.h"
-#include "game/passengers/zone_tags.h"
+#include "game/passengers/stop_arrow_placer.h"
+#include "game/state/zone_tags.h"
 #include "game/play/game_play.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
@@ -127,15 +128,6 @@ CareerRouteObjects buildCareerRoutes(platform::Scene& scene, const ::world::Road
   gamePlay.Arrows = arrow->handle();
   out.arrow = arrow;
   return out;
-}
-
-void StopArrowPlacer::lateUpdate() {
-  const MyPassengerSystem* system = MyPassengerSystem::Instance;
-  const BusStop* stop = system ? system->currentStop() : nullptr;
-  if (!stop) return;
-  const platform::Transform& at = stop->transform();
-  transform().setPositionAndRotation(
-      at.position() - at.forward() * shortOfCentre_m + Vec3(0, lift_m, 0), at.rotation());
 }
 
 }  // namespace scenes::gameplay

@@ -17,7 +17,6 @@
 
 #include "game/environment/road_network.h"
 #include "game/passengers/career_routes.h"
-#include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/scene.h"
 
@@ -42,14 +41,5 @@ CareerRouteObjects buildCareerRoutes(platform::Scene& scene, const ::world::Road
                                      const CareerRouteFile& routes,
                                      const std::vector<platform::ObjectHandle>& levels,
                                      GamePlay& gamePlay);
-
-// Keeps the guidance arrow lying in the current stop's bay, a little short of its centre so the
-// bus pulls up over it.
-class StopArrowPlacer : public platform::Component {
- public:
-  float shortOfCentre_m = 4.0f;
-  float lift_m = 0.06f;
-  void lateUpdate() override;
-};
 
 }  // namespace scenes::gameplay

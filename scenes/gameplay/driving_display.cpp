@@ -3,10 +3,11 @@
 // Sections: top bar (pause, read-outs, clock, equipment) / steering panels / pedals and
 // selectors / dashboard / overlays / the two canvases.
 
+#include "game/play/drive_controls.h"
 #include "game/play/game_play.h"
 #include "platform/ui/timed_notice.h"
-#include "scenes/gameplay/ui_kit.h"
 #include "scenes/frame_rate_overlays.h"
+#include "scenes/gameplay/ui_kit.h"
 #include "scenes/save_notice_panel.h"
 
 namespace scenes::gameplay {
@@ -29,10 +30,11 @@ void caption(GameObject& parent, const std::string& name, const std::string& val
 
 void topBar(GameObject& canvas, GamePlay& gp, DrivingDisplay& out) {
   GamePlayRef ref(&gp);
+  platform::Ref<DriveControls> controls(&gp.drive());
 
   Button* pause = button(canvas, "Pause", "II", kControl, kTopLeft, {24, 20}, {72, 72}, 28, 36);
   clicks(pause, ref);
-  onClick(pause, call(ref, &GamePlay::Pause));
+  onClick(pause, call(platform::Ref<PlayPause>(&gp.pause()), &PlayPause::Pause));
   gp.PauseOn = {pause->gameObject().handle()};
 
   // Crash counter and fuel gauge share one read-out strip.
@@ -51,10 +53,10 @@ void topBar(GameObject& canvas, GamePlay& gp, DrivingDisplay& out) {
   // The level clock between the two indicator buttons.
   Button* left =
       button(canvas, "IndicatorLeft", "\xC2\xAB", kControl, kTop, {-170, 20}, {80, 72}, 40, 36);
-  onClick(left, call(ref, &GamePlay::ToggleLeftIndicator));
+  onClick(left, call(controls, &DriveControls::ToggleLeftIndicator));
   Button* right =
       button(canvas, "IndicatorRight", "\xC2\xBB", kControl, kTop, {170, 20}, {80, 72}, 40, 36);
-  onClick(right, call(ref, &GamePlay::ToggleRightIndicator));
+  onClick(right, call(controls, &DriveControls::ToggleRightIndicator));
   auto* timer = panel(canvas, "Timer", kTop, {0, 20}, {240, 72}, kControl, 16);
   caption(timer->gameObject(), "TimerCaption", "TIME LEFT", {20, 8}, {200, 18});
   gp.TimeDisplay = text(timer->gameObject(), "TimeDisplay", "00:00", 34, kTopLeft, {20, 24},
@@ -78,37 +80,38 @@ void topBar(GameObject& canvas, GamePlay& gp, DrivingDisplay& out) {
   // Equipment, right to left from the corner.
   const Vec2 size{92, 72};
   Button* camera = button(canvas, "Camera", "VIEW", kControl, kTopRight, {-24, 20}, size, 16);
-  onClick(camera, call(ref, &GamePlay::ChangeCamera));
+  onClick(camera, call(platform::Ref<PlayCamera>(&gp.camera()), &PlayCamera::ChangeCamera));
   Button* lights =
       button(canvas, "HeadLights", "LIGHTS", kControl, kTopRight, {-124, 20}, size, 16);
-  onClick(lights, call(ref, &GamePlay::ToggleHeadLights));
+  onClick(lights, call(controls, &DriveControls::ToggleHeadLights));
   Button* hazard = button(canvas, "Hazard", "HAZARD", kControl, kTopRight, {-224, 20}, size, 16);
-  onClick(hazard, call(ref, &GamePlay::ToggleDoubleIndicator));
+  onClick(hazard, call(controls, &DriveControls::ToggleDoubleIndicator));
   Button* doors = button(canvas, "Doors", "DOORS", kControl, kTopRight, {-324, 20}, size, 16);
-  onClick(doors, call(ref, &GamePlay::ToggleDoors));
+  onClick(doors, call(controls, &DriveControls::ToggleDoors));
 
   // Each switch shows its state: lit while on; the blinkers flash with the lamps and keep a lit
   // outline between flashes.
-  litWhile(*left, ref, &GamePlay::leftIndicatorOn, &GamePlay::leftLampLit);
-  litWhile(*right, ref, &GamePlay::rightIndicatorOn, &GamePlay::rightLampLit);
-  litWhile(*hazard, ref, &GamePlay::hazardOn, &GamePlay::leftLampLit);
-  litWhile(*lights, ref, &GamePlay::headLightsOn);
-  litWhile(*doors, ref, &GamePlay::doorsOpen);
+  litWhile(*left, controls, &DriveControls::leftIndicatorOn, &DriveControls::leftLampLit);
+  litWhile(*right, controls, &DriveControls::rightIndicatorOn, &DriveControls::rightLampLit);
+  litWhile(*hazard, controls, &DriveControls::hazardOn, &DriveControls::leftLampLit);
+  litWhile(*lights, controls, &DriveControls::headLightsOn);
+  litWhile(*doors, controls, &DriveControls::doorsOpen);
 }
 
 // ---- steering panels -------------------------------------------------------------------------
 
 void steeringPanels(GameObject& canvas, GamePlay& gp) {
   GamePlayRef ref(&gp);
+  platform::Ref<DriveControls> controls(&gp.drive());
 
   GameObject* paddle = platform::makeGroup(canvas, "PaddleControls");
   Button* steerLeft =
       button(*paddle, "SteerLeft", "<", kControl, kBottomLeft, {28, -30}, {150, 150}, 64, 75);
-  onHold(steerLeft, ref, &GamePlay::Toogleft);
+  onHold(steerLeft, controls, &DriveControls::toggleLeft);
   blocksOrbit(steerLeft, ref);
   Button* steerRight =
       button(*paddle, "SteerRight", ">", kControl, kBottomLeft, {196, -30}, {150, 150}, 64, 75);
-  onHold(steerRight, ref, &GamePlay::ToogleRight);
+  onHold(steerRight, controls, &DriveControls::toggleRight);
   blocksOrbit(steerRight, ref);
 
   GameObject* wheelPanel = platform::makeGroup(canvas, "SteeringControls");
@@ -124,7 +127,7 @@ void steeringPanels(GameObject& canvas, GamePlay& gp) {
   text(hint->gameObject(), "TiltKeys", "lean the device left or right", 16, kTopLeft, {20, 46},
        {260, 24}, platform::TextAlign::Left, false, kTextDim);
 
-  gp.ControlUI = {paddle->handle(), wheelPanel->handle(), tiltPanel->handle()};
+  gp.drive().ControlUI = {paddle->handle(), wheelPanel->handle(), tiltPanel->handle()};
   wheelPanel->setActive(false);
   tiltPanel->setActive(false);
 }
@@ -133,50 +136,51 @@ void steeringPanels(GameObject& canvas, GamePlay& gp) {
 
 void pedals(GameObject& canvas, GamePlay& gp) {
   GamePlayRef ref(&gp);
+  platform::Ref<DriveControls> controls(&gp.drive());
 
   Button* accelerate =
       button(canvas, "Accelerate", "GAS", kGo, kBottomRight, {-32, -30}, {132, 232}, 30, 20);
-  onHold(accelerate, ref, &GamePlay::ToogleAccelerate);
+  onHold(accelerate, controls, &DriveControls::toggleAccelerate);
   blocksOrbit(accelerate, ref);
   Button* brake =
       button(canvas, "Brake", "BRAKE", kStop, kBottomRight, {-184, -30}, {132, 168}, 26, 20);
-  onHold(brake, ref, &GamePlay::ToogleBrake);
+  onHold(brake, controls, &DriveControls::toggleBrake);
   blocksOrbit(brake, ref);
 
   // Drive / reverse selector: one button in one place, the other hidden until switched.
   Button* forward =
       button(canvas, "Forward", "DRIVE", kControlLight, kBottomRight, {-32, -280}, {132, 60}, 22);
-  onClick(forward, call(ref, &GamePlay::ChangeDirection));
+  onClick(forward, call(controls, &DriveControls::ChangeDirection));
   Button* reverse = button(canvas, "Reverse", "REVERSE", kAmber.withAlpha(0.95f), kBottomRight,
                            {-32, -280}, {132, 60}, 20);
-  onClick(reverse, call(ref, &GamePlay::ChangeDirection));
+  onClick(reverse, call(controls, &DriveControls::ChangeDirection));
   reverse->gameObject().setActive(false);
-  gp.Forward_button = forward;
-  gp.Backward_button = reverse;
+  gp.drive().Forward_button = forward;
+  gp.drive().Backward_button = reverse;
 
   Button* neutral =
       button(canvas, "Neutral", "N", kControlLight, kBottomRight, {-184, -216}, {132, 50}, 24);
-  onClick(neutral, call(ref, &GamePlay::nutralMode));
-  litWhile(*neutral, ref, &GamePlay::neutralOn);
+  onClick(neutral, call(controls, &DriveControls::neutralMode));
+  litWhile(*neutral, controls, &DriveControls::neutralOn);
 
   // Engine start over engine stop: once the engine runs the start control hides and the stop
   // control beneath it can be pressed.
   Button* stop = button(canvas, "EngineStop", "STOP", kStop.withAlpha(0.9f), kBottomRight,
                         {-42, -356}, {112, 112}, 22, 56);
-  onClick(stop, call(ref, &GamePlay::EngineStop));
+  onClick(stop, call(controls, &DriveControls::EngineStop));
   Button* start = button(canvas, "EngineStart", "START", kGo.withAlpha(0.95f), kBottomRight,
                          {-42, -356}, {112, 112}, 22, 56);
   if (auto* img = start->gameObject().getComponent<platform::Image>()) {
     img->outlineColor = Color(1, 1, 1, 0.7f);
     img->outlineThickness = 3;
   }
-  start->onPress.addListener(call(ref, &GamePlay::CarStart));
-  start->onRelease.addListener(call(ref, &GamePlay::keyUp));
-  gp.engineStart = start;
+  start->onPress.addListener(call(controls, &DriveControls::CarStart));
+  start->onRelease.addListener(call(controls, &DriveControls::keyUp));
+  gp.drive().engineStart = start;
 
   Button* horn =
       button(canvas, "Horn", "HORN", kControl, kBottomRight, {-200, -300}, {100, 100}, 20, 50);
-  onHold(horn, ref, &GamePlay::ToggleHorn);
+  onHold(horn, controls, &DriveControls::ToggleHorn);
   blocksOrbit(horn, ref);
 }
 
@@ -184,10 +188,11 @@ void pedals(GameObject& canvas, GamePlay& gp) {
 
 void dashboard(GameObject& canvas, GamePlay& gp) {
   GamePlayRef ref(&gp);
+  platform::Ref<DriveControls> controls(&gp.drive());
   auto* dash = panel(canvas, "Dashboard", kBottom, {0, -22}, {360, 120}, kControl, 22);
   GameObject& d = dash->gameObject();
-  gp.speedval = text(d, "SpeedValue", "0", 60, kTopLeft, {24, 10}, {150, 70},
-                     platform::TextAlign::Right, true);
+  gp.drive().speedval = text(d, "SpeedValue", "0", 60, kTopLeft, {24, 10}, {150, 70},
+                             platform::TextAlign::Right, true);
   text(d, "SpeedUnit", "km/h", 18, kTopLeft, {180, 48}, {60, 24}, platform::TextAlign::Left, false,
        kTextDim);
   gp.Speed_txt = text(d, "Revs", "0", 16, kTopLeft, {24, 86}, {150, 22}, platform::TextAlign::Right,
@@ -196,8 +201,8 @@ void dashboard(GameObject& canvas, GamePlay& gp) {
        kTextDim);
 
   caption(d, "GearCaption", "GEAR", {262, 12}, {80, 18});
-  gp.gearval = text(d, "GearValue", "1", 46, kTopLeft, {262, 30}, {70, 56},
-                    platform::TextAlign::Left, true, kAmber);
+  gp.drive().gearval = text(d, "GearValue", "1", 46, kTopLeft, {262, 30}, {70, 56},
+                            platform::TextAlign::Left, true, kAmber);
 
   // The gear read-out itself says N in neutral; the badge beside the drive badge repeats it
   // where the selectors' state is shown.
@@ -205,24 +210,24 @@ void dashboard(GameObject& canvas, GamePlay& gp) {
   text(neutral->gameObject(), "NeutralText", "N", 14, kCentre, {0, 0}, {36, 24},
        platform::TextAlign::Center, true, Color(0.1f, 0.1f, 0.1f));
   neutral->gameObject().setActive(false);
-  gp.geardummy = neutral->gameObject().handle();
+  gp.drive().geardummy = neutral->gameObject().handle();
 
   // The decorative drive/reverse badge (swapped by ChangeDirectionDummy).
   Button* fd =
       button(d, "ForwardDummy", "D", kGo.withAlpha(0.85f), kTopLeft, {262, 88}, {36, 24}, 14, 8);
-  onClick(fd, call(ref, &GamePlay::ChangeDirectionDummy));
+  onClick(fd, call(controls, &DriveControls::ChangeDirectionDummy));
   Button* rd = button(d, "ReverseDummy", "R", kAmber, kTopLeft, {262, 88}, {36, 24}, 14, 8);
-  onClick(rd, call(ref, &GamePlay::ChangeDirectionDummy));
+  onClick(rd, call(controls, &DriveControls::ChangeDirectionDummy));
   rd->gameObject().setActive(false);
-  gp.forwardDummy = fd;
-  gp.reverseDummy = rd;
+  gp.drive().forwardDummy = fd;
+  gp.drive().reverseDummy = rd;
 }
 
 // ---- overlays --------------------------------------------------------------------------------
 
 // Open doors hold the bus still; a press of the accelerator then says why nothing happens.
 void doorsNotice(GameObject& canvas, GamePlay& gp) {
-  GamePlayRef ref(&gp);
+  platform::Ref<DriveControls> controls(&gp.drive());
   auto* notice =
       panel(canvas, "DoorsNotice", kTop, {0, 216}, {440, 60}, platform::theme::kPanel, 16);
   notice->outlineColor = kAmber;
@@ -235,9 +240,9 @@ void doorsNotice(GameObject& canvas, GamePlay& gp) {
   auto* show = canvas.addComponent<platform::TimedNotice>();
   show->target = notice->gameObject().handle();
   show->holdSeconds = kDoorsNotice_s;
-  show->condition = [ref] {
-    const GamePlay* g = ref.get();
-    return g && g->driveBlockedByDoors();
+  show->condition = [controls] {
+    const DriveControls* c = controls.get();
+    return c && c->driveBlockedByDoors();
   };
 }
 

@@ -19,6 +19,7 @@
 #include "game/services/my_pkg_manager.h"
 #include "game/state/device_quality.h"
 #include "game/state/global_values.h"
+#include "game/state/pref_keys.h"
 #include "game/state/settings.h"
 #include "game/vehicle/bus_catalogue.h"
 #include "game/vehicle/bus_settings.h"
@@ -98,8 +99,9 @@ namespace {
 world::TimeOfDay chosenLook(bool nightScene) {
   auto& prefs = platform::Preferences::instance();
   const bool career = VelstraPkg::MyGlobalValues::lvlmode == static_cast<int>(LevelMode::Career);
-  switch (lightingForLevel(career, nightScene, prefs.getInt("Weather"),
-                           prefs.getInt("NightWeather") == 1, prefs.getInt("SnowWeather") == 1)) {
+  switch (lightingForLevel(career, nightScene, getPref(prefs, pref::kWeather),
+                           getPref(prefs, pref::kNightWeather) == 1,
+                           getPref(prefs, pref::kSnowWeather) == 1)) {
     case LightingSet::Night:
       return world::TimeOfDay::Night;
     case LightingSet::Snow:
@@ -154,8 +156,8 @@ void buildGameplayScene(platform::SceneBuild& build, const GameplaySceneOptions&
   auto* gamePlay = gpObject->addComponent<GamePlay>();
   gpObject->addComponent<DesktopKeys>();
   gamePlay->env = city.env;
-  gamePlay->MainCam = mainCam->handle();
-  gamePlay->OrbitCam = orbitCam->handle();
+  gamePlay->camera().MainCam = mainCam->handle();
+  gamePlay->camera().OrbitCam = orbitCam->handle();
   gamePlay->ReviveChancetoSpawn = 1;
   gamePlay->OnceSpawn = 0;
 

@@ -4,6 +4,7 @@
 #include "game/guidance/bay_highlight.h"
 #include "game/guidance/minimap.h"
 #include "game/guidance/route_guide.h"
+#include "game/state/pref_keys.h"
 #include "platform/core/transform.h"
 #include "platform/prefs/preferences.h"
 #include "platform/render/material.h"
@@ -103,7 +104,7 @@ void stopMarker(GameObject& canvas, RouteGuide& guide) {
 void pauseToggle(platform::Scene& scene, Minimap& map) {
   GameObject* card = scene.findAny("PausePanelCard");
   if (!card) return;
-  const bool on = platform::Preferences::instance().getInt(Minimap::kPrefKey, 1) != 0;
+  const bool on = getPref(pref::kMinimap) != 0;
   platform::Toggle* t = platform::makeToggle(*card, "MinimapToggle", "SHOW MINIMAP", on);
   platform::layoutOf(*t).place(kTop, {-120, 292}, {40, 40});
   platform::Ref<Minimap> ref = &map;

@@ -4,6 +4,7 @@
 //
 // Sections: panel frame / rewarded-advert wiring / each panel / buildResultPanels.
 
+#include "game/play/drive_controls.h"
 #include "game/play/game_play.h"
 #include "game/play/outcome_components.h"
 #include "game/services/my_pkg_manager.h"
@@ -56,13 +57,14 @@ Button* panelButton(GameObject& card, GamePlayRef gp, const std::string& name,
 
 // Rewarded adverts: the reward handler runs once the advert was watched to the end; an
 // advert closed early gives the button back (if the reward is still to be had) and nothing else.
-std::function<void()> afterRewardedAdvert(GamePlayRef gp, void (GamePlay::*reward)(),
+template <class C>
+std::function<void()> afterRewardedAdvert(platform::Ref<C> gp, void (C::*reward)(),
                                           platform::Ref<Button> button = {}) {
   return [gp, reward, button] {
     MyPkgManager* ads = MyPkgManager::Instance;
     if (!ads || !gp.get()) return;
     ads->ShowRewardedFor({[gp, reward] {
-                            if (GamePlay* g = gp.get()) (g->*reward)();
+                            if (C* g = gp.get()) (g->*reward)();
                           },
                           [button] {
                             if (Button* b = button.get()) b->interactable = true;
@@ -93,6 +95,7 @@ GameObject* rewardRow(GameObject& card, const std::string& name, const std::stri
 
 void pausePanel(GameObject& canvas, GamePlay& gp) {
   GamePlayRef ref(&gp);
+  platform::Ref<DriveControls> controls(&gp.drive());
   Frame f = frame(canvas, "PausePanel", {620, 540}, "PAUSED");
   GameObject& c = *f.card;
 
@@ -104,7 +107,7 @@ void pausePanel(GameObject& canvas, GamePlay& gp) {
     Button* b =
         button(c, names[i], labels[i], kControlLight, kTop, {(i - 1) * 180.0f, 136}, {164, 54}, 20);
     clicks(b, ref);
-    onClick(b, call(ref, &GamePlay::ChangeControls, i));
+    onClick(b, call(controls, &DriveControls::ChangeControls, i));
   }
 
   text(c, "SensitivityCaption", "STEERING SENSITIVITY", 16, kTop, {-40, 214}, {460, 22},
@@ -121,13 +124,13 @@ void pausePanel(GameObject& canvas, GamePlay& gp) {
   // Resuming keeps the settings chosen on this panel.
   Button* resume = panelButton(c, ref, "Resume", "RESUME", kGo, {0, -120}, {300, 66});
   onClick(resume, call(ref, &GamePlay::SaveAudioSettings));
-  onClick(resume, call(ref, &GamePlay::Resume));
+  onClick(resume, call(platform::Ref<PlayPause>(&gp.pause()), &PlayPause::Resume));
   Button* restart =
       panelButton(c, ref, "Restart", "RESTART", platform::theme::kButton, {-120, -36}, {220, 60});
   onClick(restart, call(ref, &GamePlay::Restart));
   Button* menu = panelButton(c, ref, "MainMenu", "MENU", kControlLight, {120, -36}, {220, 60});
   onClick(menu, call(ref, &GamePlay::PausePanelMainMenu));
-  gp.Pause_Panel = f.root->handle();
+  gp.pause().Pause_Panel = f.root->handle();
 }
 
 void revivePanel(GameObject& canvas, GamePlay& gp) {
@@ -177,9 +180,10 @@ void failPanel(GameObject& canvas, GamePlay& gp) {
       text(c, "FailText", "The route is not finished. Try again?", 22, kTop, {0, 120}, {500, 40});
   Button* skip = panelButton(c, ref, "SkipLevel", "SKIP LEVEL  (video)", kAmber.withAlpha(0.95f),
                              {0, -120}, {320, 60});
-  onClick(skip, afterRewardedAdvert(ref, &GamePlay::TakeReward_SkipLevel));
+  onClick(skip, afterRewardedAdvert(platform::Ref<LevelRewards>(&gp.rewards()),
+                                    &LevelRewards::TakeReward_SkipLevel));
   rewardedButton(skip, "SKIP LEVEL  (video)");
-  gp.skiplvlBtn = skip->gameObject().handle();
+  gp.rewards().skiplvlBtn = skip->gameObject().handle();
   Button* restart = panelButton(c, ref, "Restart", "RESTART", kGo, {-120, -36});
   onClick(restart, call(ref, &GamePlay::Restart));
   Button* menu = panelButton(c, ref, "MainMenu", "MENU", kControlLight, {120, -36});
@@ -190,6 +194,7 @@ void failPanel(GameObject& canvas, GamePlay& gp) {
 // The buttons shared by both completion panels.
 void completionButtons(GameObject& c, GamePlay& gp, bool primary) {
   GamePlayRef ref(&gp);
+  platform::Ref<LevelRewards> rewards(&gp.rewards());
   Button* next = panelButton(c, ref, "Next", "NEXT", kGo, {120, -36});
   onClick(next, call(ref, &GamePlay::Next));
   Button* menu = panelButton(c, ref, "MainMenu", "MENU", kControlLight, {-120, -36});
@@ -197,24 +202,24 @@ void completionButtons(GameObject& c, GamePlay& gp, bool primary) {
   if (!primary) return;
   Button* doubleCoins = panelButton(c, ref, "DoubleCoins", "DOUBLE COINS  (video)",
                                     kAmber.withAlpha(0.95f), {0, -116}, {340, 60});
-  onClick(doubleCoins, call(ref, &GamePlay::WatchRewardedForDoubleCash));
+  onClick(doubleCoins, call(rewards, &LevelRewards::WatchRewardedForDoubleCash));
   // Career levels double the balance; a challenge pays its reward once more.
-  onClick(doubleCoins, [ref, b = platform::Ref<Button>(doubleCoins)] {
+  onClick(doubleCoins, [ref, rewards, b = platform::Ref<Button>(doubleCoins)] {
     GamePlay* g = ref.get();
     if (!g) return;
-    afterRewardedAdvert(ref,
-                        g->mode == 2 ? &GamePlay::TakeReward_DoubleCash
-                                     : &GamePlay::Challange_TakeReward_DoubleCash,
+    afterRewardedAdvert(rewards,
+                        g->mode == 2 ? &LevelRewards::TakeReward_DoubleCash
+                                     : &LevelRewards::Challange_TakeReward_DoubleCash,
                         b)();
   });
   rewardedButton(doubleCoins, "DOUBLE COINS  (video)");
-  gp.doubleBtn = doubleCoins;
+  gp.rewards().doubleBtn = doubleCoins;
   // Other games of the publisher: a strip just below the card, clear of its edge.
   for (int i = 0; i < 4; ++i) {
     Button* more = button(c, "MoreGames" + std::to_string(i + 1), "GAME " + std::to_string(i + 1),
                           kControlLight, kBottom, {(i - 1.5f) * 104, 52}, {96, 40}, 14, 10);
     clicks(more, ref);
-    onClick(more, call(ref, &GamePlay::OpenOtherGame, i));
+    onClick(more, call(rewards, &LevelRewards::OpenOtherGame, i));
   }
 }
 
@@ -240,7 +245,8 @@ void completePanels(GameObject& canvas, GamePlay& gp) {
        {500, 60});
   Button* rate = panelButton(*g.card, ref, "RateUs", "RATE US  +100", kAmber.withAlpha(0.95f),
                              {0, -116}, {300, 60});
-  onClick(rate, call(ref, &GamePlay::RateUsFtn, kRateUsCoins));
+  onClick(rate,
+          call(platform::Ref<LevelRewards>(&gp.rewards()), &LevelRewards::RateUsFtn, kRateUsCoins));
   completionButtons(*g.card, gp, false);
   gp.CompleteCongratesPanel = g.root->handle();
 }
@@ -271,7 +277,7 @@ void controlChooser(GameObject& canvas, GamePlay& gp) {
     Button* b = button(*f.card, names[i], labels[i], platform::theme::kButton, kTop, {x, 130},
                        {190, 110}, 24);
     clicks(b, ref);
-    onClick(b, call(ref, &GamePlay::ChooseControls, i));
+    onClick(b, call(platform::Ref<PlayPause>(&gp.pause()), &PlayPause::ChooseControls, i));
     text(*f.card, std::string(names[i]) + "Hint", hints[i], 17, kTop, {x, 256}, {190, 26},
          platform::TextAlign::Center, false, kTextDim);
   }

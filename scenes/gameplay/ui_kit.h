@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "game/play/drive_controls.h"
 #include "game/play/game_play.h"
 #include "platform/core/game_object.h"
 #include "platform/core/handle.h"
@@ -45,17 +46,18 @@ using platform::placed::cover;  // a full-screen layer (backdrop of a panel, ove
 using platform::placed::panel;
 using platform::placed::text;
 
-// --- bindings to GamePlay --------------------------------------------------------------------
+// --- bindings to the level's components (GamePlay, DriveControls) ---------------------------
 
-inline std::function<void()> call(GamePlayRef gp, void (GamePlay::*fn)()) {
-  return [gp, fn] {
-    if (GamePlay* g = gp.get()) (g->*fn)();
+template <class C>
+std::function<void()> call(platform::Ref<C> c, void (C::*fn)()) {
+  return [c, fn] {
+    if (C* g = c.get()) (g->*fn)();
   };
 }
-template <class A>
-std::function<void()> call(GamePlayRef gp, void (GamePlay::*fn)(A), A arg) {
-  return [gp, fn, arg] {
-    if (GamePlay* g = gp.get()) (g->*fn)(arg);
+template <class C, class A>
+std::function<void()> call(platform::Ref<C> c, void (C::*fn)(A), A arg) {
+  return [c, fn, arg] {
+    if (C* g = c.get()) (g->*fn)(arg);
   };
 }
 
@@ -63,9 +65,10 @@ inline void onClick(platform::Button* b, std::function<void()> fn) {
   b->onClick.addListener(std::move(fn));
 }
 // A control that acts while held: fn(true) when pressed, fn(false) when let go.
-inline void onHold(platform::Button* b, GamePlayRef gp, void (GamePlay::*fn)(bool)) {
-  b->onPress.addListener(call(gp, fn, true));
-  b->onRelease.addListener(call(gp, fn, false));
+template <class C>
+void onHold(platform::Button* b, platform::Ref<C> c, void (C::*fn)(bool)) {
+  b->onPress.addListener(call(c, fn, true));
+  b->onRelease.addListener(call(c, fn, false));
 }
 // Panel buttons click audibly.
 inline void clicks(platform::Button* b, GamePlayRef gp) {
@@ -77,19 +80,19 @@ inline void blocksOrbit(platform::Button* b, GamePlayRef gp) {
   b->onRelease.addListener(call(gp, &GamePlay::touchscreen, false));
 }
 
-// A switch button lit while the controller reports it on; with bright given, fully lit only
+// A switch button lit while the component reports it on; with bright given, fully lit only
 // while that also holds (a blinker between flashes keeps just the lit outline).
-inline platform::StateLight* litWhile(platform::Button& b, GamePlayRef gp,
-                                      bool (GamePlay::*on)() const,
-                                      bool (GamePlay::*bright)() const = nullptr) {
+template <class C>
+platform::StateLight* litWhile(platform::Button& b, platform::Ref<C> c, bool (C::*on)() const,
+                               bool (C::*bright)() const = nullptr) {
   auto* light = b.gameObject().addComponent<platform::StateLight>();
-  light->isOn = [gp, on] {
-    const GamePlay* g = gp.get();
+  light->isOn = [c, on] {
+    const C* g = c.get();
     return g && (g->*on)();
   };
   if (bright) {
-    light->isBright = [gp, bright] {
-      const GamePlay* g = gp.get();
+    light->isBright = [c, bright] {
+      const C* g = c.get();
       return g && (g->*bright)();
     };
   }

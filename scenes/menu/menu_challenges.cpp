@@ -6,6 +6,7 @@
 
 #include "game/modes/challenge.h"
 #include "game/modes/challenge_ui_controller.h"
+#include "game/state/pref_keys.h"
 #include "game/state/settings.h"
 #include "platform/prefs/preferences.h"
 #include "scenes/menu/menu_kit.h"
@@ -108,8 +109,7 @@ void buildChallengeCard(MenuBuild& m) {
   if (!modes) return;
   const int count =
       static_cast<int>(loadChallenges(Settings::assetDirectory() / "challenges.json").size());
-  const int won =
-      std::min(count, platform::Preferences::instance().getInt("CompleteChallenges", 1) - 1);
+  const int won = std::min(count, getPref(pref::kCompleteChallenges) - 1);
   // A wide card under the row of modes.
   auto* b = button(*modes, "ChallengeMode", "", kCard, kTop, {0, 600}, {700, 96});
   if (auto* img = b->gameObject().getComponent<platform::Image>()) img->cornerRadius = 20;

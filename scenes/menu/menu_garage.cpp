@@ -9,6 +9,7 @@
 #include "game/menu/mode_selection.h"
 #include "game/menu/setting_contoller.h"
 #include "game/menu/small_widgets.h"
+#include "game/state/pref_keys.h"
 #include "game/state/traffic_density.h"
 #include "platform/prefs/preferences.h"
 #include "scenes/menu/menu_kit.h"
@@ -236,15 +237,17 @@ void buildSettings(MenuBuild& m) {
     const char* up;
     const char* down;
     SettingContoller::Bar SettingContoller::*bar;
-    const char* key;  // the builder's starting fill; empty: the screen reads it itself
+    const FloatPrefKey* key;  // the builder's starting fill; nullptr: the screen reads it itself
   };
   const VolumeRow rows[] = {
-      {"Music", "musicUp", "musicDown", &SettingContoller::musicVolLevelImages, ""},
+      {"Music", "musicUp", "musicDown", &SettingContoller::musicVolLevelImages, nullptr},
       {"City sounds", "envirUp", "envirDown", &SettingContoller::envirnomentVolLevelImages,
-       "AmbientVol"},
-      {"Engine", "engineUp", "engineDown", &SettingContoller::engineVolLevelImages, "EngineVol"},
-      {"Bus effects", "busFxUp", "busFxDown", &SettingContoller::busFXVolLevelImages, "BusFxVol"},
-      {"Buttons", "buttonFxUp", "buttonFxDown", &SettingContoller::buttonVolLevelImages, ""},
+       &pref::kAmbientVol},
+      {"Engine", "engineUp", "engineDown", &SettingContoller::engineVolLevelImages,
+       &pref::kEngineVol},
+      {"Bus effects", "busFxUp", "busFxDown", &SettingContoller::busFXVolLevelImages,
+       &pref::kBusFxVol},
+      {"Buttons", "buttonFxUp", "buttonFxDown", &SettingContoller::buttonVolLevelImages, nullptr},
   };
   for (int i = 0; i < 5; ++i) {
     const VolumeRow& r = rows[i];
@@ -252,7 +255,7 @@ void buildSettings(MenuBuild& m) {
     text(s, std::string(r.up) + "Label", r.label, 22, kTopLeft, {40, y + 8}, {170, 30},
          TextAlign::Left);
     holdButton(m, s, r.down, "-", {214, y}, settings);
-    float fill = *r.key ? prefs.getFloat(r.key, 0.5f) : 0.0f;
+    float fill = r.key ? getPref(prefs, *r.key) : 0.0f;
     settings->*r.bar = fillBar(s, std::string(r.up) + "Bar", {280, y + 11}, 190, fill);
     holdButton(m, s, r.up, "+", {484, y}, settings);
   }
@@ -262,7 +265,7 @@ void buildSettings(MenuBuild& m) {
   text(s, "SteerLabel", "Steering", 22, kTopLeft, {590, 132}, {140, 30}, TextAlign::Left);
   holdButton(m, s, "SteeringSenDown", "-", {736, 124}, settings);
   settings->sensitivityLevelImages =
-      fillBar(s, "SteerBar", {802, 135}, 150, prefs.getFloat("Steer", 1.0f));
+      fillBar(s, "SteerBar", {802, 135}, 150, getPref(prefs, pref::kSteer));
   holdButton(m, s, "SteeringSenUp", "+", {966, 124}, settings);
 
   text(s, "TrafficLabel", "Traffic", 22, kTopLeft, {590, 214}, {140, 30}, TextAlign::Left);
@@ -272,10 +275,9 @@ void buildSettings(MenuBuild& m) {
            if (auto* st = sref.get()) st->TrafficOpacity_minus();
          }),
          28);
-  const float traffic =
-      std::clamp(static_cast<float>(prefs.getInt("Traffic", traffic_density::kWhenAbsent)) /
-                     static_cast<float>(traffic_density::kHeavy),
-                 0.0f, 1.0f);
+  const float traffic = std::clamp(static_cast<float>(getPref(prefs, pref::kTraffic)) /
+                                       static_cast<float>(traffic_density::kHeavy),
+                                   0.0f, 1.0f);
   settings->traficOpcityVolLevelImages = fillBar(s, "TrafficBar", {802, 217}, 150, traffic);
   button(s, "TrafficPlus", "+", kCardLight, kTopLeft, {966, 206}, {52, 44},
          m.click([sref](UI_Manager&) {
@@ -296,18 +298,16 @@ void buildSettings(MenuBuild& m) {
     settings->contoleSelectionBtns.push_back(b->handle());
   }
   // The driving display's minimap (read by the level when it starts).
-  platform::Toggle* minimap =
-      platform::makeToggle(s, "MinimapToggle", "Show the minimap", prefs.getInt("Minimap", 1) != 0);
+  platform::Toggle* minimap = platform::makeToggle(s, "MinimapToggle", "Show the minimap",
+                                                   getPref(prefs, pref::kMinimap) != 0);
   platform::layoutOf(*minimap).place(kTopLeft, {40, 522}, {40, 40});
-  minimap->onValueChanged.addListener(
-      [](bool on) { platform::Preferences::instance().setInt("Minimap", on ? 1 : 0); });
+  minimap->onValueChanged.addListener([](bool on) { setPref(pref::kMinimap, on ? 1 : 0); });
 
   // The main driving view (the level reads it when it starts; V switches it while driving).
-  platform::Toggle* cab =
-      platform::makeToggle(s, "CabViewToggle", "Drive from the cab", prefs.getInt("MainView") == 1);
+  platform::Toggle* cab = platform::makeToggle(s, "CabViewToggle", "Drive from the cab",
+                                               getPref(prefs, pref::kMainView) == 1);
   platform::layoutOf(*cab).place(kTopLeft, {40, 580}, {40, 40});
-  cab->onValueChanged.addListener(
-      [](bool on) { platform::Preferences::instance().setInt("MainView", on ? 1 : 0); });
+  cab->onValueChanged.addListener([](bool on) { setPref(pref::kMainView, on ? 1 : 0); });
 
   button(s, "SettingsBack", "DONE", kGo, kBottomRight, {-36, -26}, {180, 60},
          m.click([](UI_Manager& u) { u.InitializeBack("Setting"); }), 24);

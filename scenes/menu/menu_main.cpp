@@ -1,7 +1,7 @@
 // The top bar (title, player name, sound, coins) and the main menu over the showroom.
 #include "game/menu/bus_upgradation_ui_controller.h"
 #include "game/menu/small_widgets.h"
-#include "game/state/player_profile_script.h"
+#include "game/menu/player_profile_script.h"
 #include "scenes/menu/menu_kit.h"
 #include "scenes/menu/menu_parts.h"
 

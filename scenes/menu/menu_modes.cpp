@@ -7,7 +7,8 @@
 #include "game/menu/mode_selection.h"
 #include "game/menu/small_widgets.h"
 #include "game/modes/endless_distance.h"
-#include "game/state/route_manager.h"
+#include "game/state/pref_keys.h"
+#include "game/menu/route_manager.h"
 #include "platform/prefs/preferences.h"
 #include "scenes/menu/menu_kit.h"
 #include "scenes/menu/menu_parts.h"
@@ -21,7 +22,7 @@ namespace {
 
 // The endless highway's best run as the menu tells it: "<lead> 12.34 km".
 std::string endlessLine(const std::string& lead) {
-  const int best = platform::Preferences::instance().getInt(EndlessDistance::kBestKey, 0);
+  const int best = getPref(pref::kEndlessBestDistance);
   return lead + " " + EndlessDistance::kilometresText(static_cast<float>(best));
 }
 
@@ -210,8 +211,8 @@ void buildModeSelection(MenuBuild& m) {
   ui.AllPanel_Locks[0] = highwayLock->handle();
   ui.AllPanel_Locks[1] = freeLock->handle();
   // The locks start as the player left them; purchases refresh them from then on.
-  highwayLock->setActive(prefs.getInt("HighWayMode") != 1);
-  freeLock->setActive(prefs.getInt("FreeMode") != 1);
+  highwayLock->setActive(getPref(prefs, pref::kHighWayMode) != 1);
+  freeLock->setActive(getPref(prefs, pref::kFreeMode) != 1);
 
   button(*layer, "ModeBack", "BACK", kCardLight, kTopLeft, {40, 112}, {130, 52},
          m.click([](UI_Manager& u) {
@@ -284,8 +285,8 @@ void buildEnvironmentSelection(MenuBuild& m) {
                         [](UI_Manager& u) { u.PurchasesWithCoins("Snow"); });
   ui.AllPanel_Locks[2] = night->handle();
   ui.AllPanel_Locks[3] = snow->handle();
-  night->setActive(prefs.getInt("NightWeather") != 1);
-  snow->setActive(prefs.getInt("SnowWeather") != 1);
+  night->setActive(getPref(prefs, pref::kNightWeather) != 1);
+  snow->setActive(getPref(prefs, pref::kSnowWeather) != 1);
   button(sheet, "EnvBack", "BACK", kCardLight, kTopLeft, {24, 22}, {120, 48},
          m.click([](UI_Manager& u) { u.InitializeBack("FreeChallenge"); }), 20);
 
@@ -443,7 +444,8 @@ void buildParkingLevels(MenuBuild& m) {
            if (auto* g = ref.get()) g->quickPlay();
          }),
          28);
-  text(sheet, "ParkingHint", "Bring the bus to rest inside the marked bay, clear of cones and cars.", 18, kBottomLeft,
+  text(sheet, "ParkingHint",
+       "Bring the bus to rest inside the marked bay, clear of cones and cars.", 18, kBottomLeft,
        {32, -40}, {560, 30}, TextAlign::Left, false, kDim);
   button(sheet, "ParkingBack", "BACK", kCardLight, kTopLeft, {24, 22}, {120, 48},
          m.click([panel = m.parkingPanel](UI_Manager& u) {

@@ -1,6 +1,6 @@
 #include "scenes/startup/startup_scene.h"
 
-#include "game/state/load_scene.h"
+#include "game/menu/load_scene.h"
 #include "platform/core/scene_manager.h"
 #include "scenes/menu/menu_kit.h"
 

@@ -178,7 +178,7 @@ TEST_F(Program, PrefsListsEveryKeyOfTheTableAsStoredOrDefault) {
   ASSERT_EQ(fresh.code, 0) << fresh.err;
   auto rows = parseListing(fresh.out);
   // Nothing is stored before the first start: the first-run defaults where they exist, else
-  // what a read of an absent key gives.
+  // the key's default in the table (what a read of the absent key gives).
   struct Expect {
     const char* key;
     Listed row;
@@ -188,7 +188,9 @@ TEST_F(Program, PrefsListsEveryKeyOfTheTableAsStoredOrDefault) {
            Expect{"Steer", {"float", "1", "default"}},
            Expect{"MusicVol", {"float", "0.5", "default"}},
            Expect{"Vehicle0", {"string", "Unlocked", "default"}},
-           Expect{"Vehicle1", {"string", "", "default"}},
+           Expect{"Vehicle1", {"string", "Locked", "default"}},
+           Expect{"Cam", {"int", "1", "default"}},
+           Expect{"PD_CurrentLevel", {"int", "1", "default"}},
            Expect{"Speed2", {"int", "0", "default"}},
            Expect{"CurrentChallenge", {"int", "0", "default"}},
            Expect{"PlayerName", {"string", "", "default"}},

@@ -95,13 +95,14 @@ TEST(AudioManager, StartUpReadsTheSwitchAndAppliesTheVolumes) {
   EXPECT_FLOAT_EQ(w.am->Music->volume(), 0.8f);
 }
 
+// The switch reads on (its one default, as the menu shows it); the volumes read as silence.
 TEST(AudioManager, AbsentVolumesReadAsSilence) {
   platform::Preferences store;
   platform::Preferences::Scope scope{store};
   platform::Engine engine;
   auto* am = engine.activeScene().createObject("AudioManager")->addComponent<AudioManager>();
   engine.frame(0.02);
-  EXPECT_EQ(am->effectsSwitch(), 0);
+  EXPECT_EQ(am->effectsSwitch(), 1);
   EXPECT_FLOAT_EQ(am->musicVol, 0);
   // No sources wired: every operation is a no-op.
   am->ActiveExternalAudio();

@@ -52,10 +52,10 @@ TEST(ChallengeTime, StandingStillAndPausingStopTheClock) {
   w.drive(0, 30);  // standing
   EXPECT_EQ(w.timerShown(), "00:10");
   w.bus->CurrentSpeed = 20;
-  w.gp->Pause();
+  w.gp->pause().Pause();
   w.seconds(30, 0.25);
   EXPECT_EQ(w.timerShown(), "00:10");
-  w.gp->Resume();
+  w.gp->pause().Resume();
   w.drive(20, 55);
   EXPECT_EQ(w.timerShown(), "01:05");
   EXPECT_EQ(w.result(), "running");
@@ -152,8 +152,8 @@ TEST(ChallengeReward, CompletingThreeStoresFourAndAReplayOfTwoKeepsIt) {
     w.controller->IsTimeMissionComplete();
     EXPECT_EQ(w.prefInt("Coins"), 300);
     // The double-coins reward pays the challenge's reward once more, once.
-    w.gp->Challange_TakeReward_DoubleCash();
-    w.gp->Challange_TakeReward_DoubleCash();
+    w.gp->rewards().Challange_TakeReward_DoubleCash();
+    w.gp->rewards().Challange_TakeReward_DoubleCash();
     EXPECT_EQ(w.prefInt("Coins"), 600);
   }
   {

@@ -127,10 +127,10 @@ TEST(EndlessPause, PauseStopsTimeAndSoundAndHidesTheControls) {
 TEST(EndlessPause, ResumeFollowsTheSoundSettingAndShowsTheControlsATenthLater) {
   struct Case {
     const char* name;
-    int sound;  // -1: the key is absent
+    int sound;  // -1: the key is absent (reads on, as the menu shows it)
     bool muted;
   };
-  for (const Case& c : {Case{"absent", -1, true}, Case{"off", 0, true}, Case{"on", 1, false}}) {
+  for (const Case& c : {Case{"absent", -1, false}, Case{"off", 0, true}, Case{"on", 1, false}}) {
     EndlessWorld w;
     if (c.sound >= 0) w.store.setInt("SoundEnabled", c.sound);
     w.endless->Pause();

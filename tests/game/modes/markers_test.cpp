@@ -59,7 +59,7 @@ TEST(SectionMarkers, OnlyTheBusCounts) {
 TEST(SectionMarkers, KeysByHalf) {
   for (auto [section, key] :
        {std::pair{0, "chunkInfo"}, {19, "chunkInfo"}, {20, "chunkInfo2"}, {21, "chunkInfo2"}}) {
-    EXPECT_STREQ(sectionKeyFor(section), key) << section;
+    EXPECT_EQ(sectionKeyFor(section).name, key) << section;
   }
 }
 

@@ -10,7 +10,7 @@
 #include "game/passengers/moving.h"
 #include "game/passengers/on_event.h"
 #include "game/passengers/route_guidance.h"
-#include "game/passengers/zone_tags.h"
+#include "game/state/zone_tags.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/physics/collider.h"

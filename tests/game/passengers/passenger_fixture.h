@@ -144,7 +144,7 @@ class PassengerWorld {
     if (BusStop* stop = system->currentStop()) {
       busObject->transform().setPosition(stop->transform().position() - platform::Vec3(4, 0, 0));
     }
-    gamePlay->EnablePickCam();
+    gamePlay->camera().EnablePickCam();
   }
 
   bool shown(platform::GameObject* o) const { return o && o->activeInHierarchy(); }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/play/career_levels.h"
+#include "game/play/drive_controls.h"
 #include "game/services/primary_ad_controller.h"
 #include "platform/render/render_settings.h"
 #include "platform/services/advert_network.h"
@@ -160,21 +161,21 @@ TEST_F(ClockTest, ShownResultBlocksLaterTimeOutsAndDeclines) {
 TEST_F(ClockTest, PauseStopsTheClockAndResumeReleasesAHeldBrake) {
   ticks(10);
   ASSERT_EQ(w.gp->time, 80);
-  w.gp->ToogleBrake(true);
-  w.gp->ToogleAccelerate(true);
-  w.gp->Pause();
+  w.gp->drive().toggleBrake(true);
+  w.gp->drive().toggleAccelerate(true);
+  w.gp->pause().Pause();
   EXPECT_EQ(w.engine.time().timeScale(), 0);
-  EXPECT_TRUE(w.shown(w.gp->Pause_Panel));
+  EXPECT_TRUE(w.shown(w.gp->pause().Pause_Panel));
   EXPECT_FALSE(w.shown(w.gp->GamePlayCanvas));
   EXPECT_TRUE(w.shown(w.gp->env)) << "the city stays drawn behind the panel";
   ticks(20);
   EXPECT_EQ(w.gp->time, 80) << "the clock waits in game time";
   w.gp->PauseOn[1]->setActive(false);
-  w.gp->Resume();
+  w.gp->pause().Resume();
   EXPECT_EQ(w.engine.time().timeScale(), 1);
-  EXPECT_FALSE(w.gp->Brake);
-  EXPECT_FALSE(w.gp->Accelerate);
-  EXPECT_FALSE(w.shown(w.gp->Pause_Panel));
+  EXPECT_FALSE(w.gp->drive().Brake);
+  EXPECT_FALSE(w.gp->drive().Accelerate);
+  EXPECT_FALSE(w.shown(w.gp->pause().Pause_Panel));
   EXPECT_TRUE(w.shown(w.gp->GamePlayCanvas));
   EXPECT_TRUE(w.shown(w.gp->env));
   EXPECT_TRUE(w.shown(w.gp->PauseOn[1]));
@@ -242,19 +243,20 @@ TEST(ControlChooser, HoldsTheClockUntilAnsweredEvenAcrossAPause) {
   EXPECT_EQ(w.gp->time, 90) << "no tick before the scheme is chosen";
 
   // Paused and resumed from the keyboard over the chooser: it still holds play.
-  w.gp->Pause();
-  w.gp->Resume();
+  w.gp->pause().Pause();
+  w.gp->pause().Resume();
   EXPECT_EQ(w.engine.time().timeScale(), 0);
   w.seconds(2);
   EXPECT_EQ(w.gp->time, 90);
 
-  w.gp->ToogleAccelerate(true);
-  w.gp->ChooseControls(1);
+  w.gp->drive().toggleAccelerate(true);
+  w.gp->pause().ChooseControls(1);
   EXPECT_FALSE(w.shown(w.gp->SelectControllerPanel));
-  EXPECT_EQ(w.gp->AssignedControl, GamePlay::GameControl::Steering);
+  EXPECT_EQ(w.gp->drive().AssignedControl, SteerScheme::Steering);
   EXPECT_EQ(w.prefInt("Sett"), 1);
   EXPECT_EQ(w.engine.time().timeScale(), 1);
-  EXPECT_FALSE(w.gp->Accelerate) << "a pedal pressed behind the chooser does not carry over";
+  EXPECT_FALSE(w.gp->drive().Accelerate)
+      << "a pedal pressed behind the chooser does not carry over";
   w.seconds(1);
   EXPECT_EQ(w.gp->time, 89);
 }

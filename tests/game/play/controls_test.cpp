@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "game/play/desktop_keys.h"
+#include "game/play/drive_controls.h"
 #if __has_include("game/camera/auto_cam.h")
 #include "game/camera/auto_cam.h"
 #endif
@@ -32,18 +33,18 @@ TEST_F(ControlsTest, ControlSchemesShowTheirPanelAndStoreTheirNumber) {
   struct Case {
     int val;
     int stored;
-    GamePlay::GameControl control;
-  } cases[] = {{0, 0, GamePlay::GameControl::Paddle},
-               {1, 1, GamePlay::GameControl::Steering},
-               {2, 2, GamePlay::GameControl::Tilt},
-               {7, 2, GamePlay::GameControl::Tilt},
-               {-1, 2, GamePlay::GameControl::Tilt}};
+    SteerScheme control;
+  } cases[] = {{0, 0, SteerScheme::Paddle},
+               {1, 1, SteerScheme::Steering},
+               {2, 2, SteerScheme::Tilt},
+               {7, 2, SteerScheme::Tilt},
+               {-1, 2, SteerScheme::Tilt}};
   for (const auto& c : cases) {
-    w.gp->ChangeControls(c.val);
+    w.gp->drive().ChangeControls(c.val);
     EXPECT_EQ(w.prefInt("Sett"), c.stored) << c.val;
-    EXPECT_EQ(w.gp->AssignedControl, c.control) << c.val;
+    EXPECT_EQ(w.gp->drive().AssignedControl, c.control) << c.val;
     for (int i = 0; i < 3; ++i) {
-      EXPECT_EQ(w.shown(w.gp->ControlUI[static_cast<std::size_t>(i)]), i == c.stored)
+      EXPECT_EQ(w.shown(w.gp->drive().ControlUI[static_cast<std::size_t>(i)]), i == c.stored)
           << "scheme " << c.val << " panel " << i;
     }
   }
@@ -53,9 +54,9 @@ TEST(StoredScheme, FirstFrameAppliesTheStoredScheme) {
   PlayWorld w;
   w.store.setInt("Sett", 1);
   w.frames(1);
-  EXPECT_EQ(w.gp->AssignedControl, GamePlay::GameControl::Steering);
-  EXPECT_TRUE(w.shown(w.gp->ControlUI[1]));
-  EXPECT_FALSE(w.shown(w.gp->ControlUI[0]));
+  EXPECT_EQ(w.gp->drive().AssignedControl, SteerScheme::Steering);
+  EXPECT_TRUE(w.shown(w.gp->drive().ControlUI[1]));
+  EXPECT_FALSE(w.shown(w.gp->drive().ControlUI[0]));
 }
 
 TEST_F(ControlsTest, SensitivitySliderSetsTheDivisorAndPercentAndComesBackNextLevel) {
@@ -111,49 +112,49 @@ TEST_F(ControlsTest, SaveAudioSettingsStoresVolumesAndSteeringAndAppliesThem) {
 }
 
 TEST_F(ControlsTest, DirectionSwapsButtonsLightsAndBeeper) {
-  EXPECT_EQ(w.gp->Direction, 1);
-  w.gp->ChangeDirection();
-  EXPECT_EQ(w.gp->Direction, -1);
-  EXPECT_FALSE(w.shown(w.gp->Forward_button->gameObject().handle()));
-  EXPECT_TRUE(w.shown(w.gp->Backward_button->gameObject().handle()));
+  EXPECT_EQ(w.gp->drive().Direction, 1);
+  w.gp->drive().ChangeDirection();
+  EXPECT_EQ(w.gp->drive().Direction, -1);
+  EXPECT_FALSE(w.shown(w.gp->drive().Forward_button->gameObject().handle()));
+  EXPECT_TRUE(w.shown(w.gp->drive().Backward_button->gameObject().handle()));
   EXPECT_TRUE(w.shown(bus->ReverseLights));
   EXPECT_TRUE(w.audio->isReverseSoundOn);
   EXPECT_TRUE(w.audio->Reverse->isPlaying());
-  w.gp->ChangeDirection();
-  EXPECT_EQ(w.gp->Direction, 1);
-  EXPECT_TRUE(w.shown(w.gp->Forward_button->gameObject().handle()));
+  w.gp->drive().ChangeDirection();
+  EXPECT_EQ(w.gp->drive().Direction, 1);
+  EXPECT_TRUE(w.shown(w.gp->drive().Forward_button->gameObject().handle()));
   EXPECT_FALSE(w.shown(bus->ReverseLights));
   EXPECT_FALSE(w.audio->isReverseSoundOn);
   EXPECT_FALSE(w.audio->Reverse->isPlaying());
 }
 
 TEST_F(ControlsTest, BrakeShowsBrakeLightsWhileHeld) {
-  w.gp->ToogleBrake(true);
-  EXPECT_TRUE(w.gp->Brake);
+  w.gp->drive().toggleBrake(true);
+  EXPECT_TRUE(w.gp->drive().Brake);
   EXPECT_TRUE(w.shown(bus->BrakeLights));
-  w.gp->ToogleBrake(false);
+  w.gp->drive().toggleBrake(false);
   EXPECT_FALSE(w.shown(bus->BrakeLights));
 }
 
 TEST_F(ControlsTest, EngineStartsOnlyAfterAFullHold) {
   GlobalValues::engineStart = false;
   auto* startButton = w.button("engineStart").get();
-  w.gp->engineStart = startButton;
-  w.gp->CarStart();
+  w.gp->drive().engineStart = startButton;
+  w.gp->drive().CarStart();
   EXPECT_TRUE(w.audio->engineStart->isPlaying());
   w.seconds(2.0);
-  w.gp->keyUp();
+  w.gp->drive().keyUp();
   w.seconds(1.0);
   EXPECT_FALSE(GlobalValues::engineStart) << "released before 2.5 s";
   EXPECT_TRUE(startButton->gameObject().activeSelf());
 
-  w.gp->CarStart();
+  w.gp->drive().CarStart();
   w.seconds(2.6);
   EXPECT_TRUE(GlobalValues::engineStart);
   EXPECT_FALSE(startButton->gameObject().activeSelf());
   EXPECT_TRUE(w.audio->engineOff->isPlaying()) << "the outside mix starts the idle sound";
 
-  w.gp->EngineStop();
+  w.gp->drive().EngineStop();
   EXPECT_FALSE(GlobalValues::engineStart);
   EXPECT_TRUE(startButton->gameObject().activeSelf());
   EXPECT_FALSE(w.audio->engineOff->isPlaying());
@@ -161,62 +162,62 @@ TEST_F(ControlsTest, EngineStartsOnlyAfterAFullHold) {
 }
 
 TEST_F(ControlsTest, BlinkersExcludeEachOther) {
-  w.gp->ToggleLeftIndicator();
-  EXPECT_TRUE(w.gp->leftIndicatorOn());
+  w.gp->drive().ToggleLeftIndicator();
+  EXPECT_TRUE(w.gp->drive().leftIndicatorOn());
   EXPECT_TRUE(w.audio->isIndicatorSoundOn);
-  w.gp->ToggleRightIndicator();
-  EXPECT_FALSE(w.gp->leftIndicatorOn());
-  EXPECT_TRUE(w.gp->rightIndicatorOn());
-  w.gp->ToggleDoubleIndicator();
-  EXPECT_FALSE(w.gp->rightIndicatorOn());
-  EXPECT_TRUE(w.gp->hazardOn());
+  w.gp->drive().ToggleRightIndicator();
+  EXPECT_FALSE(w.gp->drive().leftIndicatorOn());
+  EXPECT_TRUE(w.gp->drive().rightIndicatorOn());
+  w.gp->drive().ToggleDoubleIndicator();
+  EXPECT_FALSE(w.gp->drive().rightIndicatorOn());
+  EXPECT_TRUE(w.gp->drive().hazardOn());
   EXPECT_TRUE(w.audio->IndicatorSound->isPlaying());
-  w.gp->ToggleDoubleIndicator();
-  EXPECT_FALSE(w.gp->hazardOn());
+  w.gp->drive().ToggleDoubleIndicator();
+  EXPECT_FALSE(w.gp->drive().hazardOn());
   EXPECT_FALSE(w.audio->isIndicatorSoundOn);
   EXPECT_FALSE(w.audio->IndicatorSound->isPlaying());
 }
 
 TEST_F(ControlsTest, NeutralHoldsTheBodyStill) {
-  w.gp->geardummy = w.object("geardummy", false)->handle();
-  w.gp->nutralMode();
-  EXPECT_TRUE(w.gp->nutralCheck);
+  w.gp->drive().geardummy = w.object("geardummy", false)->handle();
+  w.gp->drive().neutralMode();
+  EXPECT_TRUE(w.gp->drive().neutralCheck);
   EXPECT_TRUE(bus->r_body->isKinematic());
-  EXPECT_TRUE(w.shown(w.gp->geardummy));
-  w.gp->nutralMode();
+  EXPECT_TRUE(w.shown(w.gp->drive().geardummy));
+  w.gp->drive().neutralMode();
   EXPECT_FALSE(bus->r_body->isKinematic());
-  EXPECT_FALSE(w.shown(w.gp->geardummy));
+  EXPECT_FALSE(w.shown(w.gp->drive().geardummy));
 }
 
 TEST_F(ControlsTest, CameraSwitchAlternatesFollowAndOrbit) {
   auto* mainCam = w.object("MainCam")->addComponent<platform::Camera>();
   auto* orbitCam = w.object("OrbitCam")->addComponent<platform::Camera>();
-  w.gp->MainCam = mainCam->gameObject().handle();
-  w.gp->OrbitCam = orbitCam->gameObject().handle();
-  w.gp->camIndex = 0;
-  w.gp->ChangeCamera();  // what the set-up does at level start
+  w.gp->camera().MainCam = mainCam->gameObject().handle();
+  w.gp->camera().OrbitCam = orbitCam->gameObject().handle();
+  w.gp->camera().camIndex = 0;
+  w.gp->camera().ChangeCamera();  // what the set-up does at level start
   EXPECT_TRUE(mainCam->enabled());
   EXPECT_FALSE(orbitCam->enabled());
   EXPECT_FALSE(w.shown(bus->HudPanel));
   EXPECT_TRUE(w.shown(bus->BusMesh));
-  EXPECT_EQ(w.gp->camIndex, 1);
-  w.gp->ChangeCamera();  // the first press gives the orbit view
+  EXPECT_EQ(w.gp->camera().camIndex, 1);
+  w.gp->camera().ChangeCamera();  // the first press gives the orbit view
   EXPECT_FALSE(mainCam->enabled());
   EXPECT_TRUE(orbitCam->enabled());
-  EXPECT_EQ(w.gp->camIndex, 0);
+  EXPECT_EQ(w.gp->camera().camIndex, 0);
 }
 
 TEST_F(ControlsTest, BusStopViewAndBackToDriving) {
   int reached = 0;
   level_links::setBusStationReachedHandler([&] { ++reached; });
-  w.gp->MainCam = w.object("MainCam")->handle();
+  w.gp->camera().MainCam = w.object("MainCam")->handle();
   auto* seated = w.object("p3");
-  w.gp->Accelerate = true;
-  w.gp->EnablePickCam();
-  EXPECT_FALSE(w.gp->Accelerate);
+  w.gp->drive().Accelerate = true;
+  w.gp->camera().EnablePickCam();
+  EXPECT_FALSE(w.gp->drive().Accelerate);
   EXPECT_FALSE(w.shown(w.gp->PauseOn[0]));
   EXPECT_FALSE(w.shown(w.gp->GamePlayCanvas));
-  EXPECT_FALSE(w.shown(w.gp->MainCam));
+  EXPECT_FALSE(w.shown(w.gp->camera().MainCam));
   EXPECT_TRUE(w.shown(bus->PassengerAndSeats));
   EXPECT_FLOAT_EQ(bus->currentGlass->color.a, 0.3f);
   EXPECT_FLOAT_EQ(bus->currentGlass->color.r, 0.2f) << "the glass keeps its colour";
@@ -225,10 +226,10 @@ TEST_F(ControlsTest, BusStopViewAndBackToDriving) {
   w.seconds(0.2);
   EXPECT_EQ(reached, 1) << "the gate opens 0.4 s after the stop";
 
-  w.gp->DisablePickCam();
+  w.gp->camera().DisablePickCam();
   EXPECT_TRUE(w.shown(w.gp->PauseOn[0]));
   EXPECT_TRUE(w.shown(w.gp->GamePlayCanvas));
-  EXPECT_TRUE(w.shown(w.gp->MainCam));
+  EXPECT_TRUE(w.shown(w.gp->camera().MainCam));
   EXPECT_FALSE(w.shown(bus->PassengerAndSeats));
   EXPECT_FLOAT_EQ(bus->currentGlass->color.a, 1);
   EXPECT_EQ(bus->p3.get(), seated);
@@ -276,14 +277,14 @@ TEST_F(ControlsTest, DesktopKeysDriveTheDisplay) {
     w.frames(1);
   };
   press("Space");
-  EXPECT_TRUE(w.gp->Brake);
+  EXPECT_TRUE(w.gp->drive().Brake);
   release("Space");
-  EXPECT_FALSE(w.gp->Brake);
+  EXPECT_FALSE(w.gp->drive().Brake);
   press("q");
-  EXPECT_TRUE(w.gp->leftIndicatorOn());
+  EXPECT_TRUE(w.gp->drive().leftIndicatorOn());
   release("q");
   press("R");
-  EXPECT_EQ(w.gp->Direction, -1);
+  EXPECT_EQ(w.gp->drive().Direction, -1);
   release("R");
   press("H");
   EXPECT_TRUE(w.audio->HornSound->isPlaying());

@@ -5,8 +5,8 @@
 #include <climits>
 
 #include "game/passengers/passenger_ticket_system.h"
+#include "game/play/bus_contacts.h"
 #include "game/state/pref_keys.h"
-#include "game/vehicle/bus_contacts.h"
 #include "play_fixture.h"
 
 using play_test::PlayWorld;
@@ -33,8 +33,8 @@ struct PaidRoute {
   int coins() { return w.prefInt("Coins"); }
   std::string shownTotal() { return w.gp->_TextMore->getComponent<platform::Text>()->text; }
   void watchAndTake() {
-    w.gp->WatchRewardedForDoubleCash();
-    w.gp->TakeReward_DoubleCash();
+    w.gp->rewards().WatchRewardedForDoubleCash();
+    w.gp->rewards().TakeReward_DoubleCash();
   }
 };
 
@@ -70,12 +70,12 @@ TEST(DoubleCoins, IsSpentAfterOneRewardAndTheButtonGoesAway) {
   r.w.store.setInt("AdTry", 2);
   r.watchAndTake();
   EXPECT_EQ(r.coins(), 1300);
-  EXPECT_FALSE(r.w.gp->doubleBtn->interactable);
-  EXPECT_FALSE(r.w.gp->doubleBtn->gameObject().activeSelf());
+  EXPECT_FALSE(r.w.gp->rewards().doubleBtn->interactable);
+  EXPECT_FALSE(r.w.gp->rewards().doubleBtn->gameObject().activeSelf());
   // A second advert reward (a late callback, a second press wired by a scene) pays nothing
   // and spends no attempt.
   r.watchAndTake();
-  r.w.gp->TakeReward_DoubleCash();
+  r.w.gp->rewards().TakeReward_DoubleCash();
   EXPECT_EQ(r.coins(), 1300);
   EXPECT_EQ(r.w.prefInt("AdTry"), 1);
 }
@@ -93,10 +93,10 @@ TEST(DoubleCoins, ChallengeRewardIsPaidOnceMoreOnlyOnce) {
   w.frames(1);
   w.store.setInt("Coins", kMaxCoins - 10);
   level_links::setChallengeRewardProvider([] { return std::optional<int>(250); });
-  w.gp->Challange_TakeReward_DoubleCash();
+  w.gp->rewards().Challange_TakeReward_DoubleCash();
   EXPECT_EQ(w.prefInt("Coins"), kMaxCoins);
   w.store.setInt("Coins", 100);
-  w.gp->Challange_TakeReward_DoubleCash();
+  w.gp->rewards().Challange_TakeReward_DoubleCash();
   EXPECT_EQ(w.prefInt("Coins"), 100);
   level_links::setChallengeRewardProvider(nullptr);
 }

@@ -20,11 +20,11 @@ struct SetUpScene {
   int busBuilt = -1;  // which template ran
 
   explicit SetUpScene(play_test::PlayOptions o) : w(o) {
-    w.gp->MainCam = w.object("MainCam")->handle();
-    w.gp->MainCam->addComponent<platform::Camera>();
-    w.gp->OrbitCam = w.object("OrbitCam")->handle();
-    w.gp->OrbitCam->addComponent<platform::Camera>();
-    w.gp->MainCam->transform().setPosition({5, 5, 5});
+    w.gp->camera().MainCam = w.object("MainCam")->handle();
+    w.gp->camera().MainCam->addComponent<platform::Camera>();
+    w.gp->camera().OrbitCam = w.object("OrbitCam")->handle();
+    w.gp->camera().OrbitCam->addComponent<platform::Camera>();
+    w.gp->camera().MainCam->transform().setPosition({5, 5, 5});
 
     // Made after GamePlay, as the scene builder must: the set-up wakes after the controller.
     auto* root = w.object("LevelInitializer");
@@ -91,7 +91,7 @@ TEST(LevelInitializer, CareerLevelThreeShowsOnlyItsLevel) {
   EXPECT_TRUE(s.w.shown(s.init->timer)) << "the timer keeps its scene visibility";
   EXPECT_TRUE(s.w.shown(s.init->pickandDropController));
   EXPECT_FALSE(s.w.shown(s.init->challengeModeController));
-  EXPECT_NEAR(s.w.gp->MainCam->transform().position().x, 5, 1e-4) << "camera not moved";
+  EXPECT_NEAR(s.w.gp->camera().MainCam->transform().position().x, 5, 1e-4) << "camera not moved";
 }
 
 TEST(LevelInitializer, CareerLevelSixteenStartsAtTheFifteenthPosition) {
@@ -115,7 +115,7 @@ TEST(LevelInitializer, FreeDriveStartsOnTheHighway) {
   EXPECT_FALSE(s.w.shown(s.init->pickandDropController));
   EXPECT_NEAR(s.bus()->transform().position().z, 900, 1e-3);
   EXPECT_NEAR(s.bus()->transform().eulerAngles().y, 180, 1e-3);
-  auto cam = s.w.gp->MainCam->transform().position();
+  auto cam = s.w.gp->camera().MainCam->transform().position();
   EXPECT_NEAR(cam.x, 0, 1e-4);
   EXPECT_NEAR(cam.y, 20, 1e-4);
   EXPECT_NEAR(cam.z, 0, 1e-4);
@@ -131,7 +131,7 @@ TEST(LevelInitializer, ChallengeShowsItsControllerAndTheOvertakeZone) {
   EXPECT_FALSE(s.w.shown(s.init->pickandDropController));
   EXPECT_NEAR(s.bus()->transform().position().x, -50, 1e-3);
   EXPECT_TRUE(s.bus()->getComponent<SimpleCarController>()->OvertakeCollider->activeSelf());
-  EXPECT_NEAR(s.w.gp->MainCam->transform().position().y, 20, 1e-4);
+  EXPECT_NEAR(s.w.gp->camera().MainCam->transform().position().y, 20, 1e-4);
 }
 
 TEST(LevelInitializer, UnknownModeCreatesTheBusButPlacesNothing) {
@@ -141,7 +141,7 @@ TEST(LevelInitializer, UnknownModeCreatesTheBusButPlacesNothing) {
   auto p = s.bus()->transform().position();
   EXPECT_NEAR(p.x, 1, 1e-4) << "where the template puts it under CarsParent";
   EXPECT_NEAR(p.z, 3, 1e-4);
-  EXPECT_NEAR(s.w.gp->MainCam->transform().position().x, 5, 1e-4);
+  EXPECT_NEAR(s.w.gp->camera().MainCam->transform().position().x, 5, 1e-4);
 }
 
 TEST(LevelInitializer, HandsTheChosenBusToTheControllerAndSelectsTheFollowView) {
@@ -154,9 +154,9 @@ TEST(LevelInitializer, HandsTheChosenBusToTheControllerAndSelectsTheFollowView) 
   EXPECT_EQ(s.busBuilt, 2);
   EXPECT_EQ(s.bus()->transform().parent(), &s.carsParent->transform());
   EXPECT_EQ(s.w.gp->_currentCar.get(), s.bus()->getComponent<SimpleCarController>());
-  EXPECT_EQ(s.w.gp->camIndex, 1);
-  EXPECT_TRUE(s.w.gp->MainCam->getComponent<platform::Camera>()->enabled());
-  EXPECT_FALSE(s.w.gp->OrbitCam->getComponent<platform::Camera>()->enabled());
+  EXPECT_EQ(s.w.gp->camera().camIndex, 1);
+  EXPECT_TRUE(s.w.gp->camera().MainCam->getComponent<platform::Camera>()->enabled());
+  EXPECT_FALSE(s.w.gp->camera().OrbitCam->getComponent<platform::Camera>()->enabled());
   EXPECT_EQ(orbitTargetOf, s.bus());
   EXPECT_EQ(LevelInitializer::Instance, s.init);
 }
@@ -168,11 +168,11 @@ TEST(LevelInitializer, BusIndexOutOfRangeFallsBackToTheFirstBus) {
   EXPECT_EQ(s.busBuilt, 0);
 }
 
-TEST(LevelInitializer, AbsentSoundSwitchStartsMuted) {
+TEST(LevelInitializer, AbsentSoundSwitchPlaysAndAStoredOffMutes) {
   SetUpScene s(mode(0));
   s.w.store.deleteKey("SoundEnabled");
   s.run();
-  // The set-up pauses; the controller's first frame (default 1) then unpauses.
+  // An absent switch reads on, in the set-up as in the controller's first frame.
   EXPECT_FALSE(s.w.audioSystem->paused());
   s.w.store.setInt("SoundEnabled", 0);
   s.init->awake();

@@ -97,7 +97,7 @@ TEST(Leaving, EachOperationLoadsItsSceneAndWritesItsCode) {
     PlayWorld w;
     w.frames(1);
     w.store.setInt("CameFromScene", 9);
-    w.gp->Pause();
+    w.gp->pause().Pause();
     (w.gp->*c.op)();
     EXPECT_EQ(w.prefInt("CameFromScene"), c.cameFrom < 0 ? 9 : c.cameFrom) << c.name;
     EXPECT_TRUE(w.shown(w.gp->NoTouchPanel)) << c.name;
@@ -147,9 +147,9 @@ TEST(Rewards, WatchingForDoubleCoinsSpendsAnAttemptNeverBelowZero) {
     PlayWorld w;
     w.frames(1);
     w.store.setInt("AdTry", before);
-    w.gp->WatchRewardedForDoubleCash();
+    w.gp->rewards().WatchRewardedForDoubleCash();
     EXPECT_EQ(w.prefInt("AdTry"), after);
-    EXPECT_FALSE(w.gp->doubleBtn->interactable) << "not pressable while the advert plays";
+    EXPECT_FALSE(w.gp->rewards().doubleBtn->interactable) << "not pressable while the advert plays";
   }
 }
 
@@ -162,10 +162,10 @@ TEST(Rewards, ChallengeDoubleCoinsAddsTheMissionReward) {
   w.gp->_challengeReward = row->handle();
   w.frames(1);
   w.store.setInt("Coins", 100);
-  w.gp->Challange_TakeReward_DoubleCash();
+  w.gp->rewards().Challange_TakeReward_DoubleCash();
   EXPECT_EQ(w.prefInt("Coins"), 100) << "no challenge, no reward";
   level_links::setChallengeRewardProvider([] { return std::optional<int>(250); });
-  w.gp->Challange_TakeReward_DoubleCash();
+  w.gp->rewards().Challange_TakeReward_DoubleCash();
   EXPECT_EQ(w.prefInt("Coins"), 350);
   EXPECT_EQ(amount->getComponent<platform::Text>()->text, "250");
   EXPECT_EQ(w.gp->_TextMore->getComponent<platform::Text>()->text, "500");
@@ -185,10 +185,10 @@ TEST(Rewards, SkipLevelRaisesTheUnlockOnlyAtTheFrontier) {
     PlayWorld w(o);
     w.frames(1);
     w.store.setInt("LevelsUnlocked_s", c.unlocked);
-    w.gp->TakeReward_SkipLevel();
+    w.gp->rewards().TakeReward_SkipLevel();
     EXPECT_EQ(w.prefInt("LevelsUnlocked_s"), c.expected)
         << "mode " << c.lvlmode << " level " << c.level << " unlocked " << c.unlocked;
-    EXPECT_FALSE(w.shown(w.gp->skiplvlBtn));
+    EXPECT_FALSE(w.shown(w.gp->rewards().skiplvlBtn));
   }
 }
 
@@ -196,11 +196,11 @@ TEST(Rewards, RateUsPaysAndOpensTheStorePage) {
   PlayWorld w;
   w.frames(1);
   store_pages::clearOpened();
-  w.gp->OwnStorePage = "https://store.example/citybus";
+  w.gp->rewards().OwnStorePage = "https://store.example/citybus";
   w.gp->CompleteCongratesPanel->setActive(true);
   w.store.deleteKey("Coins");
-  w.gp->RateUsFtn(50);
-  EXPECT_EQ(w.prefInt("Coins"), 51) << "an absent balance reads 1";
+  w.gp->rewards().RateUsFtn(50);
+  EXPECT_EQ(w.prefInt("Coins"), 50) << "an absent balance is no coins";
   EXPECT_FALSE(w.shown(w.gp->CompleteCongratesPanel));
   ASSERT_EQ(store_pages::opened().size(), 1u);
   EXPECT_EQ(store_pages::opened()[0], "https://store.example/citybus");
@@ -342,12 +342,12 @@ TEST(CrossPromotion, VideoClickSpreadsOverTheThreePages) {
 
 TEST(CrossPromotion, ControllerButtonsOpenTheirPageAndIgnoreBadIndices) {
   PlayWorld w;
-  w.gp->OtherGamesPages = {"p0", "p1", "p2", "p3"};
+  w.gp->rewards().OtherGamesPages = {"p0", "p1", "p2", "p3"};
   w.frames(1);
   store_pages::clearOpened();
-  w.gp->OpenOtherGame(3);
-  w.gp->OpenOtherGame(4);
-  w.gp->OpenOtherGame(-1);
+  w.gp->rewards().OpenOtherGame(3);
+  w.gp->rewards().OpenOtherGame(4);
+  w.gp->rewards().OpenOtherGame(-1);
   ASSERT_EQ(store_pages::opened().size(), 1u);
   EXPECT_EQ(store_pages::opened()[0], "p3");
   store_pages::clearOpened();
@@ -359,7 +359,7 @@ TEST(Pausing, PauseSilencesTheEngineAndTheBus) {
   w.frames(1);
   w.audio->Engine(true);
   ASSERT_TRUE(w.audio->engineOff->isPlaying());
-  w.gp->Pause();
+  w.gp->pause().Pause();
   EXPECT_FALSE(w.audio->engineOff->isPlaying());
   EXPECT_EQ(w.gp->levelResult(), "running") << "pausing is not a result";
 }

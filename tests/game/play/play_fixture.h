@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/audio/audio_manager.h"
+#include "game/play/drive_controls.h"
 #include "game/play/game_play.h"
 #include "game/play/level_links.h"
 #include "game/services/my_pkg_manager.h"
@@ -141,7 +142,7 @@ struct PlayWorld {
     gp->GamePlayCanvas = object("GamePlayCanvas")->handle();
     gp->env = object("env")->handle();
     gp->CountDownTime = object("CountDownTime", false)->handle();
-    gp->Pause_Panel = object("Pause_Panel", false)->handle();
+    gp->pause().Pause_Panel = object("Pause_Panel", false)->handle();
     gp->SelectControllerPanel = object("SelectControllerPanel", false)->handle();
     gp->NoTouchPanel = object("NoTouchPanel", false)->handle();
     gp->Loading = object("Loading", false)->handle();
@@ -149,16 +150,16 @@ struct PlayWorld {
     gp->Fail_Panel = object("Fail_Panel", false)->handle();
     gp->CompletePanel = object("CompletePanel", false)->handle();
     gp->CompleteCongratesPanel = object("CompleteCongratesPanel", false)->handle();
-    gp->skiplvlBtn = object("skiplvlBtn")->handle();
+    gp->rewards().skiplvlBtn = object("skiplvlBtn")->handle();
     auto* more = object("_TextMore", false);
     more->addComponent<platform::Text>();
     gp->_TextMore = more->handle();
     gp->ReviveBtn = button("ReviveBtn");
-    gp->doubleBtn = button("doubleBtn");
-    gp->Forward_button = button("Forward_button");
-    gp->Backward_button = button("Backward_button", false);
+    gp->rewards().doubleBtn = button("doubleBtn");
+    gp->drive().Forward_button = button("Forward_button");
+    gp->drive().Backward_button = button("Backward_button", false);
     for (const char* n : {"ControlPaddle", "ControlSteering", "ControlTilt"}) {
-      gp->ControlUI.push_back(object(n, false)->handle());
+      gp->drive().ControlUI.push_back(object(n, false)->handle());
     }
     gp->PauseOn.push_back(object("PauseOn0")->handle());
     gp->PauseOn.push_back(object("PauseOn1")->handle());

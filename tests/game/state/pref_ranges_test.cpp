@@ -274,10 +274,10 @@ TEST(Counters, AddingSaturatesAtTheKeysRangeAndNeverWraps) {
   }
 }
 
-TEST(Counters, AddCoinsReadsAnAbsentBalanceWithTheCallersDefault) {
+TEST(Counters, AddCoinsReadsAnAbsentBalanceAsNoCoins) {
   Preferences p;
   Preferences::Scope scope(p);
-  EXPECT_EQ(addCoins(10, 1), 11);
+  EXPECT_EQ(addCoins(10), 10);
   EXPECT_EQ(addCoins(-100), 0);
   EXPECT_EQ(saturatingAdd(INT_MAX, 1), INT_MAX);
   EXPECT_EQ(saturatingAdd(INT_MIN, -1), INT_MIN);

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "game/play/bus_contacts.h"
 #include "game/traffic/traffic_manager.h"
 #include "game/traffic/traffic_pool_starter.h"
-#include "game/vehicle/bus_contacts.h"
 #include "platform/physics/wheel_collider.h"
 #include "traffic_fixture.h"
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "game/audio/audio_manager.h"
+#include "game/play/drive_controls.h"
 #include "game/play/game_play.h"
 #include "game/state/global_values.h"
 #include "game/vehicle/bus_catalogue.h"
@@ -100,8 +101,8 @@ class BusWorld {
     steeringWheel->maxAngle = 540;
 
     gamePlay = gamePlayObject->addComponent<GamePlay>();
-    gamePlay->speedval = speedText->addComponent<platform::Text>();
-    gamePlay->gearval = gearText->addComponent<platform::Text>();
+    gamePlay->drive().speedval = speedText->addComponent<platform::Text>();
+    gamePlay->drive().gearval = gearText->addComponent<platform::Text>();
     gamePlay->Fail_Panel = failPanel->handle();
 
     if (options.withAudio) {

@@ -8,6 +8,7 @@
 
 #include "bus_fixture.h"
 #include "game/environment/content_error.h"
+#include "game/play/drive_controls.h"
 #include "game/vehicle/wheel_collider_to_transform.h"
 
 namespace {
@@ -199,7 +200,7 @@ TEST(WheelVisuals, AVisibleWheelSitsOnItsPhysicsWheelEveryStep) {
   auto* keeper = w.parts.frontRight->gameObject().addComponent<WheelColliderToTransform>();
   keeper->WheelTransform = mesh->handle();
   w.settle();
-  w.gamePlay->Accelerate = true;
+  w.gamePlay->drive().Accelerate = true;
   w.run(2.0);
   platform::Vec3 p;
   platform::Quat q;

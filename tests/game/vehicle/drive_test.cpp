@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bus_fixture.h"
+#include "game/play/drive_controls.h"
 #include "game/state/pref_keys.h"
 
 using bus_test::BusWorld;
@@ -36,7 +37,7 @@ TEST_P(EveryShippedBus, HoldingAccelerateFifteenSecondsPassesFortyThroughUpshift
   ASSERT_LT(w.bus->CurrentSpeed, 1.0f) << "the bus should stand still on its springs";
   const float rest = w.bus->restTargetDistance();
 
-  w.gamePlay->Accelerate = true;
+  w.gamePlay->drive().Accelerate = true;
   int upshifts = 0;
   int lastGear = w.bus->gearNumber;
   double lastShiftAt = -1;
@@ -51,7 +52,7 @@ TEST_P(EveryShippedBus, HoldingAccelerateFifteenSecondsPassesFortyThroughUpshift
     }
     lastGear = w.bus->gearNumber;
     // The gear read-out follows the gear table row.
-    ASSERT_EQ(w.gamePlay->gearval->text,
+    ASSERT_EQ(w.gamePlay->drive().gearval->text,
               std::to_string(w.bus->CurrentBusControleSetting.Gears[w.bus->gearNumber].gearNo));
     if (lastShiftAt >= 0) {
       const float front = w.parts.frontLeft->suspensionSpring.targetPosition;
@@ -70,7 +71,7 @@ TEST_P(EveryShippedBus, HoldingAccelerateFifteenSecondsPassesFortyThroughUpshift
   EXPECT_TRUE(sawDipHold);
   EXPECT_TRUE(sawSquatAfterDip);
   EXPECT_GT(w.forwardSpeed(), 0.0f) << "forward means the bus's own +Z";
-  EXPECT_EQ(w.gamePlay->speedval->text,
+  EXPECT_EQ(w.gamePlay->drive().speedval->text,
             std::to_string(static_cast<int>(std::ceil(w.bus->CurrentSpeed))));
   // It drove straight and stayed upright.
   EXPECT_LT(std::fabs(w.busObject->transform().position().x), 1.0f);
@@ -84,11 +85,11 @@ TEST_P(EveryShippedBus, BrakingFromSpeedStopsWithinEightSeconds) {
   options.selectedVehicle = GetParam();
   BusWorld w(options);
   w.settle();
-  w.gamePlay->Accelerate = true;
+  w.gamePlay->drive().Accelerate = true;
   w.run(10.0);
   ASSERT_GT(w.bus->CurrentSpeed, 30.0f);
-  w.gamePlay->Brake = true;
-  w.gamePlay->Accelerate = false;
+  w.gamePlay->drive().Brake = true;
+  w.gamePlay->drive().Accelerate = false;
   w.run(8.0);
   EXPECT_LT(w.bus->CurrentSpeed, 0.5f);
 }
@@ -129,7 +130,7 @@ TEST_P(EveryBusPace, ReachesTheTopGearAndRunsAtItsCap) {
   EXPECT_LE(cap, 90);
   const int topGear = static_cast<int>(w.bus->CurrentBusControleSetting.Gears.size()) - 1;
 
-  w.gamePlay->Accelerate = true;
+  w.gamePlay->drive().Accelerate = true;
   float top = 0;
   double topGearAt = -1;
   const double start = w.engine.time().time();
@@ -153,11 +154,11 @@ TEST_P(EveryBusPace, LiftingOffAtFortyRollsOn) {
   BusWorld w(options);
   w.prefs_.setInt(busKey("Speed", c.bus), c.speedLevel);
   w.settle();
-  w.gamePlay->Accelerate = true;
+  w.gamePlay->drive().Accelerate = true;
   const double start = w.engine.time().time();
   while (w.bus->CurrentSpeed < 40 && w.engine.time().time() < start + 30) w.frames(1);
   ASSERT_GE(w.bus->CurrentSpeed, 40.0f);
-  w.gamePlay->Accelerate = false;
+  w.gamePlay->drive().Accelerate = false;
   w.frames(1);
   const float from_ms = w.forwardSpeed();
   w.run(2.0);
@@ -187,11 +188,11 @@ TEST(BusDrive, UpArrowKeyDrivesLikeTheAcceleratePedal) {
 TEST(BusDrive, BrakingBringsTheBusToAStop) {
   BusWorld w;
   w.settle();
-  w.gamePlay->Accelerate = true;
+  w.gamePlay->drive().Accelerate = true;
   w.run(6.0);
   ASSERT_GT(w.bus->CurrentSpeed, 20.0f);
-  w.gamePlay->Accelerate = false;
-  w.gamePlay->Brake = true;
+  w.gamePlay->drive().Accelerate = false;
+  w.gamePlay->drive().Brake = true;
   w.run(0.1);
   EXPECT_EQ(w.parts.backLeft->brakeTorque(), 10000.0f) << "the city bus's DefaultBrakeForce";
   EXPECT_EQ(w.parts.backRight->brakeTorque(), 10000.0f);
@@ -214,11 +215,11 @@ TEST(BusDrive, BrakingBringsTheBusToAStop) {
 TEST(BusDrive, AccelerateAndBrakeTogetherBrakesAndKeepsTheLastDriveInput) {
   BusWorld w;
   w.settle();
-  w.gamePlay->Accelerate = true;
+  w.gamePlay->drive().Accelerate = true;
   w.run(4.0);
   const float speedBefore = w.bus->CurrentSpeed;
   ASSERT_GT(speedBefore, 10.0f);
-  w.gamePlay->Brake = true;  // accelerate still held
+  w.gamePlay->drive().Brake = true;  // accelerate still held
   w.run(0.5);
   EXPECT_EQ(w.bus->verticalInput(), 1.0f) << "the drive input keeps its last value";
   EXPECT_EQ(w.parts.backLeft->brakeTorque(), w.bus->BrakeForce);
@@ -230,9 +231,9 @@ TEST(BusDrive, AccelerateAndBrakeTogetherBrakesAndKeepsTheLastDriveInput) {
 TEST(BusDrive, CoastingLiftsBrakeAndDriveAndUsesTheCoastingDrag) {
   BusWorld w;
   w.settle();
-  w.gamePlay->Accelerate = true;
+  w.gamePlay->drive().Accelerate = true;
   w.run(3.0);
-  w.gamePlay->Accelerate = false;
+  w.gamePlay->drive().Accelerate = false;
   w.run(0.1);
   EXPECT_EQ(w.bus->verticalInput(), 0.0f);
   EXPECT_EQ(w.parts.backLeft->motorTorque(), 0.0f);
@@ -245,8 +246,8 @@ TEST(BusDrive, CoastingLiftsBrakeAndDriveAndUsesTheCoastingDrag) {
 TEST(BusDrive, ReversePushesWithTwiceTheBaseTorqueAndMovesBackwards) {
   BusWorld w;
   w.settle();
-  w.gamePlay->Direction = -1;
-  w.gamePlay->Accelerate = true;
+  w.gamePlay->drive().Direction = -1;
+  w.gamePlay->drive().Accelerate = true;
   w.run(0.2);
   const float base = w.bus->maxMotorForce();
   EXPECT_EQ(base, 1500.0f);
@@ -264,7 +265,7 @@ TEST(BusDrive, SpeedCapIsSceneMaxSpeedPlusTenAndCutsTheDrive) {
   BusWorld w(options);
   w.settle();
   EXPECT_EQ(w.bus->MaxSpeed, 30) << "with every upgrade at 0 the cap still gains 10 km/h";
-  w.gamePlay->Accelerate = true;
+  w.gamePlay->drive().Accelerate = true;
   float top = 0;
   bool sawCut = false;
   const double start = w.engine.time().time();
@@ -287,7 +288,7 @@ TEST(BusDrive, TopGearNeverShiftsUp) {
   options.catalogue.buses[0].Gears = {{1, 0, 4000}, {2, 5, 3500}};
   BusWorld w(options);
   w.settle();
-  w.gamePlay->Accelerate = true;
+  w.gamePlay->drive().Accelerate = true;
   w.run(8.0);
   EXPECT_GT(w.bus->CurrentSpeed, 20.0f);
   EXPECT_EQ(w.bus->gearNumber, 1);
@@ -296,21 +297,21 @@ TEST(BusDrive, TopGearNeverShiftsUp) {
 TEST(BusDrive, FailPanelFreezesTheSpeedStepButNotThePedals) {
   BusWorld w;
   w.settle();
-  w.gamePlay->Accelerate = true;
+  w.gamePlay->drive().Accelerate = true;
   w.run(3.0);
   w.failPanel->setActive(true);
   const float frozen = w.bus->CurrentSpeed;
-  const std::string text = w.gamePlay->speedval->text;
+  const std::string text = w.gamePlay->drive().speedval->text;
   w.run(1.0);
   EXPECT_EQ(w.bus->CurrentSpeed, frozen);
-  EXPECT_EQ(w.gamePlay->speedval->text, text);
+  EXPECT_EQ(w.gamePlay->drive().speedval->text, text);
   EXPECT_GT(w.parts.body->velocity().z, frozen / 3.6f) << "the pedal step still drives";
 }
 
 TEST(BusDrive, VisibleWheelsFollowThePhysicsWheels) {
   BusWorld w;
   w.settle();
-  w.gamePlay->Accelerate = true;
+  w.gamePlay->drive().Accelerate = true;
   w.run(1.0);
   platform::Vec3 p;
   platform::Quat q;

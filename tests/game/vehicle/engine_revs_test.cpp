@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bus_fixture.h"
+#include "game/play/drive_controls.h"
 #include "game/vehicle/engine_revs.h"
 
 using bus_test::BusWorld;
@@ -113,7 +114,7 @@ TEST_P(EveryShippedBusRevs, IdlesUnderEightHundredAndRevsNearTheRedLineAtTopSpee
   EXPECT_GE(w.bus->engineRpm(), 700.0f);
   EXPECT_LE(w.bus->engineRpm(), 800.0f);
 
-  w.gamePlay->Accelerate = true;
+  w.gamePlay->drive().Accelerate = true;
   float highest = 0;
   bool droppedOnAShift = false;
   int lastGear = w.bus->gearNumber;
@@ -155,30 +156,30 @@ TEST(GearReadout, ShowsRInReverseNInNeutralAndTheGearOtherwise) {
     SCOPED_TRACE(c.what);
     BusWorld w;
     w.settle();
-    if (c.direction == -1) w.gamePlay->ChangeDirection();
-    if (c.neutral) w.gamePlay->nutralMode();
+    if (c.direction == -1) w.gamePlay->drive().ChangeDirection();
+    if (c.neutral) w.gamePlay->drive().neutralMode();
     w.run(0.1);
-    EXPECT_EQ(w.gamePlay->gearval->text, c.expected);
+    EXPECT_EQ(w.gamePlay->drive().gearval->text, c.expected);
     EXPECT_EQ(w.bus->gearReadout(), c.expected);
   }
   // Back to forward: the gear number returns.
   BusWorld w;
   w.settle();
-  w.gamePlay->ChangeDirection();
+  w.gamePlay->drive().ChangeDirection();
   w.run(0.1);
-  w.gamePlay->ChangeDirection();
+  w.gamePlay->drive().ChangeDirection();
   w.run(0.1);
-  EXPECT_EQ(w.gamePlay->gearval->text, "1");
+  EXPECT_EQ(w.gamePlay->drive().gearval->text, "1");
 }
 
 TEST(GearReadout, ReverseDrivesBackwardsAndReadsR) {
   BusWorld w;
   w.settle();
-  w.gamePlay->ChangeDirection();
-  w.gamePlay->Accelerate = true;
+  w.gamePlay->drive().ChangeDirection();
+  w.gamePlay->drive().Accelerate = true;
   w.run(3.0);
   EXPECT_LT(w.forwardSpeed(), -1.0f) << "reverse still drives the bus backwards";
-  EXPECT_EQ(w.gamePlay->gearval->text, "R");
+  EXPECT_EQ(w.gamePlay->drive().gearval->text, "R");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Kneeling, indicators, lights, doors and bus-stop cameras.
 
 #include <gtest/gtest.h>
+#include "game/play/drive_controls.h"
 
 #include <vector>
 
@@ -148,16 +149,16 @@ TEST(Doors, OpenHoldsTheBusAndReleasesTheSteeringButtons) {
   EXPECT_FALSE(w.doors->getBool("isOpen")) << "closed from creation";
   EXPECT_TRUE(w.doors->getBool("isClosed"));
 
-  w.gamePlay->Left = w.gamePlay->Right = true;
+  w.gamePlay->drive().Left = w.gamePlay->drive().Right = true;
   w.bus->OpenDoors();
-  EXPECT_FALSE(w.gamePlay->Left);
-  EXPECT_FALSE(w.gamePlay->Right);
+  EXPECT_FALSE(w.gamePlay->drive().Left);
+  EXPECT_FALSE(w.gamePlay->drive().Right);
   EXPECT_TRUE(w.doors->getBool("isOpen"));
   EXPECT_FALSE(w.doors->getBool("isClosed"));
   EXPECT_TRUE(w.parts.body->isKinematic());
 
   const platform::Vec3 at = w.busObject->transform().position();
-  w.gamePlay->Accelerate = true;
+  w.gamePlay->drive().Accelerate = true;
   w.run(2.0);
   EXPECT_LT(platform::math::distance(at, w.busObject->transform().position()), 0.01f)
       << "the bus cannot pull away with the doors open";

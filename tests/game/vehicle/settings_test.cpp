@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "bus_fixture.h"
+#include "game/play/drive_controls.h"
 #include "game/state/pref_keys.h"
 #include "platform/audio/audio_listener.h"
 
@@ -164,7 +165,7 @@ TEST(BusCreation, InstanceIsClearedWhenTheBusGoes) {
 TEST(BusCreation, DriveTickStopsWhilePaused) {
   BusWorld w;
   w.settle();
-  w.gamePlay->Accelerate = true;
+  w.gamePlay->drive().Accelerate = true;
   w.engine.time().setTimeScale(0);
   w.frames(30);
   EXPECT_EQ(w.bus->verticalInput(), 0.0f) << "no tick ran while paused";

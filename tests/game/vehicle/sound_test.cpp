@@ -2,6 +2,7 @@
 // speed-dependent steering rate that runs with the engine.
 
 #include <gtest/gtest.h>
+#include "game/play/drive_controls.h"
 
 #include <cmath>
 
@@ -57,7 +58,7 @@ TEST(EngineSound, PitchFollowsTheGearCurveWhileAccelerating) {
   BusWorld w;
   w.settle();
   GlobalValues::engineStart = true;
-  w.gamePlay->Accelerate = true;
+  w.gamePlay->drive().Accelerate = true;
   setSpeed(w, 10);
   const float dt = w.engine.time().deltaTime();
   w.bus->CalculateSpeed();
@@ -72,14 +73,14 @@ TEST(EngineSound, NeutralRevsAndReleasingFallsBackTowardsIdle) {
   BusWorld w;
   w.settle();
   GlobalValues::engineStart = true;
-  w.gamePlay->Accelerate = true;
-  w.gamePlay->nutralCheck = true;
+  w.gamePlay->drive().Accelerate = true;
+  w.gamePlay->drive().neutralCheck = true;
   setSpeed(w, 0);
   w.bus->CalculateSpeed();
   EXPECT_FLOAT_EQ(w.bus->enginePitch(), 1.0f) << "revving in neutral starts at 1";
   for (int i = 0; i < 200; ++i) w.bus->CalculateSpeed();
   EXPECT_FLOAT_EQ(w.bus->enginePitch(), 2.5f) << "and is held at 2.5";
-  w.gamePlay->Accelerate = false;
+  w.gamePlay->drive().Accelerate = false;
   w.bus->CalculateSpeed();
   EXPECT_LT(w.bus->enginePitch(), 2.5f);
   EXPECT_GT(w.bus->enginePitch(), 1.0f);
@@ -106,7 +107,7 @@ TEST(EngineSound, EngineOffLeavesPitchIdleAndSteeringRateAlone) {
   GlobalValues::engineStart = false;
   const float turn = w.bus->TurnForce;
   EXPECT_FLOAT_EQ(turn, 3.0f) << "scene 3 + the city bus's bonus 0";
-  w.gamePlay->Accelerate = true;
+  w.gamePlay->drive().Accelerate = true;
   setSpeed(w, 40);
   w.bus->CalculateSpeed();
   EXPECT_EQ(w.bus->enginePitch(), 0.0f);
@@ -135,10 +136,10 @@ TEST(SteeringRate, FallsWithSpeedByTwoAtTheCapNeverBelowHalf) {
 TEST(BrakeHiss, OnWhileBrakingAtSpeedOffWithAirReleaseWhenSlow) {
   BusWorld w;
   w.settle();
-  w.gamePlay->Accelerate = true;
+  w.gamePlay->drive().Accelerate = true;
   w.run(4.0);
-  w.gamePlay->Accelerate = false;
-  w.gamePlay->Brake = true;
+  w.gamePlay->drive().Accelerate = false;
+  w.gamePlay->drive().Brake = true;
   w.run(0.1);
   EXPECT_TRUE(w.bus->brakeSoundOn());
   w.run(6.0);

@@ -1,6 +1,7 @@
 // The three steering schemes and the body roll they ask for.
 
 #include <gtest/gtest.h>
+#include "game/play/drive_controls.h"
 
 #include <ostream>
 #include <vector>
@@ -33,7 +34,7 @@ TEST_P(PaddleSteering, HoldingLeftStepsTheInputAndStopsPastMinusOne) {
   GlobalValues::sliderValue = c.divisor;
   w.bus->TurnForce = c.turnForce;
   w.bus->m_horizontalInput = 0;
-  w.gamePlay->Left = true;
+  w.gamePlay->drive().Left = true;
   for (std::size_t i = 0; i < c.held.size(); ++i) {
     w.bus->Steer_By_PaddleControl();
     EXPECT_NEAR(w.bus->m_horizontalInput, c.held[i], 1e-5f) << "tick " << i + 1;
@@ -72,10 +73,10 @@ TEST(PaddleSteeringButtons, RightMirrorsLeftAndLeftWinsWhenBothAreHeld) {
   w.settle();
   w.bus->TurnForce = 25;
   w.bus->m_horizontalInput = 0;
-  w.gamePlay->Right = true;
+  w.gamePlay->drive().Right = true;
   w.bus->Steer_By_PaddleControl();
   EXPECT_NEAR(w.bus->m_horizontalInput, 0.25f, 1e-6f);
-  w.gamePlay->Left = true;
+  w.gamePlay->drive().Left = true;
   w.bus->Steer_By_PaddleControl();
   EXPECT_NEAR(w.bus->m_horizontalInput, 0.0f, 1e-6f);
 }
@@ -95,18 +96,18 @@ TEST(PaddleSteeringButtons, ArrowKeysSteerAndTheFrontWheelsFollowTheInput) {
 TEST(BodyRoll, StartsOnlyAboveTenMetresPerSecondAndKeepsTheLastRollBelow) {
   BusWorld w;
   w.settle();
-  w.gamePlay->Left = true;
+  w.gamePlay->drive().Left = true;
   w.bus->Steer_By_PaddleControl();
   EXPECT_EQ(w.bus->rollDirection(), 0) << "standing still: no roll";
   w.parts.body->setVelocity({0, 0, 12});
   w.bus->Steer_By_PaddleControl();
   EXPECT_EQ(w.bus->rollDirection(), -1);
   w.parts.body->setVelocity({0, 0, 5});
-  w.gamePlay->Left = false;
-  w.gamePlay->Right = true;
+  w.gamePlay->drive().Left = false;
+  w.gamePlay->drive().Right = true;
   w.bus->Steer_By_PaddleControl();
   EXPECT_EQ(w.bus->rollDirection(), -1) << "below 10 m/s the last roll stays";
-  w.gamePlay->Right = false;
+  w.gamePlay->drive().Right = false;
   w.bus->Steer_By_PaddleControl();
   EXPECT_EQ(w.bus->rollDirection(), 0) << "releasing clears it";
 }
@@ -117,7 +118,7 @@ TEST(BodyRoll, TheBodyLeansTowardsTheRollTarget) {
   w.bus->bodyTiltValue = 4;
   w.bus->tilttime = 0.25f;  // blend 1: the body reaches the target in one frame
   w.bus->TurnForce = 25;
-  w.gamePlay->Right = true;
+  w.gamePlay->drive().Right = true;
   w.parts.body->setVelocity({0, 0, 12});
   w.bus->Steer_By_PaddleControl();
   ASSERT_EQ(w.bus->rollDirection(), 1);
@@ -176,11 +177,11 @@ TEST(TiltScheme, SidewaysAccelerationTimesThreeWithADeadZone) {
 TEST(TiltScheme, TheDriveTickRunsTheSchemeOfAssignedControl) {
   BusWorld w;
   w.settle();
-  w.gamePlay->AssignedControl = GamePlay::GameControl::Tilt;
+  w.gamePlay->drive().AssignedControl = SteerScheme::Tilt;
   w.input->setTilt(0.2f);
   w.run(0.1);
   EXPECT_NEAR(w.bus->m_horizontalInput, 0.6f, 1e-5f);
-  w.gamePlay->AssignedControl = GamePlay::GameControl::Steering;
+  w.gamePlay->drive().AssignedControl = SteerScheme::Steering;
   w.steeringWheel->setAngle(270);
   w.bus->AAUpdate();
   EXPECT_NEAR(w.bus->m_horizontalInput, 0.5f, 1e-5f);

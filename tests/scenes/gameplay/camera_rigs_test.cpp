@@ -22,7 +22,7 @@ TEST(GameplayCameras, TheOrbitViewCirclesTheBusAndADragTurnsItTheWayItWent) {
   w.frames(2);
   ASSERT_TRUE(w.press("Camera"));
   w.frames(2);
-  ASSERT_EQ(w.gamePlay()->cameraView(), "orbit");
+  ASSERT_EQ(w.gamePlay()->camera().cameraView(), "orbit");
   auto* orbit = w.object("OrbitCamera")->getComponent<CamRot>();
   ASSERT_NE(orbit, nullptr);
   ASSERT_EQ(orbit->target.get(), &w.bus()->gameObject());
@@ -55,7 +55,7 @@ TEST(GameplayCameras, TheOrbitViewCirclesTheBusAndADragTurnsItTheWayItWent) {
 TEST(GameplayCameras, APinchBesideTheHeldSteeringWheelLeavesTheOrbitZoomAlone) {
   GameplayWorld w;
   w.frames(2);
-  w.gamePlay()->ChangeControls(1);  // the on-screen steering wheel
+  w.gamePlay()->drive().ChangeControls(1);  // the on-screen steering wheel
   ASSERT_TRUE(w.press("Camera"));
   w.frames(2);
   auto* orbit = w.object("OrbitCamera")->getComponent<CamRot>();
@@ -121,17 +121,17 @@ TEST(GameplayCameras, ACareerRouteOpensWithItsShotUntilAKeyIsPressed) {
   setup.openingShot = true;
   GameplayWorld w(setup);
   w.frames(2);
-  EXPECT_EQ(w.gamePlay()->cameraView(), "cinematic");
+  EXPECT_EQ(w.gamePlay()->camera().cameraView(), "cinematic");
   EXPECT_FALSE(w.shown("GamePlayCanvas"));
   auto* shot = w.object("OpeningShotCamera")->getComponent<platform::Camera>();
   EXPECT_EQ(platform::Camera::main(w.engine), shot);
   w.run(2);
-  EXPECT_EQ(w.gamePlay()->cameraView(), "cinematic");
+  EXPECT_EQ(w.gamePlay()->camera().cameraView(), "cinematic");
   w.keyDown("Space");
   w.frames(1);
   w.keyUp("Space");
   w.frames(1);
-  EXPECT_EQ(w.gamePlay()->cameraView(), "chase");
+  EXPECT_EQ(w.gamePlay()->camera().cameraView(), "chase");
   EXPECT_TRUE(w.shown("GamePlayCanvas"));
   EXPECT_EQ(platform::Camera::main(w.engine),
             w.object("MainCamera")->getComponent<platform::Camera>());
@@ -145,7 +145,7 @@ TEST(GameplayCameras, FreeDriveAndScriptedRunsHaveNoOpeningShot) {
     GameplayWorld w(setup);
     w.frames(2);
     EXPECT_EQ(w.object("Cinematic"), nullptr);
-    EXPECT_EQ(w.gamePlay()->cameraView(), "chase");
+    EXPECT_EQ(w.gamePlay()->camera().cameraView(), "chase");
   }
 }
 

@@ -12,7 +12,7 @@ namespace gameplay_test {
 namespace {
 
 std::string view(GameplayWorld& w) {
-  return w.gamePlay()->cameraView();
+  return w.gamePlay()->camera().cameraView();
 }
 
 TEST(CameraViews, TheCameraButtonAlternatesTheMainViewAndTheOrbitView) {
@@ -24,7 +24,7 @@ TEST(CameraViews, TheCameraButtonAlternatesTheMainViewAndTheOrbitView) {
     w.frames(2);
     const std::string main = cab ? "cab" : "chase";
     EXPECT_EQ(view(w), main);
-    EXPECT_EQ(w.gamePlay()->camIndex, 1);
+    EXPECT_EQ(w.gamePlay()->camera().camIndex, 1);
     EXPECT_EQ(w.shown("HudPanel"), cab);  // the dashboard shows from the cab only
     ASSERT_TRUE(w.press("Camera"));
     w.frames(2);
@@ -33,7 +33,7 @@ TEST(CameraViews, TheCameraButtonAlternatesTheMainViewAndTheOrbitView) {
     ASSERT_TRUE(w.press("Camera"));
     w.frames(2);
     EXPECT_EQ(view(w), main);
-    EXPECT_EQ(w.gamePlay()->camIndex, 1);
+    EXPECT_EQ(w.gamePlay()->camera().camIndex, 1);
     // Exactly one camera draws the view.
     int drawing = 0;
     for (const char* name : {"MainCamera", "OrbitCamera", "CabCam"}) {

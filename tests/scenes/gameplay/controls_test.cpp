@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "game/audio/audio_manager.h"
+#include "game/play/drive_controls.h"
 #include "platform/audio/audio_source.h"
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
@@ -26,12 +27,12 @@ TEST(GameplayControls, EachButtonReachesItsOperation) {
     std::function<bool(GameplayWorld&)> effect;  // true once the press has taken effect
   };
   const Case cases[] = {
-      {"IndicatorLeft", [](GameplayWorld& w) { return w.gamePlay()->leftIndicatorOn(); }},
-      {"IndicatorRight", [](GameplayWorld& w) { return w.gamePlay()->rightIndicatorOn(); }},
-      {"Hazard", [](GameplayWorld& w) { return w.gamePlay()->hazardOn(); }},
+      {"IndicatorLeft", [](GameplayWorld& w) { return w.gamePlay()->drive().leftIndicatorOn(); }},
+      {"IndicatorRight", [](GameplayWorld& w) { return w.gamePlay()->drive().rightIndicatorOn(); }},
+      {"Hazard", [](GameplayWorld& w) { return w.gamePlay()->drive().hazardOn(); }},
       {"HeadLights",
        [](GameplayWorld& w) {
-         return w.gamePlay()->headLightsOn() && w.bus()->HeadLights->activeInHierarchy();
+         return w.gamePlay()->drive().headLightsOn() && w.bus()->HeadLights->activeInHierarchy();
        }},
       {"Doors",
        [](GameplayWorld& w) {
@@ -40,7 +41,9 @@ TEST(GameplayControls, EachButtonReachesItsOperation) {
       {"Camera",
        [](GameplayWorld& w) { return cameraOn(w, "OrbitCamera") && !cameraOn(w, "MainCamera"); }},
       {"Neutral",
-       [](GameplayWorld& w) { return w.gamePlay()->nutralCheck && w.shown("NeutralIndicator"); }},
+       [](GameplayWorld& w) {
+         return w.gamePlay()->drive().neutralCheck && w.shown("NeutralIndicator");
+       }},
       {"ForwardDummy",
        [](GameplayWorld& w) { return w.shown("ReverseDummy") && !w.shown("ForwardDummy"); }},
       {"Pause", [](GameplayWorld& w) { return w.shown("PausePanel"); }},
@@ -89,16 +92,16 @@ TEST(GameplayControls, HeldControlsActWhileHeld) {
 
   ASSERT_TRUE(w.hold("SteerLeft"));
   w.frames(10);
-  EXPECT_TRUE(w.gamePlay()->Left);
+  EXPECT_TRUE(w.gamePlay()->drive().Left);
   EXPECT_LT(w.bus()->m_horizontalInput, -0.1f);
   ASSERT_TRUE(w.release("SteerLeft"));
   ASSERT_TRUE(w.hold("SteerRight"));
   w.frames(40);
-  EXPECT_FALSE(w.gamePlay()->Left);
-  EXPECT_TRUE(w.gamePlay()->Right);
+  EXPECT_FALSE(w.gamePlay()->drive().Left);
+  EXPECT_TRUE(w.gamePlay()->drive().Right);
   EXPECT_GT(w.bus()->m_horizontalInput, 0.1f);
   ASSERT_TRUE(w.release("SteerRight"));
-  EXPECT_FALSE(w.gamePlay()->Right);
+  EXPECT_FALSE(w.gamePlay()->drive().Right);
 }
 
 TEST(GameplayControls, EngineStartMustBeHeldAndTheStopControlUndoesIt) {
@@ -123,9 +126,9 @@ TEST(GameplayControls, EngineStartMustBeHeldAndTheStopControlUndoesIt) {
 
 TEST(GameplayControls, ControlSchemeSevenAppliesTiltAndStoresTwo) {
   GameplayWorld w;
-  w.gamePlay()->ChangeControls(7);
+  w.gamePlay()->drive().ChangeControls(7);
   w.frames(1);
-  EXPECT_EQ(w.gamePlay()->AssignedControl, GamePlay::GameControl::Tilt);
+  EXPECT_EQ(w.gamePlay()->drive().AssignedControl, SteerScheme::Tilt);
   EXPECT_EQ(w.prefs_.getInt("Sett", -1), 2);
   EXPECT_TRUE(w.shown("TiltControls"));
   EXPECT_FALSE(w.shown("PaddleControls"));
@@ -143,20 +146,20 @@ TEST(GameplayControls, ControlSchemeSevenAppliesTiltAndStoresTwo) {
 TEST(GameplayControls, PausePanelSchemeButtonsAndSensitivitySlider) {
   struct Case {
     const char* button;
-    GamePlay::GameControl scheme;
+    SteerScheme scheme;
     int stored;
     const char* panel;
   };
-  const Case cases[] = {{"ControlWheel", GamePlay::GameControl::Steering, 1, "SteeringControls"},
-                        {"ControlTilt", GamePlay::GameControl::Tilt, 2, "TiltControls"},
-                        {"ControlButtons", GamePlay::GameControl::Paddle, 0, "PaddleControls"}};
+  const Case cases[] = {{"ControlWheel", SteerScheme::Steering, 1, "SteeringControls"},
+                        {"ControlTilt", SteerScheme::Tilt, 2, "TiltControls"},
+                        {"ControlButtons", SteerScheme::Paddle, 0, "PaddleControls"}};
   GameplayWorld w;
   ASSERT_TRUE(w.press("Pause"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
     ASSERT_TRUE(w.press(c.button));
     w.frames(1);
-    EXPECT_EQ(w.gamePlay()->AssignedControl, c.scheme);
+    EXPECT_EQ(w.gamePlay()->drive().AssignedControl, c.scheme);
     EXPECT_EQ(w.prefs_.getInt("Sett", -1), c.stored);
     ASSERT_TRUE(w.press("Resume"));
     w.frames(1);
@@ -196,7 +199,7 @@ TEST(GameplayControls, FirstLevelEverAsksForTheControlScheme) {
   ASSERT_TRUE(w.press("ChooseWheel"));
   w.frames(1);
   EXPECT_FALSE(w.shown("SelectControllerPanel"));
-  EXPECT_EQ(w.gamePlay()->AssignedControl, GamePlay::GameControl::Steering);
+  EXPECT_EQ(w.gamePlay()->drive().AssignedControl, SteerScheme::Steering);
   EXPECT_EQ(w.prefs_.getInt("Sett", -1), 1);
   EXPECT_TRUE(w.shown("SteeringControls"));
 }
@@ -232,7 +235,7 @@ TEST(GameplayControls, ReviveButtonAddsThreeMinutes) {
 TEST(GameplayControls, BusStopViewLooksThroughTheGlassFromAStopCamera) {
   GameplayWorld w;
   SimpleCarController* bus = w.bus();
-  w.gamePlay()->EnablePickCam();
+  w.gamePlay()->camera().EnablePickCam();
   w.frames(1);
   EXPECT_FALSE(w.shown("GamePlayCanvas"));
   EXPECT_FALSE(w.shown("MainCam"));
@@ -246,7 +249,7 @@ TEST(GameplayControls, BusStopViewLooksThroughTheGlassFromAStopCamera) {
   ASSERT_NE(main, nullptr);
   EXPECT_TRUE(main->gameObject().name().rfind("PickCam", 0) == 0) << main->gameObject().name();
 
-  w.gamePlay()->DisablePickCam();
+  w.gamePlay()->camera().DisablePickCam();
   w.frames(1);
   EXPECT_TRUE(w.shown("GamePlayCanvas"));
   EXPECT_TRUE(w.shown("MainCam"));

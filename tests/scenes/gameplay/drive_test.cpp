@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "game/play/drive_controls.h"
 #include "tests/scenes/gameplay/gameplay_fixture.h"
 
 namespace gameplay_test {
@@ -58,7 +59,7 @@ TEST(GameplayDrive, AcceleratorTakesTheBusPast40KmhThroughTheGearsAndTheReadoutF
     ASSERT_LT(static_cast<std::size_t>(bus->gearNumber), gears.size());
     if (w.textOf("GearValue") != std::to_string(gears[bus->gearNumber].gearNo)) ++readoutMismatches;
   }
-  EXPECT_TRUE(w.gamePlay()->Accelerate);
+  EXPECT_TRUE(w.gamePlay()->drive().Accelerate);
   EXPECT_GT(bus->CurrentSpeed, 40.0f);
   EXPECT_GE(upshifts, 2);
   // The read-out is written every drive tick; at most the frame of a shift may lag.
@@ -72,13 +73,13 @@ TEST(GameplayDrive, AcceleratorTakesTheBusPast40KmhThroughTheGearsAndTheReadoutF
   // Brakes bring it to rest.
   ASSERT_TRUE(w.release("Accelerate"));
   ASSERT_TRUE(w.hold("Brake"));
-  EXPECT_TRUE(w.gamePlay()->Brake);
+  EXPECT_TRUE(w.gamePlay()->drive().Brake);
   EXPECT_TRUE(w.shown("BrakeLights"));
   w.run(8.0);
   EXPECT_LT(bus->CurrentSpeed, 1.0f);
   EXPECT_LT(std::abs(w.forwardSpeed()), 0.3f);
   ASSERT_TRUE(w.release("Brake"));
-  EXPECT_FALSE(w.gamePlay()->Brake);
+  EXPECT_FALSE(w.gamePlay()->drive().Brake);
   EXPECT_FALSE(w.shown("BrakeLights"));
 }
 
@@ -89,7 +90,7 @@ TEST(GameplayDrive, ReverseSelectorMovesTheBusBackwards) {
   ASSERT_FALSE(w.shown("Reverse"));
   ASSERT_TRUE(w.press("Forward"));  // the drive selector switches to reverse
   w.frames(1);
-  EXPECT_EQ(w.gamePlay()->Direction, -1);
+  EXPECT_EQ(w.gamePlay()->drive().Direction, -1);
   EXPECT_TRUE(w.shown("Reverse"));
   EXPECT_FALSE(w.shown("Forward"));
   EXPECT_TRUE(w.shown("ReverseLights"));
@@ -104,7 +105,7 @@ TEST(GameplayDrive, ReverseSelectorMovesTheBusBackwards) {
 
   ASSERT_TRUE(w.press("Reverse"));  // and back to drive
   w.frames(1);
-  EXPECT_EQ(w.gamePlay()->Direction, 1);
+  EXPECT_EQ(w.gamePlay()->drive().Direction, 1);
   EXPECT_TRUE(w.shown("Forward"));
   EXPECT_FALSE(w.shown("ReverseLights"));
 }
@@ -125,7 +126,7 @@ TEST(GameplayDrive, PauseStopsTheClockAndTheDriveTickAndResumeReleasesAHeldBrake
   // Brake held on the keyboard, then pause.
   w.keyDown("Space");
   w.frames(2);
-  ASSERT_TRUE(gp->Brake);
+  ASSERT_TRUE(gp->drive().Brake);
   ASSERT_TRUE(w.press("Pause"));
   w.frames(1);
   EXPECT_TRUE(w.shown("PausePanel"));
@@ -142,7 +143,7 @@ TEST(GameplayDrive, PauseStopsTheClockAndTheDriveTickAndResumeReleasesAHeldBrake
 
   ASSERT_TRUE(w.press("Resume"));
   w.frames(1);
-  EXPECT_FALSE(gp->Brake) << "a brake held before pausing must not stay on";
+  EXPECT_FALSE(gp->drive().Brake) << "a brake held before pausing must not stay on";
   EXPECT_FALSE(w.shown("PausePanel"));
   EXPECT_TRUE(w.shown("GamePlayCanvas"));
   EXPECT_TRUE(w.shown("env"));

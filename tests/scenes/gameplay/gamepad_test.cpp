@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "game/play/drive_controls.h"
 #include "game/play/pad_controls.h"
 #include "platform/ui/selectable.h"
 #include "tests/scenes/gameplay/gameplay_fixture.h"
@@ -78,7 +79,7 @@ TEST(GameplayGamepad, TriggersDriveAndBrakeTheStickSteersAndStartPausesTheMenu) 
 
   // A driving-display button: the right shoulder is the right indicator.
   p.tap(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
-  EXPECT_TRUE(p.w.gamePlay()->rightIndicatorOn());
+  EXPECT_TRUE(p.w.gamePlay()->drive().rightIndicatorOn());
 
   // Start pauses; the d-pad then walks the focus over the pause card and A presses Resume.
   p.tap(SDL_CONTROLLER_BUTTON_START);
@@ -129,11 +130,11 @@ TEST(GameplayKeyBindings, ARebindOfAccelerateToWDrivesTheBus) {
   w.keyDown("W");
   w.run(4.0);
   EXPECT_GT(w.bus()->CurrentSpeed, 10.0f) << "W accelerates";
-  EXPECT_FALSE(w.gamePlay()->hazardOn()) << "W is no longer the hazard lights";
+  EXPECT_FALSE(w.gamePlay()->drive().hazardOn()) << "W is no longer the hazard lights";
   w.keyUp("W");
   w.keyDown("G");
   w.frames(2);
-  EXPECT_TRUE(w.gamePlay()->hazardOn());
+  EXPECT_TRUE(w.gamePlay()->drive().hazardOn());
   KeyBindings::current().resetToDefaults();
 }
 

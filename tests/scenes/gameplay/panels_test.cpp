@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "game/vehicle/bus_contacts.h"
+#include "game/play/bus_contacts.h"
 #include "platform/ui/image.h"
 #include "tests/scenes/gameplay/gameplay_fixture.h"
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "game/play/drive_controls.h"
 #include "platform/ui/image.h"
 #include "platform/ui/state_light.h"
 #include "tests/scenes/gameplay/gameplay_fixture.h"
@@ -30,12 +31,14 @@ TEST(SwitchDisplay, EachSwitchIsLitOnlyWhileOn) {
     bool blinks;
   };
   const Case cases[] = {
-      {"HeadLights", [](GameplayWorld& w) { return w.gamePlay()->headLightsOn(); }, false},
+      {"HeadLights", [](GameplayWorld& w) { return w.gamePlay()->drive().headLightsOn(); }, false},
       {"Doors", [](GameplayWorld& w) { return w.bus()->doorsOpen(); }, false},
-      {"Neutral", [](GameplayWorld& w) { return w.gamePlay()->nutralCheck; }, false},
-      {"Hazard", [](GameplayWorld& w) { return w.gamePlay()->hazardOn(); }, true},
-      {"IndicatorLeft", [](GameplayWorld& w) { return w.gamePlay()->leftIndicatorOn(); }, true},
-      {"IndicatorRight", [](GameplayWorld& w) { return w.gamePlay()->rightIndicatorOn(); }, true},
+      {"Neutral", [](GameplayWorld& w) { return w.gamePlay()->drive().neutralCheck; }, false},
+      {"Hazard", [](GameplayWorld& w) { return w.gamePlay()->drive().hazardOn(); }, true},
+      {"IndicatorLeft", [](GameplayWorld& w) { return w.gamePlay()->drive().leftIndicatorOn(); },
+       true},
+      {"IndicatorRight", [](GameplayWorld& w) { return w.gamePlay()->drive().rightIndicatorOn(); },
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
@@ -208,7 +211,7 @@ TEST(SwitchDisplay, EveryDirectionSelectorShowsTheOneDirection) {
     SCOPED_TRACE(c.pressed);
     ASSERT_TRUE(w.press(c.pressed));
     w.frames(2);
-    EXPECT_EQ(w.gamePlay()->Direction, c.forwardAfter ? 1 : -1);
+    EXPECT_EQ(w.gamePlay()->drive().Direction, c.forwardAfter ? 1 : -1);
     EXPECT_EQ(w.shown("Forward"), c.forwardAfter);
     EXPECT_EQ(w.shown("Reverse"), !c.forwardAfter);
     EXPECT_EQ(w.shown("ForwardDummy"), c.forwardAfter);

@@ -3,7 +3,7 @@
 // read back after a restart, the quit confirmation.
 #include "game/menu/bus_upgradation_ui_controller.h"
 #include "game/menu/setting_contoller.h"
-#include "game/state/route_manager.h"
+#include "game/menu/route_manager.h"
 #include "menu_scene_fixture.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"

@@ -23,13 +23,13 @@
 #include <vector>
 
 #include "game/environment/road_network.h"
+#include "game/play/bus_contacts.h"
 #include "game/play/game_play.h"
 #include "game/play/level_links.h"
 #include "game/state/global_values.h"
 #include "game/state/settings.h"
 #include "game/traffic/traffic_pool.h"
 #include "game/traffic/vehicle_traffic_handler.h"
-#include "game/vehicle/bus_contacts.h"
 #include "game/vehicle/simple_car_controller.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"

@@ -1,6 +1,6 @@
 // The player-name widget: a stored name shows in the label; the profile button brings the field
 // back; finishing with text stores it, an empty text changes nothing.
-#include "game/state/player_profile_script.h"
+#include "game/menu/player_profile_script.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
 #include "startup_fixture.h"

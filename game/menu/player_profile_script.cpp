@@ -1,5 +1,6 @@
-#include "game/state/player_profile_script.h"
+#include "game/menu/player_profile_script.h"
 
+#include "game/state/pref_keys.h"
 #include "platform/core/game_object.h"
 #include "platform/prefs/preferences.h"
 #include "platform/ui/input_field.h"
@@ -7,9 +8,9 @@
 
 void PlayerProfileScript::start() {
   auto& prefs = platform::Preferences::instance();
-  if (!prefs.hasKey("PlayerName")) return;
+  if (!hasPref(prefs, pref::kPlayerName)) return;
   if (auto* label = playerNameLabel.get()) {
-    label->text = prefs.getString("PlayerName");
+    label->text = getPref(prefs, pref::kPlayerName);
     label->gameObject().setActive(true);
   }
   if (auto* field = playerNameInput.get()) field->gameObject().setActive(false);
@@ -27,6 +28,6 @@ void PlayerProfileScript::EnterNameDone() {
   if (auto* label = playerNameLabel.get()) {
     label->text = field->text();
     label->gameObject().setActive(true);
-    platform::Preferences::instance().setString("PlayerName", label->text);
+    setPref(pref::kPlayerName, label->text);
   }
 }

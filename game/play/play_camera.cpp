@@ -1,10 +1,12 @@
-// The follow/orbit view switch and the bus-stop view.
+#include "game/play/play_camera.h"
 
 #include "game/audio/audio_manager.h"
 #include "game/camera/cinematic.h"
+#include "game/play/drive_controls.h"
 #include "game/play/game_play.h"
 #include "game/play/level_links.h"
 #include "game/play/play_helpers.h"
+#include "game/state/pref_keys.h"
 #include "game/vehicle/simple_car_controller.h"
 #include "platform/core/scene.h"
 #include "platform/render/camera.h"
@@ -36,8 +38,22 @@ bool cameraOn(const platform::ObjectHandle& h) {
 
 // The main view is the chase rig or, when the player chose it, the cab camera of the bus; the
 // dashboard and the cab's frame show only with the cab view.
-void GamePlay::ChangeCamera() {
-  auto* bus = _currentCar.get();
+GamePlay* PlayCamera::level() const {
+  return gameObject().getComponent<GamePlay>();
+}
+
+SimpleCarController* PlayCamera::bus() const {
+  const GamePlay* gp = level();
+  return gp ? gp->_currentCar.get() : nullptr;
+}
+
+void PlayCamera::awake() {
+  camIndex = 0;
+  cabView = getPref(prefs(), pref::kMainView) == 1;
+}
+
+void PlayCamera::ChangeCamera() {
+  auto* bus = this->bus();
   const bool cab = cabView && bus && bus->CabCam.get();
   if (camIndex == 0) {
     enableCamera(OrbitCam, false);
@@ -60,16 +76,16 @@ void GamePlay::ChangeCamera() {
   }
 }
 
-void GamePlay::ToggleMainView() {
+void PlayCamera::ToggleMainView() {
   cabView = !cabView;
-  prefs().setInt("MainView", cabView ? 1 : 0);
+  setPref(prefs(), pref::kMainView, cabView ? 1 : 0);
   camIndex = 0;  // into the main view, whichever view was on
   ChangeCamera();
 }
 
-std::string GamePlay::cameraView() const {
+std::string PlayCamera::cameraView() const {
   if (Cinematic::instance && Cinematic::instance->playing()) return "cinematic";
-  auto* bus = _currentCar.get();
+  auto* bus = this->bus();
   if (bus) {
     for (const auto& pick : bus->PickCams) {
       if (cameraOn(pick)) return "stop";
@@ -80,14 +96,17 @@ std::string GamePlay::cameraView() const {
   return "chase";
 }
 
-void GamePlay::EnablePickCam() {
-  Accelerate = false;
-  Brake = false;
-  auto* bus = _currentCar.get();
+void PlayCamera::EnablePickCam() {
+  GamePlay* gp = level();
+  if (gp) {
+    gp->drive().Accelerate = false;
+    gp->drive().Brake = false;
+  }
+  auto* bus = this->bus();
   if (bus) bus->BusSit();
   if (auto* a = audio()) a->BusStationSound();
-  if (!PauseOn.empty()) show(PauseOn[0], false);
-  show(GamePlayCanvas, false);
+  if (gp && !gp->PauseOn.empty()) show(gp->PauseOn[0], false);
+  if (gp) show(gp->GamePlayCanvas, false);
   if (bus) {
     show(bus->PassengerAndSeats, true);
     bus->TogglePickCam(true);
@@ -97,16 +116,19 @@ void GamePlay::EnablePickCam() {
   invoke(kOpenGateCall, kOpenGateDelay_s, [this] { OpenGate(); });
 }
 
-void GamePlay::OpenGate() {
+void PlayCamera::OpenGate() {
   level_links::busStationReached();
 }
 
-void GamePlay::DisablePickCam() {
-  Accelerate = false;
-  Brake = false;
-  auto* bus = _currentCar.get();
+void PlayCamera::DisablePickCam() {
+  GamePlay* gp = level();
+  if (gp) {
+    gp->drive().Accelerate = false;
+    gp->drive().Brake = false;
+  }
+  auto* bus = this->bus();
   if (bus) bus->BusSit();
-  if (!PauseOn.empty()) show(PauseOn[0], true);
+  if (gp && !gp->PauseOn.empty()) show(gp->PauseOn[0], true);
   if (bus) bus->TogglePickCam(false);
   show(MainCam, true);
   if (bus) {
@@ -121,6 +143,8 @@ void GamePlay::DisablePickCam() {
     }
   }
   setGlassAlpha(bus, cameraView() == "cab" ? kCabViewGlassAlpha : 1);
-  show(GamePlayCanvas, true);
-  ResumeEvent();
+  if (gp) {
+    show(gp->GamePlayCanvas, true);
+    gp->ResumeEvent();
+  }
 }

@@ -5,8 +5,9 @@
 // (FinishLevel for route levels, Parking_FinishLevel for parking levels).
 //
 // Scene set-up: on the bus object, next to its SimpleCarController (found there when created if
-// `car` is not wired) and its RigidBody. Reaches GamePlay::instance, PassengerTicketSystem::
-// instance, AudioManager::instance and MyPkgManager::Instance; each missing one skips its step.
+// `car` is not wired) and its RigidBody. Reaches its GamePlay (see `level`), the level's
+// StopScoring (stop_scoring.h), AudioManager::instance and MyPkgManager::Instance; each missing
+// one skips its step.
 //
 // Zone tags (the tag of the object the bus touches):
 //   "EventPoint"   entered: the zone is removed, analytics "P" + the zone's name
@@ -33,6 +34,7 @@
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
 
+class GamePlay;
 class SimpleCarController;
 
 class BusContacts : public platform::Component {
@@ -44,6 +46,8 @@ class BusContacts : public platform::Component {
   static inline SpawnBurst trafficPool;
 
   platform::Ref<SimpleCarController> car;  // the bus; its own object's when not wired
+  // The level controller; the scene's GamePlay, found on first need, when not wired.
+  platform::Ref<GamePlay> level;
 
   // The old advert holder's Mode (PersistentAdsManager): route levels pay coins only while it
   // is not 0. Used when there is no holder.
@@ -93,6 +97,7 @@ class BusContacts : public platform::Component {
   static constexpr double kCrackDelay_s = 1.5;
 
  private:
+  GamePlay* gamePlay();
   float speedKmh() const;
   void failLikeAFailZone();
   int paysCoinsMode() const;

@@ -2,8 +2,8 @@
 // the plain menu loader.
 #include <algorithm>
 
-#include "game/state/load_scene.h"
-#include "game/state/splash.h"
+#include "game/menu/load_scene.h"
+#include "game/menu/splash.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "startup_fixture.h"

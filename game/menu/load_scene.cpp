@@ -1,10 +1,11 @@
-#include "game/state/load_scene.h"
+#include "game/menu/load_scene.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 
 #include "game/state/first_run_defaults.h"
+#include "game/state/pref_keys.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/prefs/preferences.h"
@@ -25,7 +26,7 @@ std::string Load_Scene::progressText(float progress) {
 
 void Load_Scene::start() {
   auto& prefs = platform::Preferences::instance();
-  prefs.setInt("GameStarted", 1);
+  setPref(prefs, pref::kGameStarted, 1);
   applyFirstRunDefaults();
   warmUpShaders();
   load_ = engine().scenes().loadAsync("UI");

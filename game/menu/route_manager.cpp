@@ -1,10 +1,11 @@
-#include "game/state/route_manager.h"
+#include "game/menu/route_manager.h"
 
 #include <algorithm>
 #include <string>
 
 #include "game/services/analytics.h"
 #include "game/state/global_values.h"
+#include "game/state/pref_keys.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/prefs/preferences.h"
@@ -18,14 +19,14 @@ namespace VelstraPkg {
 void RouteManager::start() {
   auto& prefs = platform::Preferences::instance();
   if (!routeHandler) return;
-  if (prefs.hasKey("RouteData")) {
-    routeHandler->CurrentRoute = prefs.getInt("RouteData");
+  if (hasPref(prefs, pref::kRouteData)) {
+    routeHandler->CurrentRoute = getPref(prefs, pref::kRouteData);
   } else {
-    prefs.setInt("RouteData", 1);
+    setPref(prefs, pref::kRouteData, 1);
     routeHandler->CurrentRoute = 1;
     prefs.save();
   }
-  routeHandler->RoutesUnlocked = prefs.hasKey("routeUnlocked") ? prefs.getInt("routeUnlocked") : 1;
+  routeHandler->RoutesUnlocked = getPref(prefs, pref::kRouteUnlocked);
 
   int open = std::min<int>(routeHandler->RoutesUnlocked, static_cast<int>(Locks.size()));
   for (int i = 0; i < open; ++i) {
@@ -39,7 +40,7 @@ void RouteManager::start() {
     image->color = (i + 1 == routeHandler->CurrentRoute) ? overlayColor : platform::Color(1, 1, 1);
   }
 
-  if (prefs.getInt("levelUnlocked") > kCareerParkingLevels && !newbool) {
+  if (getPref(prefs, pref::kLevelUnlocked) > kCareerParkingLevels && !newbool) {
     if (auto* entry = careerMode.get()) {
       entry->interactable = true;
       const auto& children = entry->transform().children();
@@ -58,13 +59,13 @@ void RouteManager::OnRouteSelect(int routeNumber) {
   auto& prefs = platform::Preferences::instance();
   if (routeHandler->RoutesUnlocked >= routeNumber) {
     routeHandler->CurrentRoute = routeNumber;
-    prefs.setInt("PD_CurrentLevel", routeNumber);
+    setPref(prefs, pref::kPdCurrentLevel, routeNumber);
     MyGlobalValues::lvlmode = static_cast<int>(LevelMode::Career);
     sendAnalyticsEvent("highway_level_start" + std::to_string(routeNumber));
     engine().scenes().load("off");
   }
   if (routeHandler->RoutesUnlocked > 0) {
-    prefs.setInt("ParkingTut", 6);
+    setPref(prefs, pref::kParkingTut, 6);
     prefs.save();
   }
 }
@@ -72,8 +73,8 @@ void RouteManager::OnRouteSelect(int routeNumber) {
 void RouteManager::QuickStart() {
   if (!routeHandler) return;
   auto& prefs = platform::Preferences::instance();
-  routeHandler->CurrentRoute = prefs.getInt("RouteData");
-  prefs.setInt("PD_CurrentLevel", routeHandler->CurrentRoute);
+  routeHandler->CurrentRoute = getPref(prefs, pref::kRouteData);
+  setPref(prefs, pref::kPdCurrentLevel, routeHandler->CurrentRoute);
   prefs.save();
   MyGlobalValues::lvlmode = static_cast<int>(LevelMode::Career);
   engine().scenes().load("GamePlay Bake Night");

@@ -1,4 +1,4 @@
-#include "game/state/save_notice.h"
+#include "game/menu/save_notice.h"
 
 #include "platform/core/game_object.h"
 #include "platform/prefs/preferences.h"

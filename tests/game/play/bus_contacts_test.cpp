@@ -9,16 +9,17 @@
 #include <memory>
 #include <string>
 
-#include "bus_fixture.h"
 #include "game/passengers/bus_stop.h"
 #include "game/passengers/my_passenger_system.h"
 #include "game/passengers/passenger_figures.h"
 #include "game/passengers/passenger_ticket_system.h"
+#include "game/play/bus_contacts.h"
+#include "game/play/drive_controls.h"
 #include "game/play/level_links.h"
 #include "game/services/analytics.h"
-#include "game/vehicle/bus_contacts.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/text.h"
+#include "tests/game/vehicle/bus_fixture.h"
 
 namespace {
 
@@ -166,7 +167,7 @@ TEST(BusContacts, StopIsGradedByItsWorstGroundAxisAndAlwaysOpensTheDoors) {
 TEST(BusContacts, DrivingThroughABayDoesNothingAndSlowingBelowTenStopsAtOnce) {
   ContactWorld cw;
   cw.w.settle();
-  cw.w.gamePlay->Accelerate = true;
+  cw.w.gamePlay->drive().Accelerate = true;
   ASSERT_TRUE([&] {
     for (int i = 0; i < 900 && cw.w.bus->CurrentSpeed < 16; ++i)
       cw.w.engine.frame(bus_test::kFrame);
@@ -179,8 +180,8 @@ TEST(BusContacts, DrivingThroughABayDoesNothingAndSlowingBelowTenStopsAtOnce) {
   EXPECT_FALSE(cw.gone(bay)) << "at 10 km/h or more the bay does nothing";
   EXPECT_FALSE(cw.w.doors->getBool("isOpen"));
 
-  cw.w.gamePlay->Accelerate = false;
-  cw.w.gamePlay->Brake = true;
+  cw.w.gamePlay->drive().Accelerate = false;
+  cw.w.gamePlay->drive().Brake = true;
   float speedWhenStopped = -1;
   for (int i = 0; i < 600 && speedWhenStopped < 0; ++i) {
     float before = cw.w.bus->CurrentSpeed;
@@ -189,7 +190,7 @@ TEST(BusContacts, DrivingThroughABayDoesNothingAndSlowingBelowTenStopsAtOnce) {
   }
   ASSERT_GE(speedWhenStopped, 0) << "never stopped in the bay";
   EXPECT_GT(speedWhenStopped, 8) << "the stop came as soon as the bus was below 10 km/h";
-  EXPECT_FALSE(cw.w.gamePlay->Brake) << "the brake is released at the stop";
+  EXPECT_FALSE(cw.w.gamePlay->drive().Brake) << "the brake is released at the stop";
   EXPECT_TRUE(cw.w.doors->getBool("isOpen"));
 }
 
@@ -272,7 +273,7 @@ TEST(BusContacts, DrivingIntoATrafficCarCountsACrash) {
   car->transform().setPosition({ahead.x, 1.0f, ahead.z});
   car->addComponent<platform::BoxCollider>()->setSize({6, 2, 2});
   car->addComponent<platform::RigidBody>()->setIsKinematic(true);
-  cw.w.gamePlay->Accelerate = true;
+  cw.w.gamePlay->drive().Accelerate = true;
   for (int i = 0; i < 900 && cw.w.gamePlay->CollisionAmountDone == 0; ++i) {
     cw.w.engine.frame(bus_test::kFrame);
   }
@@ -321,7 +322,7 @@ template <class Done>
 bool cruiseUntil(ContactWorld& cw, float kmh, Done done, int maxFrames = 1200) {
   for (int i = 0; i < maxFrames; ++i) {
     if (done()) return true;
-    cw.w.gamePlay->Accelerate = cw.w.bus->CurrentSpeed < kmh;
+    cw.w.gamePlay->drive().Accelerate = cw.w.bus->CurrentSpeed < kmh;
     cw.w.engine.frame(bus_test::kFrame);
   }
   return done();
@@ -349,9 +350,9 @@ TEST(BusContacts, DrivenIntoAStandingCarAndHeldAgainstItIsOneCrash) {
   EXPECT_NEAR(speedAtContact, 19, 1.5f);
 
   // Pedal held down against the car for 2 s.
-  gp->Accelerate = true;
+  gp->drive().Accelerate = true;
   cw.w.run(2.0);
-  gp->Accelerate = false;
+  gp->drive().Accelerate = false;
   EXPECT_GE(probe->starts[car], 2) << "a car touches with more than one collider pair";
   EXPECT_EQ(gp->CollisionAmountDone, 1);
   EXPECT_EQ(cw.crashText->text, "1/5");
@@ -372,7 +373,7 @@ TEST(BusContacts, TwoDifferentCarsTouchedAreTwoCrashes) {
   standingCar(cw, "CarRight", ahead + side * 1.0f);
   ASSERT_TRUE(cruiseUntil(
       cw, 19, [&] { return gp->CollisionAmountDone >= 2; }, 300));
-  gp->Accelerate = true;
+  gp->drive().Accelerate = true;
   cw.w.run(2.0);
   EXPECT_EQ(gp->CollisionAmountDone, 2);
   EXPECT_EQ(cw.crashText->text, "2/5");

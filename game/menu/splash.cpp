@@ -1,13 +1,14 @@
-#include "game/state/splash.h"
+#include "game/menu/splash.h"
 
+#include "game/state/pref_keys.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/prefs/preferences.h"
 
 void Splash::awake() {
   auto& prefs = platform::Preferences::instance();
-  prefs.setFloat("SetSound", 1.0f);
-  prefs.setFloat("SetMusic", 1.0f);
+  setPref(prefs, pref::kSetSound, 1.0f);
+  setPref(prefs, pref::kSetMusic, 1.0f);
 }
 
 void Splash::start() {

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/services/analytics.h"
-#include "game/state/route_manager.h"
+#include "game/menu/route_manager.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"

@@ -1,6 +1,6 @@
 // The on-screen save notice: up with the reason while the last save failed, gone once a save
 // succeeds.
-#include "game/state/save_notice.h"
+#include "game/menu/save_notice.h"
 
 #include <unistd.h>
 

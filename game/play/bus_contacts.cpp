@@ -1,18 +1,20 @@
-#include "game/vehicle/bus_contacts.h"
+#include "game/play/bus_contacts.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "game/audio/audio_manager.h"
-#include "game/passengers/passenger_ticket_system.h"
-#include "game/passengers/zone_tags.h"
+#include "game/play/drive_controls.h"
 #include "game/play/game_play.h"
+#include "game/play/stop_scoring.h"
 #include "game/services/analytics.h"
 #include "game/services/my_pkg_manager.h"
 #include "game/services/persistent_ads_manager.h"
 #include "game/state/coins.h"
 #include "game/state/global_values.h"
+#include "game/state/pref_keys.h"
+#include "game/state/zone_tags.h"
 #include "game/vehicle/simple_car_controller.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
@@ -75,6 +77,13 @@ void BusContacts::awake() {
   if (!car) car = gameObject().getComponent<SimpleCarController>();
 }
 
+GamePlay* BusContacts::gamePlay() {
+  if (!level) {
+    if (auto* found = engine().findObjectOfType<GamePlay>(true)) level = found;
+  }
+  return level.get();
+}
+
 float BusContacts::speedKmh() const {
   auto* c = car.get();
   return c ? c->CurrentSpeed : 0.0f;
@@ -87,7 +96,7 @@ int BusContacts::paysCoinsMode() const {
 void BusContacts::onTriggerEnter(platform::Collider& other) {
   platform::GameObject& zone = other.gameObject();
   if (zone.destroyPending()) return;
-  GamePlay* gp = GamePlay::instance;
+  GamePlay* gp = gamePlay();
   if (zone.compareTag(zone_tags::EventPoint)) {
     std::string name = zone.name();
     scene().destroy(&zone);
@@ -132,10 +141,10 @@ bool BusContacts::BusStationStay(platform::GameObject& zone) {
   const platform::Vec3 centre = zone.transform().position();
   StopGrade grade = gradeStop(bus.x - centre.x, bus.z - centre.z,
                               StopGradeBounds{perfectStop_m, goodStop_m, averageStop_m});
-  if (PassengerTicketSystem* tickets = PassengerTicketSystem::instance) tickets->countGrade(grade);
-  if (GamePlay* gp = GamePlay::instance) {
-    gp->ToogleBrake(false);
-    gp->EnablePickCam();
+  if (StopScoring* scoring = StopScoring::current) scoring->countGrade(grade);
+  if (GamePlay* gp = gamePlay()) {
+    gp->drive().toggleBrake(false);
+    gp->camera().EnablePickCam();
   }
   if (auto* c = car.get()) c->OpenDoors();
   scene().destroy(&zone);
@@ -172,18 +181,18 @@ void BusContacts::CrashWith(const std::string& tag) {
   }
   // The pad shakes with the bang where it has motors; pads without stay still.
   if (auto* input = engine().module<platform::Input>()) input->rumble(0.9f, 0.6f, 350);
-  GamePlay* gp = GamePlay::instance;
+  GamePlay* gp = gamePlay();
   if (!gp) return;
   const int last = gp->CollisionAmountAllowed - 1;
   if (gp->CollisionAmountDone < last) {
     gp->CanCollide = false;
-    invoke(kCanCollideCall, kCanCollideDelay_s, [] {
-      if (GamePlay* g = GamePlay::instance) g->CanCollide = true;
+    invoke(kCanCollideCall, kCanCollideDelay_s, [this] {
+      if (GamePlay* g = gamePlay()) g->CanCollide = true;
     });
     gp->CollisionAmountDone += 1;
     gp->CrashOccur();
-    invoke(kCrackCall, kCrackDelay_s, [] {
-      if (GamePlay* g = GamePlay::instance) show(g->CrackImage, false);
+    invoke(kCrackCall, kCrackDelay_s, [this] {
+      if (GamePlay* g = gamePlay()) show(g->CrackImage, false);
     });
     return;
   }
@@ -192,7 +201,7 @@ void BusContacts::CrashWith(const std::string& tag) {
     gp->explainFailure(GamePlay::FailReason::TooManyCrashes);
     if (gp->mode != kNoSpawnMode && gp->OnceSpawn < gp->ReviveChancetoSpawn) {
       show(gp->RevivePanel, true);
-      gp->holdPlay();
+      gp->pause().holdPlay();
     } else {
       failLikeAFailZone();
     }
@@ -200,22 +209,22 @@ void BusContacts::CrashWith(const std::string& tag) {
 }
 
 void BusContacts::failLikeAFailZone() {
-  GamePlay* gp = GamePlay::instance;
+  GamePlay* gp = gamePlay();
   if (gp) show(gp->Fail_Panel, true);
   if (auto* c = car.get()) c->PauseAllSounds();
   if (gp) {
     show(gp->GamePlayCanvas, false);
-    gp->holdPlay();
+    gp->pause().holdPlay();
   }
 }
 
 void BusContacts::FinishLevel() {
-  GamePlay* gp = GamePlay::instance;
+  GamePlay* gp = gamePlay();
   AudioManager* audio = AudioManager::instance;
   if (audio) audio->Engine(false);
   if (gp) show(gp->GamePlayCanvas, false);
 
-  const int n = prefs().getInt("PD_CurrentLevel", 0);
+  const int n = getPref(prefs(), pref::kPdCurrentLevel);
   sendAnalyticsEvent("highway_level_complete" + std::to_string(n));
   if (gp) {
     if (n <= kLastCongratsFreeLevel) show(gp->CompletePanel, true);
@@ -230,12 +239,12 @@ void BusContacts::FinishLevel() {
   if (audio) audio->ToggleFootSteps(false);
 
   if (VelstraPkg::MyGlobalValues::lvlmode == static_cast<int>(LevelMode::Career)) {
-    const int unlocked = prefs().getInt("LevelsUnlocked_s", 0);
+    const int unlocked = getPref(prefs(), pref::kLevelsUnlockedS);
     // Saturates at the last route: finishing it again opens nothing beyond it.
-    if (n >= unlocked) addToCounter("LevelsUnlocked_s", 1, unlocked);
+    if (n >= unlocked) addToCounter(pref::kLevelsUnlockedS, 1, unlocked);
     if (n == kNightUnlockLevel) {
       if (gp) show(gp->WeatherLevelsPanel, true);
-      prefs().setInt("NightWeather", 1);
+      setPref(prefs(), pref::kNightWeather, 1);
       if (gp) {
         setText(gp->CurrentWeather, "urban city routes");
         setText(gp->NextWeather, "modern city routes");
@@ -246,9 +255,9 @@ void BusContacts::FinishLevel() {
 
   RoutePayout = 0;
   if (paysCoinsMode() != 0) {
-    const PassengerTicketSystem* tickets = PassengerTicketSystem::instance;
-    const int f = tickets ? tickets->TotalEarnedCoins : 0;
-    const int p = tickets ? tickets->TotalEarnedCoinsByParking : 0;
+    const StopScoring* scoring = StopScoring::current;
+    const int f = scoring ? scoring->fares() : 0;
+    const int p = scoring ? scoring->stopRewards() : 0;
     RoutePayout = std::max(0, saturatingAdd(f, p));
     RemainingCoins = addCoins(RoutePayout);
     if (gp) {
@@ -266,7 +275,7 @@ void BusContacts::FinishLevel() {
 }
 
 void BusContacts::Parking_FinishLevel() {
-  GamePlay* gp = GamePlay::instance;
+  GamePlay* gp = gamePlay();
   if (AudioManager* audio = AudioManager::instance) audio->Engine(false);
   if (gp) {
     show(gp->GamePlayCanvas, false);
@@ -280,9 +289,9 @@ void BusContacts::Parking_FinishLevel() {
       body->setDrag(finishDrag);
     }
   }
-  const int n = prefs().getInt("Parking_CurrentLevel", 0);
-  const int u = prefs().getInt("Parking_LevelsUnlocked_s", 0);
-  if (n < kLastParkingUnlockLevel && n >= u) addToCounter("Parking_LevelsUnlocked_s", 1, u);
+  const int n = getPref(prefs(), pref::kParkingCurrentLevel);
+  const int u = getPref(prefs(), pref::kParkingLevelsUnlockedS);
+  if (n < kLastParkingUnlockLevel && n >= u) addToCounter(pref::kParkingLevelsUnlockedS, 1, u);
   if (n == kParkingCongratsLevel && gp) show(gp->CompleteCongratesPanel, true);
   if (auto* c = car.get()) c->PauseAllSounds();
 }
