@@ -238,6 +238,9 @@ bool GameApp::buildEngine() {
     bake.cacheFolder = dataDir_;
     scenes::world::setLightBake(bake);
   }
+  // The cut-scene is for players: headless, autopilot and scripted runs start driving at once.
+  setup.openingShot = options_.display != DisplayMode::Headless && !options_.autopilot &&
+                      options_.inputScriptPath.empty() && options_.replayPath.empty();
   scenes::registerBuildList(*engine_, setup);
   platform::network::setOffline(options_.offline);
   scenes::buildServicesObject(*engine_, scenes::ServicesOptions{dataDir_, options_.adFill});

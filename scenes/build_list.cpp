@@ -39,6 +39,7 @@ platform::SceneBuilder gameplayScene(bool night) {
     gameplay::GameplaySceneOptions options;
     options.night = night;
     options.autopilot = gSetup.autopilot;
+    options.openingShot = gSetup.openingShot;
     gameplay::buildGameplayScene(b, options);
   };
 }

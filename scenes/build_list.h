@@ -17,7 +17,8 @@ struct RunSetup {
   std::optional<int> parking;    // parking level to open directly, 1 to 30
   std::optional<int> challenge;  // challenge to open directly (its preparation, level mode 1)
   bool autopilot = false;
-  bool widgetDemo = false;  // open the widget demo screen instead of the game
+  bool widgetDemo = false;   // open the widget demo screen instead of the game
+  bool openingShot = false;  // career routes open with their cut-scene
 };
 
 void registerBuildList(platform::Engine& engine, const RunSetup& setup);

@@ -7,6 +7,24 @@
 #include "platform/core/transform.h"
 #include "platform/physics/physics_world.h"
 
+namespace camera_walls {
+
+float clearDistance(const platform::PhysicsWorld& physics, const platform::Vec3& from,
+                    const platform::Vec3& way, float length, float radius, float margin,
+                    float minDistance, std::uint32_t layerMask) {
+  if (!(length > 1e-3f)) return length;
+  platform::RaycastHit hit;
+  if (!physics.sphereCast(from, radius, way, hit, length, layerMask)) return length;
+  return std::clamp(hit.distance - margin, std::min(minDistance, length), length);
+}
+
+float settle(float current, float wanted, float returnSpeed, float deltaTime) {
+  if (wanted < current) return wanted;
+  return std::min(wanted, current + returnSpeed * deltaTime);
+}
+
+}  // namespace camera_walls
+
 void CameraWallGuard::awake() {
   rest_ = transform().localPosition();
   distance_ = glm::length(rest_);
@@ -22,17 +40,11 @@ void CameraWallGuard::lateUpdate() {
   const platform::Vec3 way = to - from;
   const float length = glm::length(way);
   if (length < 1e-3f) return;
-  float wanted = rest;
-  platform::RaycastHit hit;
-  if (physics->sphereCast(from, radius_m, way / length, hit, length, layerMask)) {
-    // The sweep runs in world units; the local rest distance may be scaled by the rig.
-    wanted =
-        std::clamp((hit.distance - margin_m) * rest / length, std::min(minDistance_m, rest), rest);
-  }
-  if (wanted < distance_) {
-    distance_ = wanted;
-  } else {
-    distance_ = std::min(wanted, distance_ + returnSpeed_mps * time().deltaTime());
-  }
+  // The sweep runs in world units; the local rest distance may be scaled by the rig.
+  const float clear =
+      camera_walls::clearDistance(*physics, from, way / length, length, radius_m, margin_m,
+                                  minDistance_m * length / rest, layerMask);
+  distance_ =
+      camera_walls::settle(distance_, clear * rest / length, returnSpeed_mps, time().deltaTime());
   transform().setLocalPosition(rest_ * (distance_ / rest));
 }

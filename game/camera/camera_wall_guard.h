@@ -10,6 +10,24 @@
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 
+namespace platform {
+class PhysicsWorld;
+}
+
+namespace camera_walls {
+
+// How far from `from` along the unit direction `way` a camera may sit: `length` when the sweep
+// is clear, else just in front of what it hit, never below min(minDistance, length).
+float clearDistance(const platform::PhysicsWorld& physics, const platform::Vec3& from,
+                    const platform::Vec3& way, float length, float radius, float margin,
+                    float minDistance, std::uint32_t layerMask);
+
+// The distance a camera keeps this frame: in to `wanted` at once, out towards it at
+// returnSpeed metres per second.
+float settle(float current, float wanted, float returnSpeed, float deltaTime);
+
+}  // namespace camera_walls
+
 class CameraWallGuard : public platform::Component {
  public:
   std::uint32_t layerMask = 0;  // what the camera must not pass through (the buildings)

@@ -1,1 +1,1 @@
-set(deps citybus_physics citybus_render citybus_prefs)
+set(deps citybus_game_state citybus_physics citybus_render citybus_prefs citybus_input citybus_ui)

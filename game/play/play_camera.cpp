@@ -1,6 +1,7 @@
 #include "game/play/play_camera.h"
 
 #include "game/audio/audio_manager.h"
+#include "game/camera/cinematic.h"
 #include "game/play/drive_controls.h"
 #include "game/play/game_play.h"
 #include "game/play/level_links.h"
@@ -83,6 +84,7 @@ void PlayCamera::ToggleMainView() {
 }
 
 std::string PlayCamera::cameraView() const {
+  if (Cinematic::instance && Cinematic::instance->playing()) return "cinematic";
   auto* bus = this->bus();
   if (bus) {
     for (const auto& pick : bus->PickCams) {

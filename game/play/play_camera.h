@@ -28,7 +28,7 @@ class PlayCamera : public platform::Component {
   // Chase <-> cab as the main view, kept for the next level; from the orbit view it goes back
   // to the main view.
   void ToggleMainView();
-  // "chase", "cab", "orbit" or "stop" (the bus-stop camera).
+  // "chase", "cab", "orbit", "stop" (the bus-stop camera) or "cinematic" (the opening shot).
   std::string cameraView() const;
 
   // The bus-stop view opens (the bus has come to rest in a bay) and closes (boarding done).

@@ -7,6 +7,7 @@
 #include "game/traffic/bike_traffic_handler.h"
 #include "game/traffic/traffic_cars.h"
 #include "game/traffic/vehicle_traffic_handler.h"
+#include "game/vehicle/wheel_collider_to_transform.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/clip_library.h"
 #include "platform/core/game_object.h"
@@ -205,7 +206,8 @@ platform::GameObject* buildBike(platform::Scene& scene, const MotorbikeModel& m)
   for (std::size_t i : {std::size_t{0}, std::size_t{2}}) {
     platform::GameObject* visible =
         child(scene, *bike, i == 0 ? "Wheel_F" : "Wheel_B", {0, m.wheelRadius_m, places[i].z});
-    visible->addComponent<Traffic_WheelMovement>()->TargetCollider = rider->wheelColliders[i];
+    rider->wheelColliders[i]->gameObject().addComponent<WheelColliderToTransform>()->WheelTransform =
+        visible->handle();
     addLook(scene, *visible, "Tyre", {m.halfTrack_m, 0, 0}, looks.wheel, looks.tyre, {0, 0, 90});
   }
   body->configureVehicleSubsteps(5.0f, 3, 1);

@@ -7,6 +7,7 @@
 
 #include "game/environment/night_lamps.h"
 #include "game/traffic/vehicle_traffic_handler.h"
+#include "game/vehicle/wheel_collider_to_transform.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/clip_library.h"
 #include "platform/core/game_object.h"
@@ -255,7 +256,7 @@ platform::GameObject* buildCar(platform::Scene& scene, const TrafficCarModel& m)
 
     platform::GameObject* visible =
         child(scene, *car, place.visible, {place.x, m.wheelRadius_m, place.z});
-    visible->addComponent<Traffic_WheelMovement>()->TargetCollider = wheel;
+    wheelObject->addComponent<WheelColliderToTransform>()->WheelTransform = visible->handle();
     platform::GameObject* tyre = child(scene, *visible, "Tyre", {0, 0, 0});
     tyre->transform().setLocalRotation(platform::math::euler(0, 0, 90));  // axle along x
     tyre->addComponent<platform::MeshRenderer>(looks.wheel, looks.tyre);

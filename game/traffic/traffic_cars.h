@@ -9,8 +9,9 @@
 //     Body            tag "TrafficVehicle": the same box on the ray-cast layers, so traffic
 //                     sensors see "TrafficVehicle" while the bus's contacts read "AICar"
 //     Model           the visible body (lower box, cabin, windows, lights)
-//     WC_FL WC_FR WC_BL WC_BR      WheelColliders at the top of each wheel's travel
-//     Wheel_FL ... Wheel_BR        wheel models (Traffic_WheelMovement)
+//     WC_FL WC_FR WC_BL WC_BR      WheelColliders at the top of each wheel's travel, each with
+//                                  a WheelColliderToTransform moving its wheel model
+//     Wheel_FL ... Wheel_BR        wheel models
 //     F_MidSensor F_LeftSensor F_RightSensor   ray origins just ahead of the front bumper
 //     SafetyCollider  AISafetyCollider with a trigger box a little larger than the car; hidden
 

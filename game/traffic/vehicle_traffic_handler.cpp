@@ -440,12 +440,3 @@ void AISafetyCollider::onTriggerEnter(platform::Collider& other) {
   if (!other.gameObject().compareTag("TrafficVehicle")) return;
   if (Vehicle_TrafficHandler* car = parent.get()) car->DisableThisCar();
 }
-
-void Traffic_WheelMovement::update() {
-  platform::WheelCollider* wheel = TargetCollider.get();
-  if (!wheel) return;
-  Vec3 position;
-  platform::Quat rotation;
-  wheel->getWorldPose(position, rotation);
-  transform().setPositionAndRotation(position, rotation);
-}

@@ -34,8 +34,7 @@
 // waiting on the other, nose to nose or across a junction) goes back to the pool after
 // kBusStandoff_s, so neither holds the other for more than 10 s.
 //
-// Also here: AISafetyCollider (the safety zone) and Traffic_WheelMovement (a wheel model that
-// follows its wheel collider). Units: km/h, N m, degrees, metres, seconds.
+// Also here: AISafetyCollider (the safety zone). Units: km/h, N m, degrees, metres, seconds.
 
 #include <cstdint>
 #include <vector>
@@ -197,11 +196,4 @@ class AISafetyCollider : public platform::Component {
  public:
   platform::Ref<Vehicle_TrafficHandler> parent;
   void onTriggerEnter(platform::Collider& other) override;
-};
-
-// Puts its object (a wheel model) at the world pose of TargetCollider every frame.
-class Traffic_WheelMovement : public platform::Component {
- public:
-  platform::Ref<platform::WheelCollider> TargetCollider;
-  void update() override;
 };

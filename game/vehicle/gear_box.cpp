@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/core/game_object.h"
-#include "platform/core/transform.h"
-#include "platform/physics/wheel_collider.h"
 
 GearChoice nextGear(const std::vector<::Gears>& table, int gear, float speedKmh) {
   GearChoice choice;
@@ -29,12 +26,3 @@ float gearDriveTorque(const std::vector<::Gears>& table, int gear, float speedKm
   return static_cast<float>(table[g].gearTorque);
 }
 
-void poseVisibleWheels(const WheelPair (&wheels)[4]) {
-  for (const WheelPair& w : wheels) {
-    if (!w.collider || !w.visible) continue;
-    platform::Vec3 position;
-    platform::Quat rotation;
-    w.collider->getWorldPose(position, rotation);
-    w.visible->transform().setPositionAndRotation(position, rotation);
-  }
-}

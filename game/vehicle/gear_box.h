@@ -1,16 +1,11 @@
 #pragma once
 // The steps both buses share, the route bus (SimpleCarController) and the parking bus
 // (VehicleController): picking the gear from the bus's gear table by road speed, the drive
-// torque that gear gives, and moving the visible wheels onto the physics wheels.
+// torque that gear gives.
 
 #include <vector>
 
 #include "game/vehicle/bus_settings.h"
-
-namespace platform {
-class GameObject;
-class WheelCollider;
-}  // namespace platform
 
 // One row up or down at most per call, and the two tests exclude each other, so the box cannot
 // hunt between two gears. The gear is kept within the table; an empty table answers gear 0.
@@ -22,10 +17,3 @@ GearChoice nextGear(const std::vector<::Gears>& table, int gear, float speedKmh)
 
 // The gear's torque per driven wheel, N m; none above the bus's top speed.
 float gearDriveTorque(const std::vector<::Gears>& table, int gear, float speedKmh, int maxSpeedKmh);
-
-// A physics wheel and the visible wheel that follows it; either may be missing.
-struct WheelPair {
-  platform::WheelCollider* collider;
-  platform::GameObject* visible;
-};
-void poseVisibleWheels(const WheelPair (&wheels)[4]);

@@ -151,7 +151,7 @@ void SimpleCarController::AAUpdate() {
   GetInput();
   CalculateSpeed();
   Steer();
-  UpdateWheelPoses();
+  // The visible wheels follow their physics wheels on their own (WheelColliderToTransform).
 }
 
 void SimpleCarController::setControlSource(BusControlSource* source, platform::Component* owner) {
@@ -380,13 +380,6 @@ void SimpleCarController::Steer() {
   m_steeringAngle = MaxSteerAngle * m_horizontalInput;
   if (auto* w = WheelColl_FR.get()) w->setSteerAngle(m_steeringAngle);
   if (auto* w = WheelColl_FL.get()) w->setSteerAngle(m_steeringAngle);
-}
-
-void SimpleCarController::UpdateWheelPoses() {
-  poseVisibleWheels({{WheelColl_FR.get(), Wheel_FR.get()},
-                     {WheelColl_FL.get(), Wheel_FL.get()},
-                     {WheelColl_BR.get(), Wheel_BR.get()},
-                     {WheelColl_BL.get(), Wheel_BL.get()}});
 }
 
 // --- Kneeling ----------------------------------------------------------------------------------

@@ -7,7 +7,8 @@
 // brake torque
 // on the rear wheels and the steer angle on the front ones, measures the road speed, picks the
 // gear from the bus's gear table, cuts the drive above MaxSpeed, drives the engine and
-// transmission sounds, and moves the visible wheels to the physics wheels. The bus has
+// transmission sounds. The visible wheels ride on the physics wheels by themselves
+// (WheelColliderToTransform on each physics wheel; the Wheel_* fields name them). The bus has
 // rear-wheel drive and rear brakes; the front wheels steer. Ticks stop while the time scale is 0.
 //
 // Units: speeds km/h (CurrentSpeed, MaxSpeed, gear speeds); torques N m per wheel; angles
@@ -105,7 +106,6 @@ class SimpleCarController : public platform::Component {
   void GetInput();
   void CalculateSpeed();
   void Steer();
-  void UpdateWheelPoses();
   void SetBusControleSetting();
   void GearChangeDelay();
 

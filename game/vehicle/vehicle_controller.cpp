@@ -110,7 +110,6 @@ void VehicleController::update() {
   calculateSpeed();
   pedals();
   steer();
-  updateWheelPoses();
   rollBody();
 }
 
@@ -258,13 +257,6 @@ void VehicleController::steer() {
   const float angle = MaxSteerAngle * m_horizontalInput;
   if (auto* w = WheelColl_FR.get()) w->setSteerAngle(angle);
   if (auto* w = WheelColl_FL.get()) w->setSteerAngle(angle);
-}
-
-void VehicleController::updateWheelPoses() {
-  poseVisibleWheels({{WheelColl_FR.get(), Wheel_FR.get()},
-                     {WheelColl_FL.get(), Wheel_FL.get()},
-                     {WheelColl_BR.get(), Wheel_BR.get()},
-                     {WheelColl_BL.get(), Wheel_BL.get()}});
 }
 
 void VehicleController::rollBody() {

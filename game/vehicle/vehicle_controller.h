@@ -77,7 +77,6 @@ class VehicleController : public platform::Component {
   void steerByWheel();
   void steerByTilt(const BusControls& in);
   void steer();
-  void updateWheelPoses();
   void rollBody();
   void setRear(float brake, float motor);
   // The parking display merged with the arrow keys.

@@ -1,8 +1,8 @@
 #pragma once
 // Keeps a visible wheel on its physics wheel: put it on the object that carries the
 // WheelCollider and point WheelTransform at the wheel mesh. The pose is copied every physics
-// step, so it is exact at the rate the wheel moves. (The route bus moves its own four visible
-// wheels in its drive tick; this is for vehicles that have no such controller.)
+// step, so it is exact at the rate the wheel moves. Every bus (route and parking) and every
+// traffic car carries one per wheel.
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"

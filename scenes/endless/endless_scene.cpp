@@ -1,5 +1,8 @@
 #include "scenes/endless/endless_scene.h"
 
+#include "game/camera/speed_cameras.h"
+#include "platform/render/camera.h"
+
 #include "game/autopilot/highway_pilot.h"
 #include "game/modes/endless.h"
 #include "game/modes/endless_distance.h"
@@ -33,6 +36,25 @@ using platform::GameObject;
 using platform::Vec3;
 
 namespace {
+
+// The endless road's chase view: a camera behind the bus that stretches back with speed, by at
+// most a metre (SmoothFollow). A long straight road has no corners to look round, so it needs
+// none of the chase rig's turning rules.
+GameObject* buildHighwayChase(platform::Scene& scene) {
+  GameObject* root = scene.createObject("MainCam");
+  GameObject* cam = scene.createObject("MainCamera", &root->transform());
+  auto* camera = cam->addComponent<platform::Camera>();
+  camera->fieldOfView = 58;
+  camera->nearClip = 0.3f;
+  camera->farClip = 1500;
+  auto* follow = cam->addComponent<SmoothFollow>();
+  follow->distance = 13;
+  follow->height = 4.5f;
+  follow->rotationDamping = 3;
+  follow->heightDamping = 2;
+  follow->speed = gameplay::busSpeed();
+  return root;
+}
 
 // Where the bus starts: in the kerb lane of the first section, facing +Z, a little way in so
 // the section behind it is already road.
@@ -102,15 +124,8 @@ void buildEndlessScene(platform::SceneBuild& build, const EndlessSceneOptions& o
   auto* settings = scene.createObject("BusSettings")->addComponent<CurrentBusSetting>();
   settings->Buses = catalogue.buses;
   gameplay::buildAudio(scene);
-  GameObject* mainCam =
-      gameplay::buildFollowRig(scene, "MainCam", "MainCamera", gameplay::RigTuning{});
-  gameplay::RigTuning far;
-  far.pivot_m = {0, 5, 0};
-  far.camera_m = {0, 7, -24};
-  far.pitchDeg = 18;
-  far.turnSpeed = 0.6f;
-  far.cameraEnabled = false;
-  GameObject* orbitCam = gameplay::buildFollowRig(scene, "OrbitCam", "OrbitCamera", far);
+  GameObject* mainCam = buildHighwayChase(scene);
+  GameObject* orbitCam = gameplay::buildOrbitView(scene, "OrbitCam", "OrbitCamera");
 
   GameObject* gpObject = scene.createObject("GamePlay");
   auto* gamePlay = gpObject->addComponent<GamePlay>();
@@ -121,6 +136,7 @@ void buildEndlessScene(platform::SceneBuild& build, const EndlessSceneOptions& o
   gamePlay->ReviveChancetoSpawn = 1;
   gamePlay->OnceSpawn = 0;
   gameplay::DrivingDisplay display = gameplay::buildDrivingDisplay(scene, *gamePlay);
+  gameplay::keepOrbitOffDrivingFingers(*orbitCam, *display.canvas);
   display.canvas->setTag("Player");
   EndlessInterface ui = buildEndlessInterface(scene, *gamePlay);
 

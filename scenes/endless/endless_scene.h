@@ -8,7 +8,8 @@
 // Top-level objects, in creation (and so wake-up) order:
 //   "Sun", "Moon"                           light, sky and fog (fog ends at 950 m)
 //   "Highway" / "Section 0" .. "Section 13"  the ring (highway_road.h)
-//   "PkgManager", "BusSettings", "AudioManager", "MainCam", "OrbitCam"   as in the gameplay scene
+//   "PkgManager", "BusSettings", "AudioManager", "OrbitCam"   as in the gameplay scene
+//   "MainCam" / "MainCamera"                the chase view: SmoothFollow, stretching with speed
 //   "GamePlay"                              GamePlay, DesktopKeys
 //   "GamePlayCanvas" (tag "Player"), "GamePlayPanels", "EndlessCanvas" (tag "UI")
 //   "HighwaySpawnPoint", "FreeRunSpawnPoint", "CarsParent", mode controller slots (hidden)

@@ -12,6 +12,7 @@
 #include "game/vehicle/bus_door_animator.h"
 #include "game/vehicle/bus_physics.h"
 #include "game/vehicle/simple_car_controller.h"
+#include "game/vehicle/wheel_collider_to_transform.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
@@ -570,6 +571,8 @@ GameObject* buildBus(platform::Scene& s, const SharedLook& L) {
                    Vec3(0, L.physics.suspensionDistance_m * (1 - L.physics.springTarget), 0);
     visible[i] = child(s, *root, wheelNames[i], p);
     render(*child(s, *visible[i], "Tyre"), M.wheel, L.paint);
+    // The visible wheel rides on its physics wheel every physics step.
+    phys[i]->addComponent<WheelColliderToTransform>()->WheelTransform = visible[i]->handle();
   }
 
   // Bus-stop cameras: one looking back along the kerb at the front door, one at the rear door.

@@ -35,6 +35,7 @@
 #include "scenes/gameplay/traffic_parts.h"
 #include "scenes/world/city_builder.h"
 #include "scenes/world/layers.h"
+#include "scenes/world/tunnel.h"
 
 namespace scenes::gameplay {
 
@@ -143,14 +144,13 @@ void buildGameplayScene(platform::SceneBuild& build, const GameplaySceneOptions&
 
   buildAudio(scene);
 
-  GameObject* mainCam = buildFollowRig(scene, "MainCam", "MainCamera", RigTuning{});
-  RigTuning far;
-  far.pivot_m = {0, 5, 0};
-  far.camera_m = {0, 7, -24};
-  far.pitchDeg = 18;
-  far.turnSpeed = 0.6f;
-  far.cameraEnabled = false;
-  GameObject* orbitCam = buildFollowRig(scene, "OrbitCam", "OrbitCamera", far);
+  if (auto* highway = city.highway.get()) world::buildHighwayTunnel(scene, *net, *highway);
+
+  RigTuning chase;
+  chase.pullBack_m = 3;
+  chase.tunnelDrop = true;
+  GameObject* mainCam = buildFollowRig(scene, "MainCam", "MainCamera", chase);
+  GameObject* orbitCam = buildOrbitView(scene, "OrbitCam", "OrbitCamera");
 
   GameObject* gpObject = scene.createObject("GamePlay");
   auto* gamePlay = gpObject->addComponent<GamePlay>();
@@ -162,6 +162,11 @@ void buildGameplayScene(platform::SceneBuild& build, const GameplaySceneOptions&
   gamePlay->OnceSpawn = 0;
 
   DrivingDisplay display = buildDrivingDisplay(scene, *gamePlay);
+  keepOrbitOffDrivingFingers(*orbitCam, *display.canvas);
+  if (options.openingShot &&
+      VelstraPkg::MyGlobalValues::lvlmode == static_cast<int>(LevelMode::Career)) {
+    buildOpeningShot(scene, *display.canvas);
+  }
 
   auto levels = levelObjects(scene, std::max(options.levelObjects, kCareerStarts));
   buildCareerRoutes(scene, *net, loadCareerRoutes(assets / "routes.json"), levels, *gamePlay);

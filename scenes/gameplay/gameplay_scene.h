@@ -9,10 +9,13 @@
 //   "PkgManager"                           advert stand-in (keeps the first one of the run)
 //   "BusSettings"                          CurrentBusSetting from assets/buses.json
 //   "AudioManager"                         AudioManager and one AudioSource per sound
-//   "MainCam" / "Pivot" / "MainCamera"     chase rig (AutoCam, late update)
-//   "OrbitCam" / "Pivot" / "OrbitCamera"   far view (a second, slower rig; camera disabled)
+//   "MainCam" / "Pivot" / "TunnelDrop" / "MainCamera"   chase rig (AutoCam, late update; the
+//                                          pivot pulls back with speed, the drop lowers the
+//                                          camera in the highway tunnel)
+//   "OrbitCam" / "OrbitCamera"             the drifting orbit view (CamRot; camera disabled)
 //   "GamePlay"                             GamePlay, DesktopKeys
 //   "GamePlayCanvas", "GamePlayPanels"     the interface (driving_display.h)
+//   "Cinematic" / "OpeningShotCamera"      a career route's opening shot, when asked for
 //   "Levels" / "Level 1" .. "Level 16"      LevelInitializer::CurrentLevel (hidden)
 //   "LevelStarts" / "LevelStart 1" .. 15    career starts (the depot of the road layout)
 //   "HighwaySpawnPoint", "FreeRunSpawnPoint", "CarsParent"
@@ -40,6 +43,9 @@ struct GameplaySceneOptions {
   int levelObjects = 16;   // LevelInitializer::CurrentLevel entries (at least 15 are made)
   bool autopilot = false;  // the autopilot drives the player's bus (demos and tests)
   bool traffic = true;     // the lane graph and the pool of traffic cars
+  // A career route opens with its 6 s cut-scene (skipped by any key, click or touch). Off for
+  // tests and scripted runs, whose first presses would only skip it.
+  bool openingShot = false;
 };
 
 inline constexpr int kCareerStarts = 15;

@@ -1,5 +1,6 @@
 #include "scenes/gameplay/guidance_parts.h"
 
+#include "game/camera/world_to_screen_point.h"
 #include "game/guidance/bay_highlight.h"
 #include "game/guidance/minimap.h"
 #include "game/guidance/route_guide.h"
@@ -27,6 +28,11 @@ constexpr float kMapRadius = 6;
 constexpr float kMapMetresAcross = 300;  // 150 m to either side of the bus
 constexpr Vec2 kBusOnMap{120, 150};
 constexpr Color kMapGround = Color::rgba8(30, 44, 38, 245);
+
+// The pin over the next stop: its size on screen and how high over the bay it floats.
+constexpr Vec2 kMarkerSize{96, 58};
+constexpr float kMarkerHeight_m = 4.5f;
+constexpr Color kMarkerText = Color::rgba8(16, 32, 22);
 
 // Bay highlight (metres): the glow's colour and its parts.
 constexpr platform::Vec4 kBayGlow{0.25f, 1.0f, 0.45f, 1};
@@ -71,6 +77,29 @@ void readouts(GameObject& canvas, RouteGuide& guide) {
   cue->gameObject().setActive(false);
 }
 
+// A pin over the next stop, above its bay, as the main camera sees it.
+void stopMarker(GameObject& canvas, RouteGuide& guide) {
+  GameObject* marker = platform::makeGroup(canvas, "StopMarker");
+  platform::RectTransform& rect = platform::layoutOf(*marker);
+  rect.pivot = {0.5f, 1};
+  rect.size = kMarkerSize;
+  auto* pin =
+      panel(*marker, "StopMarkerPin", kTop, {0, 0}, {kMarkerSize.x, kMarkerSize.y - 14}, kGo, 16);
+  pin->raycastTarget = false;
+  text(pin->gameObject(), "StopMarkerText", "STOP", 22, kCentre, {0, 0},
+       {kMarkerSize.x, kMarkerSize.y - 14}, platform::TextAlign::Center, true, kMarkerText);
+  auto* stem = panel(pin->gameObject(), "StopMarkerStem", kBottom, {0, 14}, {6, 14}, kGo, 2);
+  stem->raycastTarget = false;
+  auto* follow = marker->addComponent<WorldToScreenPoint>();
+  follow->body = pin->gameObject().handle();
+  platform::Ref<RouteGuide> ref = &guide;
+  follow->point = [ref]() -> std::optional<platform::Vec3> {
+    const RouteGuide* g = ref.get();
+    if (!g || !g->hasStop()) return std::nullopt;
+    return g->stopPosition() + platform::Vec3(0, kMarkerHeight_m, 0);
+  };
+}
+
 // The in-level switch, on the pause panel under the steering sensitivity.
 void pauseToggle(platform::Scene& scene, Minimap& map) {
   GameObject* card = scene.findAny("PausePanelCard");
@@ -105,6 +134,7 @@ void buildRouteGuidance(platform::Scene& scene, std::shared_ptr<const ::world::R
   if (!display.canvas) return;
   minimap(*display.canvas, net, *guide);
   readouts(*display.canvas, *guide);
+  stopMarker(*display.canvas, *guide);
   if (GameObject* map = scene.findAny("Minimap")) {
     if (auto* m = map->getComponent<Minimap>()) pauseToggle(scene, *m);
   }

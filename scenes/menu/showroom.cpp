@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <memory>
 
+#include "game/camera/garage_orbit.h"
 #include "game/menu/showroom_turntable.h"
 #include "platform/render/camera.h"
 #include "platform/render/directional_light.h"
@@ -28,6 +29,8 @@ constexpr float kStartYaw_deg = 215.0f;  // the bus first shows its front and do
 // The stage's top stands a little above the floor (so the two never fight for the same
 // depth); its amber rim a little lower, still above the floor.
 constexpr float kStageTop_m = 0.05f;
+constexpr float kOrbitHeight_m = 1.5f;     // the point the showroom camera circles
+constexpr float kOrbitSideShift_m = 3.4f;  // camera left of its line of sight
 
 Mat4 at(Vec3 p) {
   return glm::translate(Mat4(1), p);
@@ -161,15 +164,31 @@ Showroom buildShowroom(platform::Scene& scene, const std::vector<gameplay::BusLo
   auto* light = sun->addComponent<platform::DirectionalLight>();
   light->intensity = 0.95f;
 
-  auto* cam = scene.createObject("ShowroomCamera");
-  // Looking past the stage's left, so the bus stands right of centre, clear of the menu column.
-  cam->transform().setPosition({-6.8f, 4.6f, -17.0f});
-  cam->transform().lookAt({-3.7f, 1.1f, 1.3f});
+  // The camera orbits the stage: a drag spins it round the bus, the wheel or a pinch zooms.
+  // It sits to the pivot's left and looks parallel to the pivot's line of sight, so the bus
+  // stands right of centre, clear of the menu column, from every side.
+  auto* orbitRoot = scene.createObject("ShowroomOrbit");
+  orbitRoot->transform().setPosition({0, kOrbitHeight_m, 0});
+  auto* pivot = scene.createObject("ShowroomPivot", &orbitRoot->transform());
+  pivot->addComponent<PinchZoom>();
+  auto* orbit = pivot->addComponent<GarageOrbit>();
+  orbit->touchZoom = pivot->handle();
+  orbit->startYaw = 21;
+  orbit->startPitch = 12;
+  orbit->startDistance = 18;
+  orbit->distance = 18;
+  orbit->distanceMin = 11;
+  orbit->distanceMax = 26;
+  orbit->yMinLimit = 2;  // never under the floor
+  orbit->yMaxLimit = 55;
+  auto* cam = scene.createObject("ShowroomCamera", &pivot->transform());
+  cam->transform().setLocalPosition({-kOrbitSideShift_m, 0, 0});
   auto* camera = cam->addComponent<platform::Camera>();
   camera->fieldOfView = 42;
 
   room.holder = scene.createObject("BusesHolder");
   room.stage = stage(scene, "ShowroomStage", {0, 0, 0});
+  orbit->target = room.stage->handle();
   room.stage->transform().setParent(&room.holder->transform(), false);
   for (const auto& look : looks) {
     auto* bus = placeBus(scene, look, &room.stage->transform());

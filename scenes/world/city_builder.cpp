@@ -8,6 +8,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "scenes/world/buildings.h"
 #include "scenes/world/layers.h"
+#include "scenes/world/props.h"
 #include "scenes/world/roads.h"
 
 namespace scenes::world {
@@ -236,6 +237,7 @@ CityObjects buildCity(platform::Scene& scene, const ::world::RoadNetwork& net,
   if (options.furniture) {
     out.stats.furniture =
         buildFurniture(scene, net, geo.runs, style, mats, &env->transform(), hw, lamps);
+    buildStreetProps(scene, net, *env);
   }
   if (options.lighting) {
     platform::ObjectHandle pools;

@@ -13,6 +13,7 @@
 //       "Block <lot id>"       LodGroup; children "Walls", "Windows Lit", "Windows Dark", "Far",
 //         "Building <n>"       BoxCollider, layer Buildings
 //     "Street Lamps", "Trees", "Benches", "Bus Stops", "Traffic Lights"  (furniture.h)
+//     "Street Props"           a rotating sign and road works by the depot (props.h)
 //   "Highway"                  root of the highway
 //     "Highway Asphalt", "Highway Verges" (verges and guard rails): colliders as above
 //     "Highway Markings", "Highway Lamps", "Highway Trees"
@@ -21,7 +22,7 @@
 //   "LightMapSwitcher"         installs the "day", "night" or "snow" set
 // plus the scene's RenderSettings with the three light-map sets, sky and fog.
 //
-// Layers and the ground tag are in layers.h. Everything is static: nothing here moves.
+// Layers and the ground tag are in layers.h. Everything is static but the street props.
 
 #include <cstdint>
 

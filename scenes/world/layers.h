@@ -17,6 +17,8 @@ inline constexpr int kBuildings = 9;  // building bodies and the solid parts of 
 inline constexpr int kVehicles = 10;  // the player's bus
 inline constexpr int kTraffic = 11;   // computer-driven cars and bikes
 inline constexpr int kZones = 12;     // trigger zones in the road: stops, spawn points, finish
+// The chase camera's tunnel sensor and the "TunnelIn" zones: a layer that meets nothing else.
+inline constexpr int kCameraZones = 13;
 
 constexpr std::uint32_t bit(int layer) {
   return 1u << layer;

@@ -1,1 +1,1 @@
-set(test_deps citybus_physics citybus_render citybus_prefs)
+set(test_deps citybus_physics citybus_render citybus_prefs citybus_input citybus_ui)

@@ -14,6 +14,7 @@
 #include "game/vehicle/bus_catalogue.h"
 #include "game/vehicle/bus_physics.h"
 #include "game/vehicle/simple_car_controller.h"
+#include "game/vehicle/wheel_collider_to_transform.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
@@ -68,6 +69,8 @@ class BusWorld {
     for (int i = 0; i < 4; ++i) {
       wheels[i] = scene.createObject(wheelNames[i], &busObject->transform());
       visible[i] = scene.createObject(visibleNames[i], &busObject->transform());
+      // As the bus models have it: each visible wheel rides on its physics wheel.
+      wheels[i]->addComponent<WheelColliderToTransform>()->WheelTransform = visible[i]->handle();
     }
     leftLights = scene.createObject("LeftLights", &busObject->transform());
     rightLights = scene.createObject("RightLights", &busObject->transform());

@@ -42,7 +42,8 @@ struct LevelSetup {
   // Traffic cars start at random spawn points; the driving tests keep them off the road so a
   // car never lands in the bus's way. Traffic has tests of its own.
   bool traffic = false;
-  bool cabView = false;  // "MainView" 1: the level opens in the cab
+  bool cabView = false;      // "MainView" 1: the level opens in the cab
+  bool openingShot = false;  // a career route opens with its cut-scene
   // The run's services object (both advert networks, analytics), as the program has it.
   bool services = true;
 };
@@ -75,6 +76,7 @@ class GameplayWorld {
     options.furniture = false;
     options.night = setup.night;
     options.traffic = setup.traffic;
+    options.openingShot = setup.openingShot;
     engine.scenes().add("GamePlay", [options](platform::SceneBuild& b) {
       scenes::gameplay::buildGameplayScene(b, options);
     });

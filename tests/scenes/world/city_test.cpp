@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/environment/road_network.h"
+#include "game/vehicle/prop_motion.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/lod_group.h"
@@ -416,4 +417,25 @@ TEST(CityBuild, ASmallGridWithNoHighwayBuildsAnEmptyHighwayRoot) {
                                layers::bit(layers::kGround)));
   EXPECT_NEAR(hit.point.y, 0.0f, 0.02f);
   EXPECT_EQ(hit.gameObject()->name(), "Asphalt");
+}
+
+// The depot's street shows a tumbling sign and road works whose lamps alternate, off the road
+// where no bus drives through them.
+TEST_F(BuiltCity, StreetPropsStandOnThePavementByTheDepot) {
+  platform::GameObject* sign = engine_->activeScene().find("Rotating Sign");
+  platform::GameObject* works = engine_->activeScene().find("Road Works");
+  ASSERT_NE(sign, nullptr);
+  ASSERT_NE(works, nullptr);
+  const world::Pose& depot = cityNetwork().depotStart();
+  for (platform::GameObject* prop : {sign, works}) {
+    SCOPED_TRACE(prop->name());
+    const glm::vec3 p = prop->transform().position();
+    EXPECT_FALSE(cityNetwork().isOnRoad(p));
+    EXPECT_LT(glm::distance(p, depot.position), 60.0f);
+  }
+  EXPECT_NE(sign->getComponentInChildren<Rotation>(), nullptr);
+  auto* lights = works->getComponent<Lights>();
+  ASSERT_NE(lights, nullptr);
+  EXPECT_NE(lights->light0.get(), nullptr);
+  EXPECT_NE(lights->light1.get(), nullptr);
 }
