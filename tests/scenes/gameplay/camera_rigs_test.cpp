@@ -7,6 +7,7 @@
 
 #include "game/camera/cam_rot.h"
 #include "game/camera/tunnel_cam_settings.h"
+#include "game/traffic/bike_traffic_handler.h"
 #include "game/vehicle/wheel_collider_to_transform.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/camera.h"
@@ -167,6 +168,12 @@ TEST(GameplayWheels, EveryPhysicsWheelOfTheBusAndTheTrafficCarsCarriesItsVisible
   int checked = 0;
   for (platform::WheelCollider* wheel : wheels) {
     SCOPED_TRACE(wheel->gameObject().name());
+    // A motorbike rolls on four colliders but shows two wheels, on its left pair.
+    platform::Transform* vehicle = wheel->gameObject().transform().parent();
+    if (vehicle && vehicle->gameObject().getComponent<BikeTrafficHandler>() &&
+        (wheel->gameObject().name() == "WC_FR" || wheel->gameObject().name() == "WC_BR")) {
+      continue;
+    }
     auto* follow = wheel->gameObject().getComponent<WheelColliderToTransform>();
     ASSERT_NE(follow, nullptr);
     platform::GameObject* visible = follow->WheelTransform.get();
