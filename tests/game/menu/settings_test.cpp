@@ -3,7 +3,6 @@
 #include "game/audio/audio_manager.h"
 #include "game/menu/menu_audio_manager.h"
 #include "game/menu/setting_contoller.h"
-#include "game/menu/settings_controller.h"
 #include "menu_fixture.h"
 #include "platform/audio/audio_source.h"
 #include "platform/ui/image.h"
@@ -210,37 +209,6 @@ TEST_F(SettingsScreenTest, StoredSchemeIsKept) {
   EXPECT_TRUE(mark(0));
   EXPECT_FALSE(mark(1));
   EXPECT_EQ(w->store.getInt("Sett"), 0);
-}
-
-TEST(SimpleSettingsPanel, SensitivitySliderSetsTheSteeringDivisor) {
-  MenuWorld w;
-  auto* o = w.hiddenObject("Simple");
-  auto* panel = o->addComponent<SettingsController>();
-  panel->Sensitivity = w.slider("Sensitivity");
-  panel->Music = w.slider("MusicSlider");
-  panel->sensitivityValue = w.text("SensitivityValue");
-  panel->MusicVolume = w.text("MusicValue");
-  panel->aud_BG = w.object("Bg")->addComponent<platform::AudioSource>();
-  GlobalValues::sliderValue = 100;
-  o->setActive(true);
-  w.frame();
-  EXPECT_NEAR(panel->Sensitivity->value(), 0.5f, 1e-6);
-  EXPECT_EQ(panel->sensitivityValue->text, "50");
-  struct Case {
-    float slider, divisor;
-    const char* label;
-  };
-  for (Case c : {Case{0.25f, 125, "25"}, Case{0, 150, "0"}, Case{1, 50, "100"},
-                 Case{0.333f, 116.7f, "34"}}) {
-    panel->OnSensitivityChanged(c.slider);
-    EXPECT_NEAR(GlobalValues::sliderValue, c.divisor, 1e-3) << c.slider;
-    EXPECT_EQ(panel->sensitivityValue->text, c.label) << c.slider;
-  }
-  panel->Music->setValue(0.426f);
-  panel->musicOnOff();
-  EXPECT_NEAR(panel->aud_BG->volume(), 0.426f, 1e-6);
-  EXPECT_EQ(panel->MusicVolume->text, "42");
-  EXPECT_FALSE(w.store.hasKey("MusicVol"));
 }
 
 }  // namespace

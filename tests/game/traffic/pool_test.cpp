@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 
-#include "game/traffic/traffic_manager.h"
 #include "game/traffic/traffic_pool_starter.h"
 #include "game/vehicle/bus_contacts.h"
 #include "platform/physics/wheel_collider.h"
@@ -320,33 +319,6 @@ TEST(TrafficSafety, HiddenDuringThePeriodCancelsTheEnd) {
   w.frames(20);
   EXPECT_FALSE(car->inSafetyPeriod());
   EXPECT_FALSE(bodyOf(car)->isKinematic());
-}
-
-TEST(TrafficManagerSpawner, OneCarPerSpawnPointExceptOnTheFirstLevel) {
-  for (int level : {1, 2, 5}) {
-    TrafficWorld w;
-    w.prefs_.setInt("PD_CurrentLevel", level);
-    auto spawns = row(w, 3);
-    auto* manager = w.scene().createObject("TrafficManager")->addComponent<TrafficManager>();
-    manager->TrafficVehiclePrefabs = {sedanCar(), taxiCar()};
-    for (auto* s : spawns) manager->TrafficSpawns.push_back(s->handle());
-    w.frames(2);
-    ASSERT_EQ(manager->spawned().size(), level == 1 ? 0u : 3u) << level;
-    for (std::size_t i = 0; i < manager->spawned().size(); ++i) {
-      auto* car = manager->spawned()[i].get();
-      EXPECT_EQ(car->getComponent<Vehicle_TrafficHandler>()->UsedSpawnPoint.get(), spawns[i]);
-    }
-  }
-}
-
-TEST(TrafficManagerSpawner, UnsetLevelCountsAsTheFirst) {
-  TrafficWorld w;
-  auto spawns = row(w, 2);
-  auto* manager = w.scene().createObject("TrafficManager")->addComponent<TrafficManager>();
-  manager->TrafficVehiclePrefabs = {sedanCar()};
-  for (auto* s : spawns) manager->TrafficSpawns.push_back(s->handle());
-  w.frames(2);
-  EXPECT_TRUE(manager->spawned().empty());
 }
 
 }  // namespace

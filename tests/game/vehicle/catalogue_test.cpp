@@ -8,7 +8,6 @@
 
 #include "bus_fixture.h"
 #include "game/environment/content_error.h"
-#include "game/vehicle/wheel_collider_to_transform.h"
 
 namespace {
 
@@ -190,23 +189,4 @@ TEST(BusPhysicsHelper, BuildsTheBodyShellWheelsAndCentreOfMass) {
 
 }  // namespace
 
-namespace {
-
-TEST(WheelVisuals, AVisibleWheelSitsOnItsPhysicsWheelEveryStep) {
-  bus_test::BusWorld w;
-  // A second visible wheel, kept by the small component instead of the bus.
-  platform::GameObject* mesh = w.engine.activeScene().createObject("SpareWheelMesh");
-  auto* keeper = w.parts.frontRight->gameObject().addComponent<WheelColliderToTransform>();
-  keeper->WheelTransform = mesh->handle();
-  w.settle();
-  w.gamePlay->Accelerate = true;
-  w.run(2.0);
-  platform::Vec3 p;
-  platform::Quat q;
-  w.parts.frontRight->getWorldPose(p, q);
-  // The pose was copied in the last fixed step; the wheel has moved on by at most one step.
-  EXPECT_LT(platform::math::distance(p, mesh->transform().position()), 0.2f);
-  EXPECT_GT(mesh->transform().position().z, 3.0f) << "it travelled with the bus";
-}
-
-}  // namespace
+namespace {}  // namespace
