@@ -111,6 +111,7 @@ void buildEndlessScene(platform::SceneBuild& build, const EndlessSceneOptions& o
   far.turnSpeed = 0.6f;
   far.cameraEnabled = false;
   GameObject* orbitCam = gameplay::buildFollowRig(scene, "OrbitCam", "OrbitCamera", far);
+  gameplay::supplyOrbitTargetSetter();
 
   GameObject* gpObject = scene.createObject("GamePlay");
   auto* gamePlay = gpObject->addComponent<GamePlay>();

@@ -151,6 +151,7 @@ void buildGameplayScene(platform::SceneBuild& build, const GameplaySceneOptions&
   far.turnSpeed = 0.6f;
   far.cameraEnabled = false;
   GameObject* orbitCam = buildFollowRig(scene, "OrbitCam", "OrbitCamera", far);
+  supplyOrbitTargetSetter();
 
   GameObject* gpObject = scene.createObject("GamePlay");
   auto* gamePlay = gpObject->addComponent<GamePlay>();

@@ -3,6 +3,7 @@
 #include "game/audio/audio_manager.h"
 #include "game/camera/auto_cam.h"
 #include "game/camera/camera_wall_guard.h"
+#include "game/play/level_links.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/clip_library.h"
 #include "platform/core/transform.h"
@@ -91,6 +92,14 @@ platform::GameObject* buildFollowRig(platform::Scene& scene, const char* rootNam
   // Added after the rig, so it runs after the rig has moved in late update.
   camObject->addComponent<CameraWallGuard>()->layerMask = layers::bit(layers::kBuildings);
   return root;
+}
+
+void supplyOrbitTargetSetter() {
+  level_links::setOrbitTargetSetter([](platform::GameObject& orbitCam, platform::GameObject& bus) {
+    if (auto* rig = orbitCam.getComponentInChildren<AbstractTargetFollower>(true)) {
+      rig->targetObject(bus);
+    }
+  });
 }
 
 }  // namespace scenes::gameplay

@@ -26,4 +26,8 @@ struct RigTuning {
 platform::GameObject* buildFollowRig(platform::Scene& scene, const char* rootName,
                                      const char* cameraName, const RigTuning& tuning);
 
+// Gives the level's set-up its way to point the orbit rig at the chosen bus
+// (level_links::setOrbitTarget): the rig's follower targets the bus and its rigid body.
+void supplyOrbitTargetSetter();
+
 }  // namespace scenes::gameplay

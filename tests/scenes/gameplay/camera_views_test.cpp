@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "game/camera/abstract_target_follower.h"
 #include "game/camera/hood_cam.h"
+#include "game/play/level_links.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/prefs/preferences.h"
 #include "platform/render/camera.h"
 #include "tests/scenes/gameplay/gameplay_fixture.h"
@@ -81,6 +84,26 @@ TEST(CameraViews, TheCabViewLooksIntoTheBend) {
   w.keyUp("Right");
   w.run(3);
   EXPECT_NEAR(hood->rotation(), 0.0f, 0.5f);
+}
+
+// The level's set-up points the orbit rig at the bus it chose, rigid body and all, through the
+// setter the scene supplies; before the setter was supplied that call did nothing.
+TEST(CameraViews, TheOrbitRigFollowsTheBusTheLevelChose) {
+  GameplayWorld w;
+  w.frames(2);
+  auto* rig = w.object("OrbitCam")->getComponent<AbstractTargetFollower>();
+  ASSERT_NE(rig, nullptr);
+  SimpleCarController* car = w.gamePlay()->_currentCar.get();
+  ASSERT_NE(car, nullptr);
+  ASSERT_NE(rig->m_Target.get(), nullptr);
+  EXPECT_EQ(rig->m_Target.get()->getComponentInChildren<SimpleCarController>(true), car);
+
+  // Another bus handed over by the set-up is followed with its own body.
+  platform::GameObject* other = w.engine.activeScene().createObject("OtherBus");
+  auto* body = other->addComponent<platform::RigidBody>();
+  level_links::setOrbitTarget(*w.object("OrbitCam"), *other);
+  EXPECT_EQ(rig->m_Target.get(), other);
+  EXPECT_EQ(rig->targetRigidbody.get(), body);
 }
 
 }  // namespace
