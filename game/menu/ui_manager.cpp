@@ -54,7 +54,7 @@ void UI_Manager::awake() {
     setShown(BusesHolder, true);
     InitializeGarage();
   } else if (cameFrom == 4) {
-    OpenFreeModeEnvirnomentAfterAnimation();
+    OpenFreeModeEnvironmentAfterAnimation();
     // Back from a challenge: its list, with the next one open.
     if (VelstraPkg::MyGlobalValues::lvlmode == static_cast<int>(LevelMode::Challenge)) {
       setShown(ChallengeListPanel, true);
@@ -111,12 +111,12 @@ void UI_Manager::Initialize(int index) {
   }
   switch (index) {
     case 0:
-      OpenLongRouteEnvirnomentAfterAnimation();
+      OpenLongRouteEnvironmentAfterAnimation();
       AfterAnimation = 2;
       playPanelClip(ModeSelectionPanel, "ForwardFromModeSelection");
       break;
     case 1:
-      OpenFreeModeEnvirnomentAfterAnimation();
+      OpenFreeModeEnvironmentAfterAnimation();
       break;
     case 2:
       InitializePickAndDrop();
@@ -151,13 +151,13 @@ void UI_Manager::runAfterAnimation() {
       ModeSelectionAfterAnimation();
       break;
     case 2:
-      OpenLongRouteEnvirnomentAfterAnimation();
+      OpenLongRouteEnvironmentAfterAnimation();
       break;
     case 3:
       LoadFreeRun(0);
       break;
     case 4:
-      OpenFreeModeEnvirnomentAfterAnimation();
+      OpenFreeModeEnvironmentAfterAnimation();
       break;
     default:
       openScreen(AfterAnimation);
@@ -172,20 +172,20 @@ void UI_Manager::InitializeBack(const std::string& backFrom) {
   if (backFrom == "Setting") {
     setShown(MainMenuPanel, true);
     setShown(SettingUIPanel, false);
-    setShown(GeragePanel, false);
+    setShown(GaragePanel, false);
     setShown(BusesHolder, true);
   } else if (backFrom == "Garage" || backFrom == "ModeSelection") {
     setShown(MainMenuPanel, true);
-    setShown(GeragePanel, false);
+    setShown(GaragePanel, false);
     setShown(BusesHolder, true);
   } else if (backFrom == "LevelSelection") {
     setShown(MainMenuPanel, true);
     setShown(LevelSelectionPanel, false);
     setShown(TopPanel, true);
-    setShown(GeragePanel, false);
+    setShown(GaragePanel, false);
     setShown(BusesHolder, true);
   } else if (backFrom == "FreeChallenge") {
-    playPanelClip(EnvirnomentSelectionPanel, "FreeChallengeClose");
+    playPanelClip(EnvironmentSelectionPanel, "FreeChallengeClose");
   }
 }
 
@@ -195,13 +195,13 @@ void UI_Manager::runBackFrom() {
   else if (BackFrom == "Garage")
     BackFromGarageAfterAnimation();
   else if (BackFrom == "GarageForward")
-    ForwardfromGarageAfterAnimation();
+    ForwardFromGarageAfterAnimation();
   else if (BackFrom == "ModeSelection")
     BackFromModeSelectionAfterAnimation();
   else if (BackFrom == "LevelSelection")
     BackFromLevelSelectionAfterAnimation();
   else if (BackFrom == "FreeChallenge")
-    BackFromEnvirnomentSelectionAfterAnimation();
+    BackFromEnvironmentSelectionAfterAnimation();
   else if (BackFrom == "WeatherSelection")
     BackFromWeatherSelectionAfterAnimation();
 }
@@ -233,12 +233,12 @@ void UI_Manager::OpenSettingAfterAnimation() {
   setShown(TopCoinsBar, true);
 }
 
-void UI_Manager::OpenLongRouteEnvirnomentAfterAnimation() {
+void UI_Manager::OpenLongRouteEnvironmentAfterAnimation() {
   setShown(ModeSelectionPanel, false);
   LoadLevelNo(0);
 }
 
-void UI_Manager::OpenFreeModeEnvirnomentAfterAnimation() {
+void UI_Manager::OpenFreeModeEnvironmentAfterAnimation() {
   setShown(ModeSelectionPanel, false);
 }
 
@@ -248,7 +248,7 @@ void UI_Manager::OpenWeatherSelectionAfterAnimation() {
 
 void UI_Manager::ModeSelectionAfterAnimation() {
   setShown(ModeSelectionPanel, false);
-  setShown(GeragePanel, false);
+  setShown(GaragePanel, false);
   setShown(LevelSelectionPanel, true);
   setShown(TopPanel, false);
   setShown(MainMenuPanel, false);
@@ -269,13 +269,9 @@ void UI_Manager::BackFromGarageAfterAnimation() {
   setShown(BusesHolder, false);
 }
 
-void UI_Manager::ForwardfromGarageAfterAnimation() {
+void UI_Manager::ForwardFromGarageAfterAnimation() {
   setShown(TopCoinsBar, true);
   openModeSelection("ModeOpen");
-}
-
-void UI_Manager::ForwardFromGarageAfterAnimation() {
-  BackFromGarageAfterAnimation();  // the same screen either way
 }
 
 void UI_Manager::BackFromSettingAfterAnimation() {
@@ -289,8 +285,8 @@ void UI_Manager::BackFromLevelSelectionAfterAnimation() {
   openModeSelection("openFromLeftModeSelection");
 }
 
-void UI_Manager::BackFromEnvirnomentSelectionAfterAnimation() {
-  setShown(EnvirnomentSelectionPanel, false);
+void UI_Manager::BackFromEnvironmentSelectionAfterAnimation() {
+  setShown(EnvironmentSelectionPanel, false);
   openModeSelection("openFromLeftModeSelection");
 }
 
@@ -301,13 +297,13 @@ void UI_Manager::BackFromWeatherSelectionAfterAnimation() {
 void UI_Manager::Back_From_LevelS_To_ModeS() {
   setShown(MainMenuPanel, true);
   setShown(LevelSelectionPanel, false);
-  setShown(GeragePanel, false);
+  setShown(GaragePanel, false);
   setShown(BusesHolder, true);
 }
 
-void UI_Manager::GerageBtnClick() {
+void UI_Manager::GarageBtnClick() {
   setShown(MainMenuPanel, false);
-  setShown(GeragePanel, true);
+  setShown(GaragePanel, true);
 }
 
 void UI_Manager::ExitPanelShow() {

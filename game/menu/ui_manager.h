@@ -60,7 +60,7 @@ class UI_Manager : public platform::Component {
   Sprite SoundOn, SoundOff;
   platform::Ref<platform::Image> SoundImage;
   platform::ObjectHandle MainMenuPanel, ModeSelectionPanel, LevelSelectionPanel, TopPanel,
-      TopCoinsBar, GeragePanel, BusesHolder, EnvirnomentSelectionPanel, SettingUIPanel,
+      TopCoinsBar, GaragePanel, BusesHolder, EnvironmentSelectionPanel, SettingUIPanel,
       LoadingPanel, exitPanel;
   platform::Ref<platform::Slider> LoadingSlider;  // the loading panel's bar (scene set-up)
   std::vector<platform::ObjectHandle> MainMenuTutUIs;
@@ -86,7 +86,7 @@ class UI_Manager : public platform::Component {
 
   // Mode and screen buttons.
   void Initialize(int index);
-  void GerageBtnClick();
+  void GarageBtnClick();
   void FreeModeClick();
   void FreeMode();
   void LoadFreeRun(int index);
@@ -99,17 +99,16 @@ class UI_Manager : public platform::Component {
   void OpenModeSelectionAfterAnimation();
   void OpenGarageAfterAnimation();
   void OpenSettingAfterAnimation();
-  void OpenLongRouteEnvirnomentAfterAnimation();
-  void OpenFreeModeEnvirnomentAfterAnimation();
+  void OpenLongRouteEnvironmentAfterAnimation();
+  void OpenFreeModeEnvironmentAfterAnimation();
   void OpenWeatherSelectionAfterAnimation();
   void ModeSelectionAfterAnimation();
   void BackFromModeSelectionAfterAnimation();
   void BackFromGarageAfterAnimation();
-  void ForwardfromGarageAfterAnimation();
   void ForwardFromGarageAfterAnimation();
   void BackFromSettingAfterAnimation();
   void BackFromLevelSelectionAfterAnimation();
-  void BackFromEnvirnomentSelectionAfterAnimation();
+  void BackFromEnvironmentSelectionAfterAnimation();
   void BackFromWeatherSelectionAfterAnimation();
   // The steps recorded for the end of a forward or back clip.
   void runAfterAnimation();

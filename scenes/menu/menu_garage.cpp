@@ -7,7 +7,7 @@
 #include "game/menu/click_effect.h"
 #include "game/menu/controls_screen.h"
 #include "game/menu/mode_selection.h"
-#include "game/menu/setting_contoller.h"
+#include "game/menu/setting_controller.h"
 #include "game/menu/small_widgets.h"
 #include "game/state/pref_keys.h"
 #include "game/state/traffic_density.h"
@@ -76,9 +76,9 @@ platform::Image* fillBar(GameObject& parent, const std::string& name, Vec2 at, f
 
 // A plus or minus button that acts while held.
 void holdButton(MenuBuild& m, GameObject& parent, const std::string& name, const char* label,
-                Vec2 at, SettingContoller* settings) {
+                Vec2 at, SettingController* settings) {
   auto* b = button(parent, name, label, kCardLight, kTopLeft, at, {52, 44}, {}, 28);
-  platform::Ref<SettingContoller> ref = settings;
+  platform::Ref<SettingController> ref = settings;
   b->onPress.addListener(m.click([ref, name](UI_Manager&) {
     if (auto* s = ref.get()) s->VolBtnPressed(name);
   }));
@@ -108,7 +108,7 @@ GameObject* markedButton(GameObject& parent, const std::string& name, const std:
 void buildGarage(MenuBuild& m) {
   UI_Manager& ui = *m.ui;
   GameObject* garage = platform::makeGroup(*m.canvas, "GeragePanel");
-  ui.GeragePanel = garage->handle();
+  ui.GaragePanel = garage->handle();
   auto* upgrades = garage->addComponent<BusUpgradationUIController>();
   auto* sheet = panel(*garage, "UpgradeSheet", kTopLeft, {40, 112}, {460, 580});
   openClip(sheet->gameObject(), {40, 112});
@@ -204,14 +204,14 @@ void buildGarage(MenuBuild& m) {
            setShown(stand, false);
            setShown(catHandle, false);
            setShown(u.BusesHolder, true);
-           setShown(u.GeragePanel, true);
+           setShown(u.GaragePanel, true);
          }),
          22);
   cat->setActive(false);
   auto* open = m.scene->findAny("CatalogueButton");
   open->getComponent<platform::Button>()->onClick.addListener(
       m.click([vref, stand, catHandle = cat->handle()](UI_Manager& u) {
-        setShown(u.GeragePanel, false);
+        setShown(u.GaragePanel, false);
         setShown(u.BusesHolder, false);
         setShown(stand, true);
         setShown(catHandle, true);
@@ -228,7 +228,7 @@ void buildSettings(MenuBuild& m) {
   auto* sheet = panel(*layer, "SettingsSheet", kCentre, {0, 36}, {1060, 600}, kit::kSolid);
   openClip(sheet->gameObject(), {0, 36});
   GameObject& s = sheet->gameObject();
-  auto* settings = layer->addComponent<SettingContoller>();
+  auto* settings = layer->addComponent<SettingController>();
   text(s, "Heading", "Settings", 34, kTopLeft, {36, 22}, {300, 48}, TextAlign::Left, true);
   text(s, "SoundHeading", "SOUND", 17, kTopLeft, {40, 90}, {200, 24}, TextAlign::Left, true,
        kAmber);
@@ -236,18 +236,18 @@ void buildSettings(MenuBuild& m) {
     const char* label;
     const char* up;
     const char* down;
-    SettingContoller::Bar SettingContoller::*bar;
+    SettingController::Bar SettingController::*bar;
     const FloatPrefKey* key;  // the builder's starting fill; nullptr: the screen reads it itself
   };
   const VolumeRow rows[] = {
-      {"Music", "musicUp", "musicDown", &SettingContoller::musicVolLevelImages, nullptr},
-      {"City sounds", "envirUp", "envirDown", &SettingContoller::envirnomentVolLevelImages,
+      {"Music", "musicUp", "musicDown", &SettingController::musicVolLevelImages, nullptr},
+      {"City sounds", "envirUp", "envirDown", &SettingController::environmentVolLevelImages,
        &pref::kAmbientVol},
-      {"Engine", "engineUp", "engineDown", &SettingContoller::engineVolLevelImages,
+      {"Engine", "engineUp", "engineDown", &SettingController::engineVolLevelImages,
        &pref::kEngineVol},
-      {"Bus effects", "busFxUp", "busFxDown", &SettingContoller::busFXVolLevelImages,
+      {"Bus effects", "busFxUp", "busFxDown", &SettingController::busFXVolLevelImages,
        &pref::kBusFxVol},
-      {"Buttons", "buttonFxUp", "buttonFxDown", &SettingContoller::buttonVolLevelImages, nullptr},
+      {"Buttons", "buttonFxUp", "buttonFxDown", &SettingController::buttonVolLevelImages, nullptr},
   };
   for (int i = 0; i < 5; ++i) {
     const VolumeRow& r = rows[i];
@@ -269,7 +269,7 @@ void buildSettings(MenuBuild& m) {
   holdButton(m, s, "SteeringSenUp", "+", {966, 124}, settings);
 
   text(s, "TrafficLabel", "Traffic", 22, kTopLeft, {590, 214}, {140, 30}, TextAlign::Left);
-  platform::Ref<SettingContoller> sref = settings;
+  platform::Ref<SettingController> sref = settings;
   button(s, "TrafficMinus", "-", kCardLight, kTopLeft, {736, 206}, {52, 44},
          m.click([sref](UI_Manager&) {
            if (auto* st = sref.get()) st->TrafficOpacity_minus();
@@ -278,7 +278,7 @@ void buildSettings(MenuBuild& m) {
   const float traffic = std::clamp(static_cast<float>(getPref(prefs, pref::kTraffic)) /
                                        static_cast<float>(traffic_density::kHeavy),
                                    0.0f, 1.0f);
-  settings->traficOpcityVolLevelImages = fillBar(s, "TrafficBar", {802, 217}, 150, traffic);
+  settings->trafficOpacityVolLevelImages = fillBar(s, "TrafficBar", {802, 217}, 150, traffic);
   button(s, "TrafficPlus", "+", kCardLight, kTopLeft, {966, 206}, {52, 44},
          m.click([sref](UI_Manager&) {
            if (auto* st = sref.get()) st->TrafficOpacity_plus();
@@ -293,9 +293,9 @@ void buildSettings(MenuBuild& m) {
     GameObject* b =
         markedButton(s, schemes[i][0], schemes[i][1], {590, 324 + i * 58.0f}, {428, 48});
     b->getComponent<platform::Button>()->onClick.addListener(m.click([sref, i](UI_Manager&) {
-      if (auto* st = sref.get()) st->SelectContollerType(i);
+      if (auto* st = sref.get()) st->SelectControllerType(i);
     }));
-    settings->contoleSelectionBtns.push_back(b->handle());
+    settings->controlSelectionBtns.push_back(b->handle());
   }
   // The driving display's minimap (read by the level when it starts).
   platform::Toggle* minimap = platform::makeToggle(s, "MinimapToggle", "Show the minimap",

@@ -1,7 +1,7 @@
 // The top bar (title, player name, sound, coins) and the main menu over the showroom.
 #include "game/menu/bus_upgradation_ui_controller.h"
-#include "game/menu/small_widgets.h"
 #include "game/menu/player_profile_script.h"
+#include "game/menu/small_widgets.h"
 #include "scenes/menu/menu_kit.h"
 #include "scenes/menu/menu_parts.h"
 
@@ -99,7 +99,7 @@ void buildMainMenu(MenuBuild& m) {
   ui.G_Play_btn = play;
   button(col, "GarageButton", "GARAGE", kBlue, kTop, {0, 232}, {340, 66},
          m.click([](UI_Manager& u) {
-           u.GerageBtnClick();
+           u.GarageBtnClick();
            u.Initialize(6);
            if (auto* g = BusUpgradationUIController::Instance) g->CurrentEngineSpeed();
          }));

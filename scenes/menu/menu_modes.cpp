@@ -5,10 +5,10 @@
 #include "game/menu/animation_completed.h"
 #include "game/menu/level_manager.h"
 #include "game/menu/mode_selection.h"
+#include "game/menu/route_manager.h"
 #include "game/menu/small_widgets.h"
 #include "game/modes/endless_distance.h"
 #include "game/state/pref_keys.h"
-#include "game/menu/route_manager.h"
 #include "platform/prefs/preferences.h"
 #include "scenes/menu/menu_kit.h"
 #include "scenes/menu/menu_parts.h"
@@ -190,7 +190,7 @@ void buildModeSelection(MenuBuild& m) {
   free.button->onClick.addListener(m.click([pick](UI_Manager& u) {
     pick(2);
     u.Initialize(1);
-    setShown(u.EnvirnomentSelectionPanel, true);
+    setShown(u.EnvironmentSelectionPanel, true);
   }));
   longRoute.button->onClick.addListener(m.click([pick](UI_Manager& u) {
     pick(3);
@@ -239,7 +239,7 @@ void buildEnvironmentSelection(MenuBuild& m) {
   UI_Manager& ui = *m.ui;
   auto& prefs = platform::Preferences::instance();
   GameObject* layer = platform::makeGroup(*m.canvas, "EnvirnomentSelectionPanel");
-  ui.EnvirnomentSelectionPanel = layer->handle();
+  ui.EnvironmentSelectionPanel = layer->handle();
   GameObject& sheet = screen(*layer, "Free drive", {1000, 440});
   const std::string highwayLine = endlessLine("Endless road, best");
   struct Choice {

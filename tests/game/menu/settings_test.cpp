@@ -2,7 +2,7 @@
 // the control scheme choice, the hand-over to a running level, and the simple slider panel.
 #include "game/audio/audio_manager.h"
 #include "game/menu/menu_audio_manager.h"
-#include "game/menu/setting_contoller.h"
+#include "game/menu/setting_controller.h"
 #include "menu_fixture.h"
 #include "platform/audio/audio_source.h"
 #include "platform/ui/image.h"
@@ -15,7 +15,7 @@ namespace {
 class SettingsScreenTest : public ::testing::Test {
  protected:
   std::unique_ptr<MenuWorld> w;
-  SettingContoller* settings = nullptr;
+  SettingController* settings = nullptr;
   platform::AudioSource* music = nullptr;
 
   void build(int buildIndex = 1, float fill = 0.5f) {
@@ -42,23 +42,23 @@ class SettingsScreenTest : public ::testing::Test {
       audioObject->setActive(true);
     }
     auto* o = w->hiddenObject("Settings");
-    settings = o->addComponent<SettingContoller>();
+    settings = o->addComponent<SettingController>();
     auto bar = [&](const char* name) {
       auto* img = w->image(name);
       img->fillAmount = fill;
       return platform::Ref<platform::Image>(img);
     };
     settings->musicVolLevelImages = bar("MusicBar");
-    settings->envirnomentVolLevelImages = bar("AmbientBar");
+    settings->environmentVolLevelImages = bar("AmbientBar");
     settings->engineVolLevelImages = bar("EngineBar");
     settings->busFXVolLevelImages = bar("BusFxBar");
     settings->buttonVolLevelImages = bar("ButtonBar");
     settings->sensitivityLevelImages = bar("SteerBar");
-    settings->traficOpcityVolLevelImages = bar("TrafficBar");
+    settings->trafficOpacityVolLevelImages = bar("TrafficBar");
     for (int i = 0; i < 3; ++i) {
       auto* b = w->object("Scheme" + std::to_string(i));
       w->object("Mark", b);
-      settings->contoleSelectionBtns.push_back(b->handle());
+      settings->controlSelectionBtns.push_back(b->handle());
     }
     o->setActive(true);
     w->frame(0.05);
@@ -70,7 +70,7 @@ class SettingsScreenTest : public ::testing::Test {
   }
   int buildIndex_ = 1;
   bool mark(int i) {
-    return settings->contoleSelectionBtns[i]
+    return settings->controlSelectionBtns[i]
         .get()
         ->transform()
         .children()
@@ -186,7 +186,7 @@ TEST_F(SettingsScreenTest, TrafficDensitySteps) {
       settings->TrafficOpacity_minus();
     }
     EXPECT_EQ(w->store.getInt("Traffic", -1), p.stored) << "press " << n;
-    EXPECT_NEAR(settings->traficOpcityVolLevelImages->fillAmount, p.fill, 1e-5f) << "press " << n;
+    EXPECT_NEAR(settings->trafficOpacityVolLevelImages->fillAmount, p.fill, 1e-5f) << "press " << n;
     ++n;
   }
 }
@@ -196,7 +196,7 @@ TEST_F(SettingsScreenTest, AbsentSchemeBecomesSteeringAndChoicesMoveTheMark) {
   EXPECT_EQ(w->store.getInt("Sett"), 1);
   EXPECT_FALSE(mark(0));
   EXPECT_TRUE(mark(1));
-  settings->SelectContollerType(2);
+  settings->SelectControllerType(2);
   EXPECT_EQ(w->store.getInt("Sett"), 2);
   EXPECT_TRUE(mark(2));
   EXPECT_FALSE(mark(1));

@@ -36,19 +36,19 @@ class MenuControllerTest : public ::testing::Test {
     ui->LevelSelectionPanel = panel("LevelSelectionPanel");
     ui->TopPanel = panel("TopPanel");
     ui->TopCoinsBar = panel("TopCoinsBar");
-    ui->GeragePanel = panel("GeragePanel");
+    ui->GaragePanel = panel("GeragePanel");
     ui->BusesHolder = panel("BusesHolder");
-    ui->EnvirnomentSelectionPanel = panel("EnvirnomentSelectionPanel");
+    ui->EnvironmentSelectionPanel = panel("EnvirnomentSelectionPanel");
     ui->SettingUIPanel = panel("SettingUIPanel");
     ui->LoadingPanel = panel("LoadingPanel");
     ui->exitPanel = panel("exitPanel");
     ui->NoCoinsPanel = panel("NoCoinsPanel");
     ui->BusPricePanel = panel("BusPricePanel");
     for (auto* p : {ui->LoadingPanel.get(), ui->exitPanel.get(), ui->NoCoinsPanel.get(),
-                    ui->SettingUIPanel.get(), ui->GeragePanel.get()}) {
+                    ui->SettingUIPanel.get(), ui->GaragePanel.get()}) {
       p->setActive(false);
     }
-    for (auto* p : {ui->ModeSelectionPanel.get(), ui->EnvirnomentSelectionPanel.get()}) {
+    for (auto* p : {ui->ModeSelectionPanel.get(), ui->EnvironmentSelectionPanel.get()}) {
       auto* anim = p->addComponent<platform::ClipAnimation>();
       anim->addClip(panelClip("ForwardFromModeSelection", "CallMethod"));
       anim->addClip(panelClip("FreeChallengeClose", "BackCallMethod"));

@@ -180,7 +180,7 @@ TEST_F(NavigationTest, FreeChallengeBackPlaysTheCloseClipThenReturnsToModes) {
   ui->InitializeBack("FreeChallenge");
   EXPECT_EQ(ui->BackFrom, "FreeChallenge");
   w.frames(20);
-  EXPECT_FALSE(shown(ui->EnvirnomentSelectionPanel));
+  EXPECT_FALSE(shown(ui->EnvironmentSelectionPanel));
   EXPECT_TRUE(shown(ui->ModeSelectionPanel));
 }
 

@@ -2,8 +2,8 @@
 // coins, mode and level selection with locks, routes, free drive, garage, settings stored and
 // read back after a restart, the quit confirmation.
 #include "game/menu/bus_upgradation_ui_controller.h"
-#include "game/menu/setting_contoller.h"
 #include "game/menu/route_manager.h"
+#include "game/menu/setting_controller.h"
 #include "menu_scene_fixture.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"

@@ -1,4 +1,4 @@
-#include "game/menu/setting_contoller.h"
+#include "game/menu/setting_controller.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,14 +23,14 @@ bool endsWith(const std::string& s, std::string_view tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-float fill(const SettingContoller::Bar& bar) {
+float fill(const SettingController::Bar& bar) {
   auto* b = bar.get();
   return b ? b->fillAmount : 0.0f;
 }
 
 }  // namespace
 
-void SettingContoller::awake() {
+void SettingController::awake() {
   if (!GamePlay::instance) {
     auto& prefs = platform::Preferences::instance();
     if (auto* b = musicVolLevelImages.get()) b->fillAmount = getPref(prefs, pref::kMusicVol);
@@ -40,17 +40,18 @@ void SettingContoller::awake() {
   engine().time().setTimeScale(1);
 }
 
-void SettingContoller::start() {
+void SettingController::start() {
   InitializeSettings();
 }
 
-void SettingContoller::InitializeSettings() {
+void SettingController::InitializeSettings() {
   auto& prefs = platform::Preferences::instance();
   if (!hasPref(prefs, pref::kSett)) setPref(prefs, pref::kSett, 1);
-  SelectContollerType(getPref(prefs, pref::kSett));
+  SelectControllerType(getPref(prefs, pref::kSett));
 }
 
-platform::Image* SettingContoller::barFor(const std::string& name, const FloatPrefKey** key) const {
+platform::Image* SettingController::barFor(const std::string& name,
+                                           const FloatPrefKey** key) const {
   struct Row {
     const char* up;
     const char* down;
@@ -59,7 +60,7 @@ platform::Image* SettingContoller::barFor(const std::string& name, const FloatPr
   };
   const Row rows[] = {
       {"musicUp", "musicDown", &pref::kMusicVol, &musicVolLevelImages},
-      {"envirUp", "envirDown", &pref::kAmbientVol, &envirnomentVolLevelImages},
+      {"envirUp", "envirDown", &pref::kAmbientVol, &environmentVolLevelImages},
       {"engineUp", "engineDown", &pref::kEngineVol, &engineVolLevelImages},
       {"busFxUp", "busFxDown", &pref::kBusFxVol, &busFXVolLevelImages},
       {"buttonFxUp", "buttonFxDown", &pref::kButtonVol, &buttonVolLevelImages},
@@ -74,13 +75,13 @@ platform::Image* SettingContoller::barFor(const std::string& name, const FloatPr
   return nullptr;
 }
 
-void SettingContoller::VolBtnPressed(const std::string& name) {
+void SettingController::VolBtnPressed(const std::string& name) {
   BtnName = name;
   IsPressed = true;
   engine().time().setTimeScale(1);
 }
 
-void SettingContoller::update() {
+void SettingController::update() {
   if (!IsPressed) return;
   platform::Image* bar = barFor(BtnName, nullptr);
   if (!bar) return;
@@ -101,14 +102,14 @@ void SettingContoller::update() {
   }
 }
 
-void SettingContoller::VolBtnUpPressed(const std::string& name) {
+void SettingController::VolBtnUpPressed(const std::string& name) {
   IsPressed = false;
   const FloatPrefKey* key = nullptr;
   platform::Image* bar = barFor(name, &key);
   if (bar && key) setPref(*key, bar->fillAmount);
   if (scene_ != kGameplayScene) return;
   if (auto* audio = AudioManager::instance) {
-    audio->AmbientVol = fill(envirnomentVolLevelImages);
+    audio->AmbientVol = fill(environmentVolLevelImages);
     audio->EngineVol = fill(engineVolLevelImages);
     audio->BusVol = fill(busFXVolLevelImages);
     audio->ButtonVol = fill(buttonVolLevelImages);
@@ -116,9 +117,9 @@ void SettingContoller::VolBtnUpPressed(const std::string& name) {
   if (auto* gp = GamePlay::instance) gp->steerSense = fill(sensitivityLevelImages);
 }
 
-void SettingContoller::storeTraffic() {
+void SettingController::storeTraffic() {
   const int density =
-      std::clamp(static_cast<int>(std::lround(fill(traficOpcityVolLevelImages) / kTrafficStep)),
+      std::clamp(static_cast<int>(std::lround(fill(trafficOpacityVolLevelImages) / kTrafficStep)),
                  traffic_density::kNone, traffic_density::kHeavy);
   setPref(pref::kTraffic, density);
   if (scene_ == kGameplayScene) {
@@ -126,23 +127,23 @@ void SettingContoller::storeTraffic() {
   }
 }
 
-void SettingContoller::TrafficOpacity_plus() {
-  if (auto* b = traficOpcityVolLevelImages.get()) {
+void SettingController::TrafficOpacity_plus() {
+  if (auto* b = trafficOpacityVolLevelImages.get()) {
     if (b->fillAmount < 1 - 1e-3f) b->fillAmount = std::min(1.0f, b->fillAmount + kTrafficStep);
   }
   storeTraffic();
 }
 
-void SettingContoller::TrafficOpacity_minus() {
-  if (auto* b = traficOpcityVolLevelImages.get()) {
+void SettingController::TrafficOpacity_minus() {
+  if (auto* b = trafficOpacityVolLevelImages.get()) {
     if (b->fillAmount > 1e-3f) b->fillAmount = std::max(0.0f, b->fillAmount - kTrafficStep);
   }
   storeTraffic();
 }
 
-void SettingContoller::SelectContollerType(int SelectedIndex) {
-  for (int j = 0; j < static_cast<int>(contoleSelectionBtns.size()); ++j) {
-    auto* button = contoleSelectionBtns[j].get();
+void SettingController::SelectControllerType(int SelectedIndex) {
+  for (int j = 0; j < static_cast<int>(controlSelectionBtns.size()); ++j) {
+    auto* button = controlSelectionBtns[j].get();
     if (!button) continue;
     const auto& children = button->transform().children();
     if (!children.empty()) children.front()->gameObject().setActive(j == SelectedIndex);
@@ -156,7 +157,7 @@ void SettingContoller::SelectContollerType(int SelectedIndex) {
   }
 }
 
-void SettingContoller::SaveAudioSettingsAtGamePlayScene() {
+void SettingController::SaveAudioSettingsAtGamePlayScene() {
   if (auto* audio = AudioManager::instance) audio->ApplyAllSoundSettings();
   if (auto* car = SimpleCarController::Instance) {
     if (auto* gp = GamePlay::instance) car->steeringSensitivity = gp->steerSense;

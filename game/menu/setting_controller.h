@@ -18,7 +18,7 @@ namespace platform {
 class Image;
 }
 
-class SettingContoller : public platform::Component {
+class SettingController : public platform::Component {
  public:
   static constexpr int kMenuScene = 1;
   static constexpr int kGameplayScene = 2;
@@ -26,9 +26,9 @@ class SettingContoller : public platform::Component {
   static constexpr float kTrafficStep = 1.0f / 3.0f;
 
   using Bar = platform::Ref<platform::Image>;
-  std::vector<platform::ObjectHandle> contoleSelectionBtns;  // first child: the selection mark
-  Bar musicVolLevelImages, envirnomentVolLevelImages, engineVolLevelImages, busFXVolLevelImages,
-      buttonVolLevelImages, sensitivityLevelImages, traficOpcityVolLevelImages;
+  std::vector<platform::ObjectHandle> controlSelectionBtns;  // first child: the selection mark
+  Bar musicVolLevelImages, environmentVolLevelImages, engineVolLevelImages, busFXVolLevelImages,
+      buttonVolLevelImages, sensitivityLevelImages, trafficOpacityVolLevelImages;
   std::vector<platform::ObjectHandle> greenBtns;  // marks of the gameplay scene's copy
 
   void awake() override;
@@ -39,7 +39,7 @@ class SettingContoller : public platform::Component {
   void VolBtnUpPressed(const std::string& name);
   void TrafficOpacity_plus();
   void TrafficOpacity_minus();
-  void SelectContollerType(int SelectedIndex);
+  void SelectControllerType(int SelectedIndex);
   void InitializeSettings();
   void SaveAudioSettingsAtGamePlayScene();
 
