@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/menu/bus_showroom.h"
 #include "game/menu/menu_audio_manager.h"
 #include "game/modes/challenge_ui_controller.h"
 #include "game/state/global_values.h"
@@ -52,7 +53,7 @@ void UI_Manager::awake() {
     setShown(LevelSelectionPanel, false);
     setShown(TopCoinsBar, true);
     setShown(BusesHolder, true);
-    InitializeGarage();
+    if (auto* room = Showroom.get()) room->InitializeGarage();
   } else if (cameFrom == 4) {
     OpenFreeModeEnvironmentAfterAnimation();
     // Back from a challenge: its list, with the next one open.
@@ -224,7 +225,7 @@ void UI_Manager::OpenGarageAfterAnimation() {
   setShown(MainMenuPanel, false);
   setShown(TopCoinsBar, true);
   setShown(BusesHolder, true);
-  InitializeGarage();
+  if (auto* room = Showroom.get()) room->InitializeGarage();
 }
 
 void UI_Manager::OpenSettingAfterAnimation() {
@@ -261,7 +262,7 @@ void UI_Manager::BackFromModeSelectionAfterAnimation() {
   setShown(ModeSelectionPanel, false);
   setShown(MainMenuPanel, true);
   setShown(BusesHolder, true);
-  InitializeGarage();
+  if (auto* room = Showroom.get()) room->InitializeGarage();
 }
 
 void UI_Manager::BackFromGarageAfterAnimation() {

@@ -6,8 +6,9 @@
 // the step to run (AfterAnimation forward, BackFrom back); the clip's end event reaches
 // AnimationCompleted, which runs the recorded step here.
 //
-// The same component holds the bus showroom and the coin unlocks of buses, modes and weathers
-// (ui_manager_showroom.cpp) and the career level locks (ui_manager_levels.cpp).
+// The same component holds the coin unlocks of modes and weathers (ui_manager_showroom.cpp) and
+// the career level locks (ui_manager_levels.cpp); the bus showroom is a component of its own
+// (BusShowroom) that the screens reset as they open.
 //
 // Every reference is optional: a missing panel, widget or clip skips its step.
 
@@ -30,15 +31,12 @@ class Slider;
 class Text;
 }  // namespace platform
 
+class BusShowroom;
+
 class UI_Manager : public platform::Component {
  public:
   static UI_Manager* Instance;
 
-  // One showroom entry: the bus model shown and its price in coins.
-  struct Vehicle {
-    platform::ObjectHandle Bus;
-    int Price = 0;
-  };
   // A face of the sound button: the icon's colour, texture and caption.
   struct Sprite {
     platform::Color color{1, 1, 1};
@@ -69,11 +67,8 @@ class UI_Manager : public platform::Component {
   MenuLinks links;  // store pages and other games (assets/links.json)
 
   // --- Showroom and coin unlocks ------------------------------------------------------------
-  std::vector<Vehicle> Buses;  // showroom order; entry i is bus number i (scene set-up)
-  std::vector<platform::ObjectHandle> specificationCards;  // stat card of each bus
-  platform::Ref<platform::Button> G_Previous, G_Next, G_UnlockBtn, G_Play_btn;
-  platform::Ref<platform::Text> G_CarPriceText;
-  platform::ObjectHandle BusPricePanel, NoCoinsPanel;
+  platform::Ref<BusShowroom> Showroom;  // reset to the first bus as the menu and garage open
+  platform::ObjectHandle NoCoinsPanel;
   std::array<platform::ObjectHandle, 4> AllPanel_Locks;  // highway, free mode, night, snow
   platform::ObjectHandle ChallengeListPanel;             // shown again when a challenge returns
 
@@ -131,14 +126,9 @@ class UI_Manager : public platform::Component {
   void levelButtonClickSound();
   void BlockClickSound();
 
-  // Showroom.
-  void InitializeGarage();
-  void NextCar();
-  void PreviousCar();
-  void UnlockCar();
+  // Coin unlocks of modes and weathers.
   void PurchasesWithCoins(const std::string& ItemName);
   void Lock_Unlock_Weather();
-  int carIndex() const { return carIndex_; }
 
   // Career levels.
   void InitializePickAndDrop();
@@ -151,6 +141,8 @@ class UI_Manager : public platform::Component {
   // The load started by the last loading sequence or free-drive button (nullptr before).
   const std::shared_ptr<platform::AsyncLoad>& currentLoad() const { return load_; }
   int soundEnabled() const { return SoundEnabled; }
+  // Shows the balance on the main menu's coin text.
+  void showCoins(int coins);
 
  private:
   void CheckForTutorial();
@@ -162,22 +154,20 @@ class UI_Manager : public platform::Component {
   void InitializeFreeMode(int challengeIndex);
   void BeginLoad(int sceneindex);
   platform::Sequence loadingSequence(int sceneindex);
-  // What a balance must hold to buy: the price (buses), or more than it, so that at least one
-  // coin is left (modes and weathers).
-  enum class CoinRule { UpToThePrice, AboveThePrice };
-  // Takes price coins and shows the new balance; false, taking nothing, when the balance falls
-  // short of the rule.
-  bool spendCoins(int price, CoinRule rule);
-  void showPriceState(int index);
-  void showCoins(int coins);
   void setSoundFace(const Sprite& face);
   void setAudioPaused(bool paused);
   void openLink(const std::string& address);
 
   int SoundEnabled = 1;
-  int carIndex_ = 0;
   std::shared_ptr<platform::AsyncLoad> load_;
 };
+
+// What a balance must hold to buy: the price (buses), or more than it, so that at least one coin
+// is left (modes and weathers).
+enum class CoinRule { UpToThePrice, AboveThePrice };
+// Takes price coins and shows the new balance on the menu; false, taking nothing, when the
+// balance falls short of the rule.
+bool spendMenuCoins(int price, CoinRule rule);
 
 // Shows or hides a scene object; a missing one is skipped.
 void setShown(const platform::ObjectHandle& object, bool shown);

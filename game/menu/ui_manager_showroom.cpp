@@ -1,4 +1,4 @@
-// The bus showroom and the coin unlocks of buses, modes and weathers.
+// The coin unlocks of modes and weathers, and the coin rule the bus showroom spends by.
 #include <algorithm>
 
 #include "game/menu/ui_manager.h"
@@ -13,18 +13,6 @@ namespace {
 
 platform::Preferences& prefs() {
   return platform::Preferences::instance();
-}
-
-bool busUnlocked(int index) {
-  return getPref(prefs(), pref::kVehicle, index) == "Unlocked";
-}
-
-void showButton(const platform::Ref<platform::Button>& b, bool shown) {
-  if (auto* button = b.get()) button->gameObject().setActive(shown);
-}
-
-void setClickable(const platform::Ref<platform::Button>& b, bool clickable) {
-  if (auto* button = b.get()) button->interactable = clickable;
 }
 
 struct CoinItem {
@@ -42,93 +30,13 @@ constexpr CoinItem kCoinItems[] = {
 
 }  // namespace
 
-void UI_Manager::showPriceState(int index) {
-  if (index < 0 || index >= static_cast<int>(Buses.size())) return;
-  if (busUnlocked(index)) {
-    showButton(G_UnlockBtn, false);
-    setClickable(G_Play_btn, true);
-    setShown(BusPricePanel, false);
-    if (auto* t = G_CarPriceText.get()) t->text.clear();
-    return;
-  }
-  showButton(G_UnlockBtn, true);
-  setClickable(G_Play_btn, false);
-  bool last = index == static_cast<int>(Buses.size()) - 1;
-  if (last) {
-    // The last bus is the showroom's surprise: its price is not shown.
-    if (auto* t = G_CarPriceText.get()) t->text.clear();
-    setShown(BusPricePanel, false);
-  } else {
-    if (auto* t = G_CarPriceText.get()) t->text = std::to_string(Buses[index].Price);
-    setShown(BusPricePanel, true);
-  }
-}
-
-void UI_Manager::InitializeGarage() {
-  showButton(G_UnlockBtn, false);
-  setClickable(G_Play_btn, true);
-  carIndex_ = 0;
-  showPriceState(0);
-  int last = static_cast<int>(Buses.size()) - 1;
-  if (carIndex_ == 0) {
-    showButton(G_Previous, false);
-    showButton(G_Next, true);
-  } else {
-    showButton(G_Previous, true);
-    showButton(G_Next, carIndex_ != last);
-  }
-  if (!Buses.empty()) setShown(Buses[0].Bus, true);
-}
-
-void UI_Manager::NextCar() {
-  int last = static_cast<int>(Buses.size()) - 1;
-  if (carIndex_ >= last) return;  // the button is hidden there; a stray call changes nothing
-  setShown(Buses[carIndex_].Bus, false);
-  carIndex_ += 1;
-  showButton(G_Previous, true);
-  showPriceState(carIndex_);
-  if (carIndex_ == last) showButton(G_Next, false);
-  setShown(Buses[carIndex_].Bus, true);
-  for (const auto& card : specificationCards) setShown(card, false);
-  if (carIndex_ < static_cast<int>(specificationCards.size()))
-    setShown(specificationCards[carIndex_], true);
-  setPref(prefs(), pref::kSelectedVehicle, carIndex_);
-  prefs().save();
-}
-
-void UI_Manager::PreviousCar() {
-  if (carIndex_ <= 0 || carIndex_ >= static_cast<int>(Buses.size())) return;
-  int last = static_cast<int>(Buses.size()) - 1;
-  bool wasLast = carIndex_ == last;
-  setShown(Buses[carIndex_].Bus, false);
-  carIndex_ -= 1;
-  if (carIndex_ == 0) showButton(G_Previous, false);
-  if (wasLast) showButton(G_Next, true);
-  showPriceState(carIndex_);
-  for (const auto& card : specificationCards) setShown(card, false);
-  if (carIndex_ < static_cast<int>(specificationCards.size()))
-    setShown(specificationCards[carIndex_], true);
-  setShown(Buses[carIndex_].Bus, true);
-  setPref(prefs(), pref::kSelectedVehicle, carIndex_);
-  prefs().save();
-}
-
-bool UI_Manager::spendCoins(int price, CoinRule rule) {
+bool spendMenuCoins(int price, CoinRule rule) {
   int coins = getPref(prefs(), pref::kCoins);
   bool enough = rule == CoinRule::UpToThePrice ? coins >= price : coins > price;
   if (!enough) return false;
-  showCoins(addCoins(-static_cast<long long>(price)));
+  const int left = addCoins(-static_cast<long long>(price));
+  if (UI_Manager::Instance) UI_Manager::Instance->showCoins(left);
   return true;
-}
-
-void UI_Manager::UnlockCar() {
-  if (carIndex_ < 0 || carIndex_ >= static_cast<int>(Buses.size())) return;
-  // Too few coins leaves the showroom as it is: the price stays on show.
-  if (!spendCoins(Buses[carIndex_].Price, CoinRule::UpToThePrice)) return;
-  setPref(prefs(), pref::kVehicle, carIndex_, "Unlocked");
-  showButton(G_UnlockBtn, false);
-  setClickable(G_Play_btn, true);
-  if (auto* t = G_CarPriceText.get()) t->text.clear();
 }
 
 void UI_Manager::PurchasesWithCoins(const std::string& ItemName) {
@@ -137,7 +45,7 @@ void UI_Manager::PurchasesWithCoins(const std::string& ItemName) {
     if (ItemName == i.name) item = &i;
   }
   if (item) {
-    if (spendCoins(item->price, CoinRule::AboveThePrice)) {
+    if (spendMenuCoins(item->price, CoinRule::AboveThePrice)) {
       setPref(prefs(), *item->key, 1);
     } else {
       setShown(NoCoinsPanel, true);

@@ -36,6 +36,7 @@
 class ClickEffect;
 class LevelSelection;
 class BusUpgradationUIController;
+class BusShowroom;
 
 namespace scenes::menu {
 
@@ -43,6 +44,7 @@ struct MenuBuild {
   platform::Scene* scene = nullptr;
   platform::GameObject* canvas = nullptr;  // the menu's canvas object
   UI_Manager* ui = nullptr;
+  BusShowroom* showroomControls = nullptr;  // the main menu's bus choice (BusShowroom)
   ClickEffect* effects = nullptr;
   LevelSelection* levelSelection = nullptr;  // its loading screen is one of the dialogs
   platform::ObjectHandle routePanel, parkingPanel, cataloguePanel;

@@ -5,6 +5,7 @@
 // mode and weather locks and fifteen career level locks.
 
 #include "game/menu/animation_completed.h"
+#include "game/menu/bus_showroom.h"
 #include "game/menu/ui_manager.h"
 #include "menu_fixture.h"
 #include "platform/ui/clip_animation.h"
@@ -23,6 +24,7 @@ class MenuControllerTest : public ::testing::Test {
  protected:
   MenuWorld w;
   UI_Manager* ui = nullptr;
+  BusShowroom* room = nullptr;
   platform::GameObject* managerObject = nullptr;
   std::vector<platform::ObjectHandle> busModels;
 
@@ -30,6 +32,8 @@ class MenuControllerTest : public ::testing::Test {
   void build(bool wake = true) {
     managerObject = w.hiddenObject("UIManager");
     ui = managerObject->addComponent<UI_Manager>();
+    room = managerObject->addComponent<BusShowroom>();
+    ui->Showroom = room;
     auto panel = [&](const char* name) { return w.object(name)->handle(); };
     ui->MainMenuPanel = panel("MainMenuPanel");
     ui->ModeSelectionPanel = panel("ModeSelectionPanel");
@@ -43,7 +47,7 @@ class MenuControllerTest : public ::testing::Test {
     ui->LoadingPanel = panel("LoadingPanel");
     ui->exitPanel = panel("exitPanel");
     ui->NoCoinsPanel = panel("NoCoinsPanel");
-    ui->BusPricePanel = panel("BusPricePanel");
+    room->BusPricePanel = panel("BusPricePanel");
     for (auto* p : {ui->LoadingPanel.get(), ui->exitPanel.get(), ui->NoCoinsPanel.get(),
                     ui->SettingUIPanel.get(), ui->GaragePanel.get()}) {
       p->setActive(false);
@@ -68,14 +72,14 @@ class MenuControllerTest : public ::testing::Test {
       auto* bus = w.object("Bus" + std::to_string(i), ui->BusesHolder.get());
       bus->setActive(false);
       busModels.push_back(bus->handle());
-      ui->Buses.push_back({bus->handle(), i == 0 ? 1000 : (i == 1 ? 2500 : 9000)});
+      room->Buses.push_back({bus->handle(), i == 0 ? 1000 : (i == 1 ? 2500 : 9000)});
     }
-    ui->specificationCards = w.objects("Spec", 3);
-    ui->G_Previous = w.button("G_Previous");
-    ui->G_Next = w.button("G_Next");
-    ui->G_UnlockBtn = w.button("G_UnlockBtn");
-    ui->G_Play_btn = w.button("G_Play_btn");
-    ui->G_CarPriceText = w.text("G_CarPriceText");
+    room->specificationCards = w.objects("Spec", 3);
+    room->G_Previous = w.button("G_Previous");
+    room->G_Next = w.button("G_Next");
+    room->G_UnlockBtn = w.button("G_UnlockBtn");
+    room->G_Play_btn = w.button("G_Play_btn");
+    room->G_CarPriceText = w.text("G_CarPriceText");
     auto locks = w.objects("ModeLock", 4);
     for (int i = 0; i < 4; ++i) ui->AllPanel_Locks[i] = locks[i];
     ui->LevelDay_Locks = w.objects("LevelLock", 15);

@@ -20,8 +20,8 @@ TEST_F(ReturnCodeTest, CodeZeroOpensTheMainMenuWithTheShowroom) {
   EXPECT_TRUE(shown(ui->TopCoinsBar));
   EXPECT_TRUE(shown(ui->BusesHolder));
   EXPECT_TRUE(shown(busModels[0]));  // the showroom starts on bus 0
-  EXPECT_EQ(ui->carIndex(), 0);
-  EXPECT_FALSE(ui->G_Previous->gameObject().activeSelf());
+  EXPECT_EQ(room->carIndex(), 0);
+  EXPECT_FALSE(room->G_Previous->gameObject().activeSelf());
 }
 
 TEST_F(ReturnCodeTest, AbsentCodeReadsAsZero) {
