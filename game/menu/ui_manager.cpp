@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/menu/bus_showroom.h"
+#include "game/menu/career_level_list.h"
 #include "game/menu/menu_audio_manager.h"
 #include "game/modes/challenge_ui_controller.h"
 #include "game/state/global_values.h"
@@ -64,7 +65,7 @@ void UI_Manager::awake() {
     setShown(MainMenuPanel, false);
     setShown(LevelSelectionPanel, true);
     setShown(TopPanel, false);
-    InitializePickAndDrop();
+    if (auto* levels = CareerLevels.get()) levels->InitializePickAndDrop();
   }
   // Keeping the screen awake belongs to the window, which is set to do so for the whole run.
 }
@@ -120,7 +121,7 @@ void UI_Manager::Initialize(int index) {
       OpenFreeModeEnvironmentAfterAnimation();
       break;
     case 2:
-      InitializePickAndDrop();
+      if (auto* levels = CareerLevels.get()) levels->InitializePickAndDrop();
       AfterAnimation = 1;
       playPanelClip(ModeSelectionPanel, "ForwardFromModeSelection");
       break;
@@ -236,7 +237,7 @@ void UI_Manager::OpenSettingAfterAnimation() {
 
 void UI_Manager::OpenLongRouteEnvironmentAfterAnimation() {
   setShown(ModeSelectionPanel, false);
-  LoadLevelNo(0);
+  CareerLevelList::LoadLevelNo(0);
 }
 
 void UI_Manager::OpenFreeModeEnvironmentAfterAnimation() {
@@ -253,7 +254,7 @@ void UI_Manager::ModeSelectionAfterAnimation() {
   setShown(LevelSelectionPanel, true);
   setShown(TopPanel, false);
   setShown(MainMenuPanel, false);
-  InitializePickAndDrop();
+  if (auto* levels = CareerLevels.get()) levels->InitializePickAndDrop();
   setShown(BusesHolder, false);
   VelstraPkg::MyGlobalValues::lvlmode = static_cast<int>(LevelMode::Career);
 }

@@ -6,9 +6,9 @@
 // the step to run (AfterAnimation forward, BackFrom back); the clip's end event reaches
 // AnimationCompleted, which runs the recorded step here.
 //
-// The same component holds the coin unlocks of modes and weathers (ui_manager_showroom.cpp) and
-// the career level locks (ui_manager_levels.cpp); the bus showroom is a component of its own
-// (BusShowroom) that the screens reset as they open.
+// The screens' own parts are components of their own: the bus showroom (BusShowroom), the career
+// level list (CareerLevelList) and the coin unlocks of modes and weathers (CoinUnlocks); this
+// one opens and closes the screens around them.
 //
 // Every reference is optional: a missing panel, widget or clip skips its step.
 
@@ -32,6 +32,7 @@ class Text;
 }  // namespace platform
 
 class BusShowroom;
+class CareerLevelList;
 
 class UI_Manager : public platform::Component {
  public:
@@ -67,13 +68,11 @@ class UI_Manager : public platform::Component {
   MenuLinks links;  // store pages and other games (assets/links.json)
 
   // --- Showroom and coin unlocks ------------------------------------------------------------
-  platform::Ref<BusShowroom> Showroom;  // reset to the first bus as the menu and garage open
-  platform::ObjectHandle NoCoinsPanel;
-  std::array<platform::ObjectHandle, 4> AllPanel_Locks;  // highway, free mode, night, snow
-  platform::ObjectHandle ChallengeListPanel;             // shown again when a challenge returns
+  platform::Ref<BusShowroom> Showroom;        // reset to the first bus as the menu and garage open
+  platform::ObjectHandle ChallengeListPanel;  // shown again when a challenge returns
 
   // --- Career level list --------------------------------------------------------------------
-  std::vector<platform::ObjectHandle> LevelDay_Locks;  // level 1 first
+  platform::Ref<CareerLevelList> CareerLevels;  // its locks are refreshed as the list opens
 
   void awake() override;
   void start() override;
@@ -126,15 +125,9 @@ class UI_Manager : public platform::Component {
   void levelButtonClickSound();
   void BlockClickSound();
 
-  // Coin unlocks of modes and weathers.
-  void PurchasesWithCoins(const std::string& ItemName);
-  void Lock_Unlock_Weather();
-
   // Career levels.
-  void InitializePickAndDrop();
   // A challenge tile: the challenge preparation, then the gameplay scene in level mode 1.
   void PlayChallenge(int index);
-  void LoadLevelNo(int lvl);
 
   // The loading bar's value for a load progress: progress / 0.9, limited to 0..1.
   static float loadingBarValue(float progress);

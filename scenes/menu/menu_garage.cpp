@@ -5,6 +5,7 @@
 #include "game/menu/bus_manager.h"
 #include "game/menu/bus_upgradation_ui_controller.h"
 #include "game/menu/click_effect.h"
+#include "game/menu/coin_unlocks.h"
 #include "game/menu/controls_screen.h"
 #include "game/menu/mode_selection.h"
 #include "game/menu/setting_controller.h"
@@ -404,7 +405,7 @@ void buildDialogs(MenuBuild& m) {
 
   auto [noCoins, noCoinsBox] =
       dialog("NoCoinsPanel", "Not enough coins", "Finish routes and challenges to earn more.");
-  ui.NoCoinsPanel = noCoins->handle();
+  m.coinUnlocks->NoCoinsPanel = noCoins->handle();
   button(*noCoinsBox, "NoCoinsOk", "OK", kBlue, kBottom, {0, -28}, {200, 60},
          m.click([h = noCoins->handle()](UI_Manager&) { setShown(h, false); }));
 

@@ -37,6 +37,8 @@ class ClickEffect;
 class LevelSelection;
 class BusUpgradationUIController;
 class BusShowroom;
+class CareerLevelList;
+class CoinUnlocks;
 
 namespace scenes::menu {
 
@@ -45,6 +47,8 @@ struct MenuBuild {
   platform::GameObject* canvas = nullptr;  // the menu's canvas object
   UI_Manager* ui = nullptr;
   BusShowroom* showroomControls = nullptr;  // the main menu's bus choice (BusShowroom)
+  CoinUnlocks* coinUnlocks = nullptr;       // the modes and weathers sold for coins
+  CareerLevelList* careerLevels = nullptr;  // the career level list's locks
   ClickEffect* effects = nullptr;
   LevelSelection* levelSelection = nullptr;  // its loading screen is one of the dialogs
   platform::ObjectHandle routePanel, parkingPanel, cataloguePanel;

@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "game/menu/bus_showroom.h"
+#include "game/menu/career_level_list.h"
 #include "game/menu/click_effect.h"
+#include "game/menu/coin_unlocks.h"
 #include "game/state/settings.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/clip_library.h"
@@ -68,6 +70,9 @@ void buildMenuScene(platform::SceneBuild& build, const MenuSceneOptions& options
     m->ui->BusesHolder = m->showroom.holder->handle();
     m->showroomControls = manager->addComponent<BusShowroom>();
     m->ui->Showroom = m->showroomControls;
+    m->coinUnlocks = manager->addComponent<CoinUnlocks>();
+    m->careerLevels = manager->addComponent<CareerLevelList>();
+    m->ui->CareerLevels = m->careerLevels;
     m->effects = manager->addComponent<ClickEffect>();
     buildAudio(*m);
     platform::Canvas* canvas = platform::makeCanvas(*m->scene, "MenuCanvas");

@@ -105,7 +105,7 @@ TEST_F(ShowroomTest, TooFewCoinsRefusesTheBusSilently) {
   EXPECT_EQ(w.store.getString("Vehicle1", "Locked"), "Locked");
   EXPECT_TRUE(visible(room->G_UnlockBtn));
   EXPECT_FALSE(room->G_Play_btn->interactable);
-  EXPECT_FALSE(shown(ui->NoCoinsPanel));
+  EXPECT_FALSE(shown(unlocks->NoCoinsPanel));
 }
 
 TEST_F(ShowroomTest, CoinPurchasesOfModesAndWeathers) {
@@ -129,12 +129,12 @@ TEST_F(ShowroomTest, CoinPurchasesOfModesAndWeathers) {
   for (const Case& c : cases) {
     w.store.setInt(c.key, 0);
     w.store.setInt("Coins", c.coins);
-    ui->NoCoinsPanel.get()->setActive(false);
-    ui->PurchasesWithCoins(c.item);
+    unlocks->NoCoinsPanel.get()->setActive(false);
+    unlocks->PurchasesWithCoins(c.item);
     EXPECT_EQ(w.store.getInt("Coins"), c.left) << c.item << " " << c.coins;
     EXPECT_EQ(w.store.getInt(c.key), c.bought ? 1 : 0) << c.item;
-    EXPECT_EQ(shown(ui->NoCoinsPanel), !c.bought) << c.item;
-    EXPECT_EQ(shown(ui->AllPanel_Locks[c.lock]), !c.bought) << c.item;
+    EXPECT_EQ(shown(unlocks->NoCoinsPanel), !c.bought) << c.item;
+    EXPECT_EQ(shown(unlocks->AllPanel_Locks[c.lock]), !c.bought) << c.item;
     if (c.bought) {
       EXPECT_EQ(ui->MM_Coins->text, std::to_string(c.left));
     }
@@ -145,8 +145,8 @@ TEST_F(ShowroomTest, BuyingAnUnlockedItemChargesAgain) {
   w.store.setInt("NightWeather", 1);
   w.store.setInt("Coins", 61002);
   build();
-  ui->PurchasesWithCoins("Night");
-  ui->PurchasesWithCoins("Night");
+  unlocks->PurchasesWithCoins("Night");
+  unlocks->PurchasesWithCoins("Night");
   EXPECT_EQ(w.store.getInt("Coins"), 2);
 }
 
@@ -155,14 +155,14 @@ TEST_F(ShowroomTest, AnyOtherItemOnlyRefreshesTheLocks) {
   w.store.setInt("FreeMode", 1);
   w.store.setInt("SnowWeather", 1);
   build();
-  for (int i = 0; i < 4; ++i) ui->AllPanel_Locks[i].get()->setActive(true);
-  ui->PurchasesWithCoins("night");
+  for (int i = 0; i < 4; ++i) unlocks->AllPanel_Locks[i].get()->setActive(true);
+  unlocks->PurchasesWithCoins("night");
   EXPECT_EQ(w.store.getInt("Coins"), 100000);
-  EXPECT_FALSE(shown(ui->NoCoinsPanel));
-  EXPECT_TRUE(shown(ui->AllPanel_Locks[0]));
-  EXPECT_FALSE(shown(ui->AllPanel_Locks[1]));
-  EXPECT_TRUE(shown(ui->AllPanel_Locks[2]));
-  EXPECT_FALSE(shown(ui->AllPanel_Locks[3]));
+  EXPECT_FALSE(shown(unlocks->NoCoinsPanel));
+  EXPECT_TRUE(shown(unlocks->AllPanel_Locks[0]));
+  EXPECT_FALSE(shown(unlocks->AllPanel_Locks[1]));
+  EXPECT_TRUE(shown(unlocks->AllPanel_Locks[2]));
+  EXPECT_FALSE(shown(unlocks->AllPanel_Locks[3]));
 }
 
 TEST_F(ShowroomTest, CareerLocksFollowTheUnlockedLevels) {
@@ -172,18 +172,18 @@ TEST_F(ShowroomTest, CareerLocksFollowTheUnlockedLevels) {
   };
   for (Case c : {Case{1, 1}, Case{7, 7}, Case{20, 15}, Case{0, 0}}) {
     w.store.setInt("LevelsUnlocked_s", c.unlocked);
-    ui->InitializePickAndDrop();
+    levels->InitializePickAndDrop();
     for (int i = 0; i < 15; ++i) {
-      EXPECT_EQ(shown(ui->LevelDay_Locks[i]), i >= c.open) << c.unlocked << " level " << i;
+      EXPECT_EQ(shown(levels->LevelDay_Locks[i]), i >= c.open) << c.unlocked << " level " << i;
     }
   }
 }
 
 TEST_F(ShowroomTest, LevelChoiceIgnoresLevelsAboveFifteen) {
   build();
-  ui->LoadLevelNo(15);
+  CareerLevelList::LoadLevelNo(15);
   EXPECT_EQ(w.store.getInt("PD_CurrentLevel"), 15);
-  ui->LoadLevelNo(16);
+  CareerLevelList::LoadLevelNo(16);
   EXPECT_EQ(w.store.getInt("PD_CurrentLevel"), 15);
 }
 

@@ -6,6 +6,8 @@
 
 #include "game/menu/animation_completed.h"
 #include "game/menu/bus_showroom.h"
+#include "game/menu/career_level_list.h"
+#include "game/menu/coin_unlocks.h"
 #include "game/menu/ui_manager.h"
 #include "menu_fixture.h"
 #include "platform/ui/clip_animation.h"
@@ -25,6 +27,8 @@ class MenuControllerTest : public ::testing::Test {
   MenuWorld w;
   UI_Manager* ui = nullptr;
   BusShowroom* room = nullptr;
+  CoinUnlocks* unlocks = nullptr;
+  CareerLevelList* levels = nullptr;
   platform::GameObject* managerObject = nullptr;
   std::vector<platform::ObjectHandle> busModels;
 
@@ -34,6 +38,9 @@ class MenuControllerTest : public ::testing::Test {
     ui = managerObject->addComponent<UI_Manager>();
     room = managerObject->addComponent<BusShowroom>();
     ui->Showroom = room;
+    unlocks = managerObject->addComponent<CoinUnlocks>();
+    levels = managerObject->addComponent<CareerLevelList>();
+    ui->CareerLevels = levels;
     auto panel = [&](const char* name) { return w.object(name)->handle(); };
     ui->MainMenuPanel = panel("MainMenuPanel");
     ui->ModeSelectionPanel = panel("ModeSelectionPanel");
@@ -46,9 +53,9 @@ class MenuControllerTest : public ::testing::Test {
     ui->SettingUIPanel = panel("SettingUIPanel");
     ui->LoadingPanel = panel("LoadingPanel");
     ui->exitPanel = panel("exitPanel");
-    ui->NoCoinsPanel = panel("NoCoinsPanel");
+    unlocks->NoCoinsPanel = panel("NoCoinsPanel");
     room->BusPricePanel = panel("BusPricePanel");
-    for (auto* p : {ui->LoadingPanel.get(), ui->exitPanel.get(), ui->NoCoinsPanel.get(),
+    for (auto* p : {ui->LoadingPanel.get(), ui->exitPanel.get(), unlocks->NoCoinsPanel.get(),
                     ui->SettingUIPanel.get(), ui->GaragePanel.get()}) {
       p->setActive(false);
     }
@@ -81,8 +88,8 @@ class MenuControllerTest : public ::testing::Test {
     room->G_Play_btn = w.button("G_Play_btn");
     room->G_CarPriceText = w.text("G_CarPriceText");
     auto locks = w.objects("ModeLock", 4);
-    for (int i = 0; i < 4; ++i) ui->AllPanel_Locks[i] = locks[i];
-    ui->LevelDay_Locks = w.objects("LevelLock", 15);
+    for (int i = 0; i < 4; ++i) unlocks->AllPanel_Locks[i] = locks[i];
+    levels->LevelDay_Locks = w.objects("LevelLock", 15);
     ui->links = MenuLinks::parse(R"({"storePage": "https://store.example/app?id=",
         "packageId": "games.citybus", "publisherPage": "https://store.example/dev",
         "privacyPolicy": "https://citybus.example/privacy", "shareText": "Drive a bus!",

@@ -38,8 +38,8 @@ TEST_F(ReturnCodeTest, CodeThreeOpensTheCareerListWithTheTopPanelHidden) {
   EXPECT_TRUE(shown(ui->LevelSelectionPanel));
   EXPECT_FALSE(shown(ui->TopPanel));
   // The level locks were refreshed: four open, the rest locked.
-  EXPECT_FALSE(shown(ui->LevelDay_Locks[3]));
-  EXPECT_TRUE(shown(ui->LevelDay_Locks[4]));
+  EXPECT_FALSE(shown(levels->LevelDay_Locks[3]));
+  EXPECT_TRUE(shown(levels->LevelDay_Locks[4]));
   EXPECT_FALSE(shown(busModels[0]));  // no showroom
 }
 

@@ -1,5 +1,4 @@
-// The coin unlocks of modes and weathers, and the coin rule the bus showroom spends by.
-#include <algorithm>
+#include "game/menu/coin_unlocks.h"
 
 #include "game/menu/ui_manager.h"
 #include "game/state/coins.h"
@@ -39,7 +38,7 @@ bool spendMenuCoins(int price, CoinRule rule) {
   return true;
 }
 
-void UI_Manager::PurchasesWithCoins(const std::string& ItemName) {
+void CoinUnlocks::PurchasesWithCoins(const std::string& ItemName) {
   const CoinItem* item = nullptr;
   for (const auto& i : kCoinItems) {
     if (ItemName == i.name) item = &i;
@@ -54,7 +53,7 @@ void UI_Manager::PurchasesWithCoins(const std::string& ItemName) {
   Lock_Unlock_Weather();
 }
 
-void UI_Manager::Lock_Unlock_Weather() {
+void CoinUnlocks::Lock_Unlock_Weather() {
   static constexpr const IntPrefKey* kKeys[4] = {&pref::kHighWayMode, &pref::kFreeMode,
                                                  &pref::kNightWeather, &pref::kSnowWeather};
   for (int i = 0; i < 4; ++i) setShown(AllPanel_Locks[i], getPref(prefs(), *kKeys[i]) != 1);
