@@ -39,14 +39,6 @@ void UI_Manager::awake() {
   Instance = this;
   CheckForTutorial();
   showCoins(getPref(prefs(), pref::kCoins));
-  SoundEnabled = getPref(prefs(), pref::kSoundEnabled);
-  if (SoundEnabled == 1) {
-    setAudioPaused(false);
-    setSoundFace(SoundOn);
-  } else {
-    setAudioPaused(true);
-    setSoundFace(SoundOff);
-  }
   engine().time().setTimeScale(1);
   int cameFrom = getPref(prefs(), pref::kCameFromScene);
   if (cameFrom == 0) {
@@ -86,22 +78,6 @@ void UI_Manager::CheckForTutorial() {
 
 void UI_Manager::showCoins(int coins) {
   if (auto* t = MM_Coins.get()) t->text = std::to_string(coins);
-}
-
-void UI_Manager::setSoundFace(const Sprite& face) {
-  auto* icon = SoundImage.get();
-  if (!icon) return;
-  icon->color = face.color;
-  icon->texture = face.texture;
-  if (!face.caption.empty()) {
-    if (auto* t = icon->gameObject().getComponentInChildren<platform::Text>(true)) {
-      t->text = face.caption;
-    }
-  }
-}
-
-void UI_Manager::setAudioPaused(bool paused) {
-  if (auto* audio = engine().module<platform::AudioSystem>()) audio->setPaused(paused);
 }
 
 // --- Forward navigation -------------------------------------------------------------------
@@ -375,21 +351,7 @@ platform::Sequence UI_Manager::loadingSequence(int sceneindex) {
   }
 }
 
-// --- Sound and links ----------------------------------------------------------------------
-
-void UI_Manager::ToggleSound() {
-  if (SoundEnabled == 1) {
-    SoundEnabled = 0;
-    setPref(prefs(), pref::kSoundEnabled, 0);
-    setSoundFace(SoundOff);
-    setAudioPaused(true);
-  } else {
-    SoundEnabled = 1;
-    setPref(prefs(), pref::kSoundEnabled, 1);
-    setSoundFace(SoundOn);
-    setAudioPaused(false);
-  }
-}
+// --- Links ----------------------------------------------------------------------
 
 void UI_Manager::openLink(const std::string& address) {
   menu_links::open(address);

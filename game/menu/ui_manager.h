@@ -7,8 +7,8 @@
 // AnimationCompleted, which runs the recorded step here.
 //
 // The screens' own parts are components of their own: the bus showroom (BusShowroom), the career
-// level list (CareerLevelList) and the coin unlocks of modes and weathers (CoinUnlocks); this
-// one opens and closes the screens around them.
+// level list (CareerLevelList), the coin unlocks of modes and weathers (CoinUnlocks) and the
+// sound button (SoundSwitch); this one opens and closes the screens around them.
 //
 // Every reference is optional: a missing panel, widget or clip skips its step.
 
@@ -38,13 +38,6 @@ class UI_Manager : public platform::Component {
  public:
   static UI_Manager* Instance;
 
-  // A face of the sound button: the icon's colour, texture and caption.
-  struct Sprite {
-    platform::Color color{1, 1, 1};
-    std::uint64_t texture = 0;
-    std::string caption;
-  };
-
   // Build position of the main gameplay scene.
   static constexpr int kGameplayScene = 2;
   // The endless highway's build position; both highway choices of the menu open it.
@@ -56,8 +49,6 @@ class UI_Manager : public platform::Component {
 
   // --- Main menu and navigation -------------------------------------------------------------
   platform::Ref<platform::Text> MM_Coins;
-  Sprite SoundOn, SoundOff;
-  platform::Ref<platform::Image> SoundImage;
   platform::ObjectHandle MainMenuPanel, ModeSelectionPanel, LevelSelectionPanel, TopPanel,
       TopCoinsBar, GaragePanel, BusesHolder, EnvironmentSelectionPanel, SettingUIPanel,
       LoadingPanel, exitPanel;
@@ -107,8 +98,7 @@ class UI_Manager : public platform::Component {
   // The steps recorded for the end of a forward or back clip.
   void runAfterAnimation();
   void runBackFrom();
-  // Sound and links.
-  void ToggleSound();
+  // Links.
   void RateUs();
   void More();
   void CrossPromotion1();
@@ -133,7 +123,6 @@ class UI_Manager : public platform::Component {
   static float loadingBarValue(float progress);
   // The load started by the last loading sequence or free-drive button (nullptr before).
   const std::shared_ptr<platform::AsyncLoad>& currentLoad() const { return load_; }
-  int soundEnabled() const { return SoundEnabled; }
   // Shows the balance on the main menu's coin text.
   void showCoins(int coins);
 
@@ -147,11 +136,8 @@ class UI_Manager : public platform::Component {
   void InitializeFreeMode(int challengeIndex);
   void BeginLoad(int sceneindex);
   platform::Sequence loadingSequence(int sceneindex);
-  void setSoundFace(const Sprite& face);
-  void setAudioPaused(bool paused);
   void openLink(const std::string& address);
 
-  int SoundEnabled = 1;
   std::shared_ptr<platform::AsyncLoad> load_;
 };
 

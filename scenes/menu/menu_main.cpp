@@ -3,6 +3,7 @@
 #include "game/menu/bus_upgradation_ui_controller.h"
 #include "game/menu/player_profile_script.h"
 #include "game/menu/small_widgets.h"
+#include "game/menu/sound_switch.h"
 #include "scenes/menu/menu_kit.h"
 #include "scenes/menu/menu_parts.h"
 
@@ -67,11 +68,15 @@ void buildTopBar(MenuBuild& m) {
       18);
 
   // Sound on/off: the button's own face is the icon.
+  platform::Ref<SoundSwitch> soundSwitch = m.soundSwitch;
   auto* sound = button(bar, "SoundButton", "SOUND ON", kGo, kRight, {-250, 0}, {170, 48},
-                       m.click([](UI_Manager& u) { u.ToggleSound(); }), 20);
-  ui.SoundImage = sound->gameObject().getComponent<platform::Image>();
-  ui.SoundOn = {kGo, 0, "SOUND ON"};
-  ui.SoundOff = {Color::rgba8(96, 104, 120), 0, "SOUND OFF"};
+                       m.click([soundSwitch](UI_Manager&) {
+                         if (auto* s = soundSwitch.get()) s->ToggleSound();
+                       }),
+                       20);
+  m.soundSwitch->SoundImage = sound->gameObject().getComponent<platform::Image>();
+  m.soundSwitch->SoundOn = {kGo, 0, "SOUND ON"};
+  m.soundSwitch->SoundOff = {Color::rgba8(96, 104, 120), 0, "SOUND OFF"};
 
   // Coins, also shown over the sub-screens.
   auto* coins = panel(*m.canvas, "TopCoinsBar", {1, 0}, {-20, 16}, {210, 52}, kCardLight, 26);

@@ -39,6 +39,7 @@ class BusUpgradationUIController;
 class BusShowroom;
 class CareerLevelList;
 class CoinUnlocks;
+class SoundSwitch;
 
 namespace scenes::menu {
 
@@ -49,6 +50,7 @@ struct MenuBuild {
   BusShowroom* showroomControls = nullptr;  // the main menu's bus choice (BusShowroom)
   CoinUnlocks* coinUnlocks = nullptr;       // the modes and weathers sold for coins
   CareerLevelList* careerLevels = nullptr;  // the career level list's locks
+  SoundSwitch* soundSwitch = nullptr;       // the top bar\'s sound button
   ClickEffect* effects = nullptr;
   LevelSelection* levelSelection = nullptr;  // its loading screen is one of the dialogs
   platform::ObjectHandle routePanel, parkingPanel, cataloguePanel;

@@ -6,6 +6,7 @@
 #include "game/menu/career_level_list.h"
 #include "game/menu/click_effect.h"
 #include "game/menu/coin_unlocks.h"
+#include "game/menu/sound_switch.h"
 #include "game/state/settings.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/clip_library.h"
@@ -72,6 +73,7 @@ void buildMenuScene(platform::SceneBuild& build, const MenuSceneOptions& options
     m->ui->Showroom = m->showroomControls;
     m->coinUnlocks = manager->addComponent<CoinUnlocks>();
     m->careerLevels = manager->addComponent<CareerLevelList>();
+    m->soundSwitch = manager->addComponent<SoundSwitch>();
     m->ui->CareerLevels = m->careerLevels;
     m->effects = manager->addComponent<ClickEffect>();
     buildAudio(*m);

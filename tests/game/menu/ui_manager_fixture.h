@@ -8,6 +8,7 @@
 #include "game/menu/bus_showroom.h"
 #include "game/menu/career_level_list.h"
 #include "game/menu/coin_unlocks.h"
+#include "game/menu/sound_switch.h"
 #include "game/menu/ui_manager.h"
 #include "menu_fixture.h"
 #include "platform/ui/clip_animation.h"
@@ -29,6 +30,7 @@ class MenuControllerTest : public ::testing::Test {
   BusShowroom* room = nullptr;
   CoinUnlocks* unlocks = nullptr;
   CareerLevelList* levels = nullptr;
+  SoundSwitch* sound = nullptr;
   platform::GameObject* managerObject = nullptr;
   std::vector<platform::ObjectHandle> busModels;
 
@@ -40,6 +42,7 @@ class MenuControllerTest : public ::testing::Test {
     ui->Showroom = room;
     unlocks = managerObject->addComponent<CoinUnlocks>();
     levels = managerObject->addComponent<CareerLevelList>();
+    sound = managerObject->addComponent<SoundSwitch>();
     ui->CareerLevels = levels;
     auto panel = [&](const char* name) { return w.object(name)->handle(); };
     ui->MainMenuPanel = panel("MainMenuPanel");
@@ -71,9 +74,9 @@ class MenuControllerTest : public ::testing::Test {
     }
     ui->MM_Coins = w.text("MM_Coins");
     ui->LoadingSlider = w.slider("LoadingSlider");
-    ui->SoundImage = w.image("SoundImage");
-    ui->SoundOn.color = platform::Color(0, 1, 0);
-    ui->SoundOff.color = platform::Color(1, 0, 0);
+    sound->SoundImage = w.image("SoundImage");
+    sound->SoundOn.color = platform::Color(0, 1, 0);
+    sound->SoundOff.color = platform::Color(1, 0, 0);
     ui->MainMenuTutUIs = w.objects("Hint", 2);
     for (int i = 0; i < 3; ++i) {
       auto* bus = w.object("Bus" + std::to_string(i), ui->BusesHolder.get());

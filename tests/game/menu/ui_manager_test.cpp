@@ -89,21 +89,21 @@ TEST_F(MenuStartTest, SoundOffAtStartPausesAudioUntilTheButton) {
   w.store.setInt("SoundEnabled", 0);
   build();
   EXPECT_TRUE(w.audio->paused());
-  EXPECT_EQ(ui->SoundImage->color, ui->SoundOff.color);
-  ui->ToggleSound();
+  EXPECT_EQ(sound->SoundImage->color, sound->SoundOff.color);
+  sound->ToggleSound();
   EXPECT_FALSE(w.audio->paused());
   EXPECT_EQ(w.store.getInt("SoundEnabled"), 1);
-  EXPECT_EQ(ui->SoundImage->color, ui->SoundOn.color);
-  ui->ToggleSound();
+  EXPECT_EQ(sound->SoundImage->color, sound->SoundOn.color);
+  sound->ToggleSound();
   EXPECT_TRUE(w.audio->paused());
   EXPECT_EQ(w.store.getInt("SoundEnabled"), 0);
 }
 
 TEST_F(MenuStartTest, AbsentSoundKeyMeansSoundOn) {
   build();
-  EXPECT_EQ(ui->soundEnabled(), 1);
+  EXPECT_EQ(sound->soundEnabled(), 1);
   EXPECT_FALSE(w.audio->paused());
-  EXPECT_EQ(ui->SoundImage->color, ui->SoundOn.color);
+  EXPECT_EQ(sound->SoundImage->color, sound->SoundOn.color);
 }
 
 using NavigationTest = MenuControllerTest;
