@@ -105,6 +105,8 @@ class Component {
   bool live_ = false;  // the last of onEnable/onDisable that was called was onEnable
   // Bit n: the base version of per-frame hook n (Scene::Hook) ran, so the class has no override.
   std::uint8_t unusedHooks_ = 0;
+  // Bit n: listed in its scene under kind n (Scene::listComponent).
+  std::uint8_t listedKinds_ = 0;
   // Place in its scene's hook lists: the object's creation order, then the component's index.
   std::uint64_t hookKey_ = 0;
 };

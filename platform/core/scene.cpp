@@ -350,8 +350,66 @@ void Scene::destroyAll() {
   delayed_.clear();
 }
 
+void Scene::listComponent(int kind, Component* c) {
+  if (kind < 0 || kind >= kListKinds || !c) return;
+  const auto bit = static_cast<std::uint8_t>(1u << kind);
+  if (c->listedKinds_ & bit) return;
+  c->listedKinds_ |= bit;
+  KindList& list = kinds_[static_cast<std::size_t>(kind)];
+  if (!list.entries.empty() && list.entries.back().key > c->hookKey_) list.unsorted = true;
+  list.entries.push_back({c->hookKey_, c});
+  list.changed = true;
+}
+
+void Scene::unlistComponent(int kind, Component* c) {
+  if (kind < 0 || kind >= kListKinds || !c) return;
+  const auto bit = static_cast<std::uint8_t>(1u << kind);
+  if (!(c->listedKinds_ & bit)) return;
+  c->listedKinds_ &= static_cast<std::uint8_t>(~bit);
+  KindList& list = kinds_[static_cast<std::size_t>(kind)];
+  auto byKey = [](const HookEntry& a, const HookEntry& b) { return a.key < b.key; };
+  if (list.unsorted) {
+    std::stable_sort(list.entries.begin(), list.entries.end(), byKey);
+    list.unsorted = false;
+  }
+  // A hole and a later listing of the same component can share a key.
+  auto at =
+      std::lower_bound(list.entries.begin(), list.entries.end(), HookEntry{c->hookKey_, c}, byKey);
+  for (; at != list.entries.end() && at->key == c->hookKey_; ++at) {
+    if (at->component == c) {
+      at->component = nullptr;
+      list.holes = true;
+      list.changed = true;
+      return;
+    }
+  }
+}
+
+const std::vector<Component*>& Scene::listed(int kind) {
+  static const std::vector<Component*> kNone;
+  if (kind < 0 || kind >= kListKinds) return kNone;
+  KindList& list = kinds_[static_cast<std::size_t>(kind)];
+  if (!list.changed) return list.view;
+  if (list.unsorted) {
+    std::stable_sort(list.entries.begin(), list.entries.end(),
+                     [](const HookEntry& a, const HookEntry& b) { return a.key < b.key; });
+    list.unsorted = false;
+  }
+  if (list.holes) {
+    list.entries.erase(std::remove_if(list.entries.begin(), list.entries.end(),
+                                      [](const HookEntry& e) { return !e.component; }),
+                       list.entries.end());
+    list.holes = false;
+  }
+  list.view.clear();
+  for (const HookEntry& e : list.entries) list.view.push_back(e.component);
+  list.changed = false;
+  return list.view;
+}
+
 void Scene::forgetComponent(Component* c) {
   unlistHooks(c);
+  for (int k = 0; k < kListKinds; ++k) unlistComponent(k, c);
   auto drop = [c](std::vector<Component*>& v) {
     v.erase(std::remove(v.begin(), v.end(), c), v.end());
   };
@@ -380,8 +438,12 @@ void Scene::moveRootTo(GameObject* root, Scene& other) {
     for (auto& c : o->components_) {
       bool wasPendingStart =
           std::find(pendingStart_.begin(), pendingStart_.end(), c.get()) != pendingStart_.end();
+      const std::uint8_t listedKinds = c->listedKinds_;
       forgetComponent(c.get());
       other.listHooks(c.get());
+      for (int k = 0; k < kListKinds; ++k) {
+        if (listedKinds & (1u << k)) other.listComponent(k, c.get());
+      }
       if (!c->awakened_) other.pendingAwake_.push_back(c.get());
       if (wasPendingStart) other.pendingStart_.push_back(c.get());
     }

@@ -97,6 +97,18 @@ class Scene {
   void runHook(Hook hook);
   // How many components the hook's list holds now (for tests and benchmarks).
   std::size_t hookListSize(Hook hook) const;
+
+  // Components another module reads every frame (the renderer's mesh renderers, level-of-detail
+  // groups and lights), listed by kind while they are live, so that module walks them alone
+  // instead of looking at every component. A kind is a small number the reading module owns;
+  // listing twice, or unlisting what is not listed, changes nothing. Moving an object to another
+  // scene moves its listings with it.
+  static constexpr int kListKinds = 4;
+  void listComponent(int kind, Component* c);
+  void unlistComponent(int kind, Component* c);
+  // The listed components of a kind, in creation order (object, then component index). The
+  // reference holds until the next change of that kind's listings.
+  const std::vector<Component*>& listed(int kind);
   // Destroys what was marked; returns how many objects went.
   int processDestroys();
   // Destroys everything at once (scene unload or quit). No disable callbacks run for objects
@@ -127,6 +139,16 @@ class Scene {
   void listHooks(Component* c);
   void unlistHooks(Component* c);
   static void settle(HookList& list);
+  // Listings of one kind: entries kept in key order once `unsorted` is settled; an unlisted
+  // entry leaves a null behind until the next read.
+  struct KindList {
+    std::vector<HookEntry> entries;
+    std::vector<Component*> view;
+    bool unsorted = false;
+    bool holes = false;
+    bool changed = false;
+  };
+  std::array<KindList, kListKinds> kinds_;
   static inline std::uint64_t structureCounter_ = 0;
   // A few recent look-ups by tag or name, least recently used replaced first.
   struct LookupCache {

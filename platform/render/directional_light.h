@@ -17,6 +17,10 @@ class DirectionalLight : public Component {
   // Unit vector the light travels along (the object's forward).
   Vec3 direction() const;
   Vec3 radiance() const;  // colour x intensity
+
+  // Listed with its scene while live, which is how the renderer finds it each frame.
+  void onEnable() final;
+  void onDisable() final;
 };
 
 }  // namespace platform

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/scene.h"
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
+#include "platform/render/draw_list.h"
 #include "platform/render/mesh_renderer.h"
 
 namespace platform {
@@ -63,6 +65,14 @@ int LodGroup::selectLevel(float height) const {
     if (height >= levels_[static_cast<std::size_t>(i)].screenRelativeHeight) return i;
   }
   return -1;
+}
+
+void LodGroup::onEnable() {
+  scene().listComponent(draw_kinds::kLodGroup, this);
+}
+
+void LodGroup::onDisable() {
+  scene().unlistComponent(draw_kinds::kLodGroup, this);
 }
 
 }  // namespace platform

@@ -44,6 +44,10 @@ class LodGroup : public Component {
   int currentLevel() const { return currentLevel_; }
   void setCurrentLevel(int level) { currentLevel_ = level; }
 
+  // Listed with its scene while live, which is how the renderer finds it each frame.
+  void onEnable() final;
+  void onDisable() final;
+
  private:
   std::vector<LodLevel> levels_;
   int currentLevel_ = -1;

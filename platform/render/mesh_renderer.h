@@ -30,6 +30,10 @@ class MeshRenderer : public Component {
 
   // Renderer side: the frame in which a level-of-detail group last hid this renderer.
   std::int64_t lodHiddenFrame = -1;
+
+  // Listed with its scene while live, which is how the renderer finds it each frame.
+  void onEnable() final;
+  void onDisable() final;
 };
 
 }  // namespace platform

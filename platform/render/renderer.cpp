@@ -1,5 +1,5 @@
-// Frame drawing. Sections: set-up and teardown; collecting what to draw (level of detail,
-// frustum, batching); drawing; the interface pass; read-back and screenshots.
+// Frame drawing. Sections: set-up and teardown; drawing (the phases of draw_list.h, then the
+// GL backend executes the list); the interface pass; read-back and screenshots.
 #include "platform/render/renderer.h"
 
 #include <algorithm>
@@ -7,8 +7,6 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
-#include <limits>
-#include <unordered_map>
 
 #include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
@@ -17,14 +15,16 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
-#include "platform/render/directional_light.h"
-#include "platform/render/frustum.h"
-#include "platform/render/lod_group.h"
-#include "platform/render/mesh_renderer.h"
+#include "platform/render/draw_list.h"
 #include "platform/render/renderer_gl.h"
 #include "platform/render/window.h"
 
 namespace platform {
+
+struct RendererLists {
+  Collected collected;
+  DrawList drawList;
+};
 
 namespace {
 // Long enough for any frame a player would sit through; a hung driver does not hang the game.
@@ -34,7 +34,10 @@ constexpr GLuint64 kFrameFenceTimeoutNs = 2'000'000'000;
 // --- Set-up and teardown --------------------------------------------------------------------
 
 Renderer::Renderer(Window& window, RendererConfig config)
-    : window_(window), config_(config), gl_(std::make_unique<RendererGl>()) {
+    : window_(window),
+      config_(config),
+      gl_(std::make_unique<RendererGl>()),
+      lists_(std::make_unique<RendererLists>()) {
   window_.makeCurrent();
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   const bool es = version && std::strstr(version, "OpenGL ES");
@@ -131,88 +134,6 @@ ShaderWarmupReport Renderer::warmUpShaders() {
   return report;
 }
 
-// --- Collecting -----------------------------------------------------------------------------
-
-namespace {
-
-struct BatchKey {
-  const Mesh* mesh;
-  const Material* material;
-  int lightmap;
-  bool operator==(const BatchKey&) const = default;
-};
-
-struct BatchKeyHash {
-  std::size_t operator()(const BatchKey& k) const {
-    std::size_t h = std::hash<const void*>()(k.mesh);
-    h ^= std::hash<const void*>()(k.material) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-    return h ^ (static_cast<std::size_t>(k.lightmap) * 0x85ebca6bull);
-  }
-};
-
-struct Batch {
-  std::shared_ptr<Mesh> mesh;
-  std::shared_ptr<Material> material;
-  int lightmap = -1;
-  int variant = 0;
-  std::vector<InstanceData> instances;
-  std::size_t first = 0;  // offset in the frame's instance buffer, in instances
-  float nearest = std::numeric_limits<float>::max();  // metres from the eye to the nearest bounds
-};
-
-struct TransparentItem {
-  MeshRenderer* renderer;
-  InstanceData data;
-  float distance;
-};
-
-InstanceData instanceOf(const Mat4& model, const Vec4& lightmapST) {
-  InstanceData d;
-  std::memcpy(d.model, &model[0][0], sizeof d.model);
-  std::memcpy(d.lightmapST, &lightmapST[0], sizeof d.lightmapST);
-  return d;
-}
-
-struct Collected {
-  std::vector<MeshRenderer*> renderers;
-  std::vector<LodGroup*> lodGroups;
-  DirectionalLight* sun = nullptr;
-  float sunPower = -1;
-};
-
-void collect(Scene& scene, Collected& out) {
-  for (const auto& object : scene.objects()) {
-    if (object->destroyPending() || !object->activeInHierarchy()) continue;
-    for (const auto& c : object->components()) {
-      if (!c->enabled()) continue;
-      Component* raw = c.get();
-      if (auto* r = dynamic_cast<MeshRenderer*>(raw)) {
-        out.renderers.push_back(r);
-      } else if (auto* g = dynamic_cast<LodGroup*>(raw)) {
-        out.lodGroups.push_back(g);
-      } else if (auto* l = dynamic_cast<DirectionalLight*>(raw)) {
-        const Vec3 p = l->radiance();
-        const float power = p.r + p.g + p.b;
-        if (power > out.sunPower) {
-          out.sun = l;
-          out.sunPower = power;
-        }
-      }
-    }
-  }
-}
-
-int variantOf(const Material& m, bool lightmapped, bool instanced, bool vertexLit) {
-  int v = vertexLit ? shaders::kVertexLit : 0;
-  if (m.unlit) v |= shaders::kUnlit;
-  if (m.texture) v |= shaders::kTextured;
-  if (lightmapped && !m.unlit) v |= shaders::kLightmapped;
-  if (instanced) v |= shaders::kInstanced;
-  return v;
-}
-
-}  // namespace
-
 // --- Drawing --------------------------------------------------------------------------------
 
 void Renderer::render(Engine& engine) {
@@ -245,290 +166,54 @@ void Renderer::drawScene(Engine& engine, bool hidden) {
   stats_ = FrameStats{};
   width_ = window_.width();
   height_ = window_.height();
-  if (!gl_->ensureFramebuffers(width_, height_, msaaSamples())) return;
-  glBindFramebuffer(GL_FRAMEBUFFER, gl_->drawFbo());
-  glViewport(0, 0, width_, height_);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_SCISSOR_TEST);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-
+  if (!gl_->beginScene(width_, height_, msaaSamples())) return;
   Camera* camera = Camera::main(engine);
   sceneSkipped_ = camera && hidden;
   if (!camera || sceneSkipped_) {
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl_->clear(Vec3(0));
     return;
   }
   camera->setPixelSize(width_, height_);
   const RenderSettings* found = RenderSettings::find(engine.activeScene());
   const RenderSettings& settings = found ? *found : gl_->fallbackSettings;
-  const Mat4 viewProj = camera->viewProjection();
-  const Vec3 eye = camera->transform().position();
-  const std::int64_t frameId = framesRendered_;
+  gl_->clear(camera->clear == CameraClear::SolidColor ? Vec3(camera->backgroundColor)
+                                                      : settings.sky.horizon);
 
-  if (camera->clear == CameraClear::SolidColor) {
-    const Vec4& c = camera->backgroundColor;
-    glClearColor(c.r, c.g, c.b, 1);
-  } else {
-    glClearColor(settings.sky.horizon.r, settings.sky.horizon.g, settings.sky.horizon.b, 1);
-  }
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  DrawView view;
+  view.camera = camera;
+  view.viewProj = camera->viewProjection();
+  view.eye = camera->transform().position();
+  view.frameId = framesRendered_;
+  view.lodBias = config_.lodBias;
+  view.instancing = config_.instancing;
+  view.vertexLit = !perPixelLighting();
+  buildDrawList(engine, view, settings);
 
-  Collected scene;
-  collect(engine.activeScene(), scene);
-  collect(engine.persistentScene(), scene);
-
-  // Level of detail: hide every renderer of a group, then show the chosen level's.
-  for (LodGroup* group : scene.lodGroups) {
-    const int level = group->selectLevel(group->relativeHeight(*camera, config_.lodBias));
-    group->setCurrentLevel(level);
-    for (const LodLevel& l : group->levels()) {
-      for (const Ref<MeshRenderer>& r : l.renderers) {
-        if (r) r->lodHiddenFrame = frameId;
-      }
-    }
-    if (level < 0) continue;
-    for (const Ref<MeshRenderer>& r : group->levels()[static_cast<std::size_t>(level)].renderers) {
-      if (r) r->lodHiddenFrame = -1;
-    }
-  }
-
-  const bool vertexLit = !perPixelLighting();
-  const Frustum frustum(viewProj);
-  std::vector<Batch> batches;
-  std::unordered_map<BatchKey, std::size_t, BatchKeyHash> byKey;
-  std::vector<TransparentItem> transparent;
-  const auto lightmapCount = static_cast<int>(settings.lightmaps.size());
-  for (MeshRenderer* r : scene.renderers) {
-    if (!r->mesh || !r->material || r->mesh->indices().empty()) continue;
-    if (!(camera->cullingMask & (1u << (static_cast<unsigned>(r->gameObject().layer()) & 31u)))) {
-      continue;
-    }
-    if (r->lodHiddenFrame == frameId) {
-      ++stats_.lodCulled;
-      continue;
-    }
-    const Mat4 model = r->transform().localToWorldMatrix();
-    const Bounds world = r->mesh->bounds().transformed(model);
-    if (!frustum.intersects(world)) {
-      ++stats_.frustumCulled;
-      continue;
-    }
-    ++stats_.renderersVisible;
-    const int lightmap = (r->lightmapIndex >= 0 && r->lightmapIndex < lightmapCount &&
-                          settings.lightmaps[static_cast<std::size_t>(r->lightmapIndex)].color)
-                             ? r->lightmapIndex
-                             : -1;
-    const InstanceData data = instanceOf(model, r->lightmapScaleOffset);
-    if (r->material->transparent()) {
-      transparent.push_back({r, data, glm::distance(world.center, eye)});
-      continue;
-    }
-    const BatchKey key{r->mesh.get(), r->material.get(), lightmap};
-    auto [it, inserted] = byKey.try_emplace(key, batches.size());
-    if (inserted) {
-      Batch b;
-      b.mesh = r->mesh;
-      b.material = r->material;
-      b.lightmap = lightmap;
-      b.variant = variantOf(*r->material, lightmap >= 0, config_.instancing, vertexLit);
-      batches.push_back(std::move(b));
-    }
-    Batch& batch = batches[it->second];
-    batch.instances.push_back(data);
-    batch.nearest = std::min(batch.nearest, std::max(0.0f, glm::distance(world.center, eye) -
-                                                               glm::length(world.extents)));
-  }
-  // Near to far: what is drawn first hides what lies behind it from the depth test, so a
-  // software rasteriser shades fewer hidden pixels. The order of programs matters far less
-  // there than the pixels, and ties keep a stable order.
-  std::sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) {
-    if (a.nearest != b.nearest) return a.nearest < b.nearest;
-    if (a.variant != b.variant) return a.variant < b.variant;
-    if (a.material != b.material) return a.material < b.material;
-    return a.mesh < b.mesh;
-  });
-  // Far to near, each run of equal mesh and material one batch.
-  std::stable_sort(
-      transparent.begin(), transparent.end(),
-      [](const TransparentItem& a, const TransparentItem& b) { return a.distance > b.distance; });
-  const std::size_t opaqueBatches = batches.size();
-  for (const TransparentItem& t : transparent) {
-    MeshRenderer* r = t.renderer;
-    const int lightmap = (r->lightmapIndex >= 0 && r->lightmapIndex < lightmapCount &&
-                          settings.lightmaps[static_cast<std::size_t>(r->lightmapIndex)].color)
-                             ? r->lightmapIndex
-                             : -1;
-    if (batches.size() > opaqueBatches) {
-      Batch& last = batches.back();
-      if (last.mesh == r->mesh && last.material == r->material && last.lightmap == lightmap) {
-        last.instances.push_back(t.data);
-        continue;
-      }
-    }
-    Batch b;
-    b.mesh = r->mesh;
-    b.material = r->material;
-    b.lightmap = lightmap;
-    b.variant = variantOf(*r->material, lightmap >= 0, config_.instancing, vertexLit);
-    b.instances.push_back(t.data);
-    batches.push_back(std::move(b));
-  }
-
-  // One upload of every instance of the frame.
-  std::size_t total = 0;
-  for (Batch& b : batches) {
-    b.first = total;
-    total += b.instances.size();
-  }
-  if (config_.instancing && total > 0) {
-    const std::size_t bytes = total * sizeof(InstanceData);
-    glBindBuffer(GL_ARRAY_BUFFER, gl_->instanceBuffer);
-    if (bytes > gl_->instanceCapacity) {
-      gl_->instanceCapacity = std::max(bytes, gl_->instanceCapacity * 2);
-    }
-    // Orphaning the store lets the driver keep drawing last frame's copy meanwhile.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(gl_->instanceCapacity), nullptr,
-                 GL_STREAM_DRAW);
-    for (const Batch& b : batches) {
-      glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(b.first * sizeof(InstanceData)),
-                      static_cast<GLsizeiptr>(b.instances.size() * sizeof(InstanceData)),
-                      b.instances.data());
-    }
-  }
-
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  // Front faces run clockwise on screen (see mesh.h).
-  glFrontFace(GL_CW);
-
-  Vec3 lightDir(0, -1, 0), lightColor(0);
-  if (scene.sun) {
-    lightDir = scene.sun->direction();
-    lightColor = scene.sun->radiance();
-  }
-  const Vec3 ambientSky = settings.ambientSky * std::max(0.0f, settings.ambientIntensity);
-  const Vec3 ambientGround = settings.ambientGround * std::max(0.0f, settings.ambientIntensity);
-  float fogMode = 0;
-  if (settings.fog) {
-    fogMode = settings.fogMode == FogMode::Linear        ? 1.0f
-              : settings.fogMode == FogMode::Exponential ? 2.0f
-                                                         : 3.0f;
-  }
-
-  // The sky last among the opaque draws, on the far plane behind the depth test: it shades
-  // only the pixels the scene left open, not the whole screen.
-  auto drawSky = [&] {
-    if (camera->clear != CameraClear::Sky || !gl_->ensureSky()) return;
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glUseProgram(gl_->skyProgram);
-    const Mat4 inv = glm::inverse(viewProj);
-    glUniformMatrix4fv(gl_->skyInvViewProj, 1, GL_FALSE, &inv[0][0]);
-    glUniform3fv(gl_->skyTop, 1, &settings.sky.top[0]);
-    glUniform3fv(gl_->skyHorizon, 1, &settings.sky.horizon[0]);
-    glUniform3fv(gl_->skyBottom, 1, &settings.sky.bottom[0]);
-    glUniform1f(gl_->skyExponent, settings.sky.exponent);
-    glUniform4f(gl_->skyFog, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b,
-                settings.fog ? 1.0f : 0.0f);
-    glUniform2i(gl_->skyGrid, shaders::kSkyColumns, shaders::kSkyRows);
-    glBindVertexArray(gl_->emptyVao);
-    constexpr int kCells = shaders::kSkyColumns * shaders::kSkyRows;
-    glDrawArrays(GL_TRIANGLES, 0, kCells * 6);
-    ++stats_.sceneDrawCalls;
-    stats_.triangles += kCells * 2;
-    glEnable(GL_CULL_FACE);
-  };
-
-  GLuint currentProgram = 0;
-  bool skyDrawn = false;
-  for (std::size_t i = 0; i < batches.size(); ++i) {
-    const Batch& b = batches[i];
-    if (i == opaqueBatches && !skyDrawn) {
-      drawSky();
-      skyDrawn = true;
-      currentProgram = 0;
-    }
-    const GpuMesh* mesh = gl_->mesh(b.mesh);
-    if (!mesh) continue;
-    SceneProgram& p = gl_->program(b.variant);
-    if (!p.id) continue;
-    const bool blended = i >= opaqueBatches;
-    if (blended) {
-      glEnable(GL_BLEND);
-      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-      glDepthMask(GL_FALSE);
-    } else {
-      glDisable(GL_BLEND);
-      glDepthMask(GL_TRUE);
-    }
-    if (currentProgram != p.id) {
-      glUseProgram(p.id);
-      currentProgram = p.id;
-    }
-    if (p.frameUniformsSet != frameId) {
-      p.frameUniformsSet = frameId;
-      glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, &viewProj[0][0]);
-      glUniform3fv(p.ambientSky, 1, &ambientSky[0]);
-      glUniform3fv(p.ambientGround, 1, &ambientGround[0]);
-      glUniform3fv(p.lightDir, 1, &lightDir[0]);
-      glUniform3fv(p.lightColor, 1, &lightColor[0]);
-      glUniform3fv(p.cameraPos, 1, &eye[0]);
-      glUniform3fv(p.fogColor, 1, &settings.fogColor[0]);
-    }
-    const Material& m = *b.material;
-    const Vec4 color = m.transparent() ? m.color : Vec4(Vec3(m.color), 1.0f);
-    glUniform4fv(p.color, 1, &color[0]);
-    glUniform3fv(p.emission, 1, &m.emission[0]);
-    glUniform2fv(p.texScale, 1, &m.textureScale[0]);
-    glUniform4f(p.fog, settings.fogStart, settings.fogEnd, settings.fogDensity,
-                m.receivesFog ? fogMode : 0.0f);
-    if (b.variant & shaders::kTextured) {
-      glActiveTexture(GL_TEXTURE0);
-      glBindTexture(GL_TEXTURE_2D, gl_->texture(m.texture));
-    }
-    if (b.variant & shaders::kLightmapped) {
-      glActiveTexture(GL_TEXTURE1);
-      glBindTexture(GL_TEXTURE_2D,
-                    gl_->texture(settings.lightmaps[static_cast<std::size_t>(b.lightmap)].color));
-      glActiveTexture(GL_TEXTURE0);
-    }
-    glBindVertexArray(mesh->vao);
-    const auto count = static_cast<GLsizei>(b.instances.size());
-    const std::int64_t tris = static_cast<std::int64_t>(mesh->indexCount / 3) * count;
-    stats_.triangles += tris;
-    if (config_.instancing) {
-      glBindBuffer(GL_ARRAY_BUFFER, gl_->instanceBuffer);
-      const std::size_t base = b.first * sizeof(InstanceData);
-      for (int c = 0; c < 5; ++c) {
-        const auto loc = static_cast<GLuint>(shaders::kAttrModel + c);
-        glEnableVertexAttribArray(loc);
-        glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                              reinterpret_cast<const void*>(base + c * 4 * sizeof(float)));
-      }
-      glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr, count);
-      ++stats_.sceneDrawCalls;
-      if (count > 1) ++stats_.instancedBatches;
-    } else {
-      for (const InstanceData& d : b.instances) {
-        glUniformMatrix4fv(p.model, 1, GL_FALSE, d.model);
-        glUniform4fv(p.lightmapST, 1, d.lightmapST);
-        glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-        ++stats_.sceneDrawCalls;
-      }
-    }
-  }
-  if (!skyDrawn) drawSky();
-  glBindVertexArray(0);
-  glDisable(GL_BLEND);
-  glDepthMask(GL_TRUE);
+  GlFrame frame;
+  frame.list = &lists_->drawList;
+  frame.settings = &settings;
+  frame.viewProj = view.viewProj;
+  frame.eye = view.eye;
+  frame.frameId = view.frameId;
+  frame.instancing = view.instancing;
+  frame.sky = camera->clear == CameraClear::Sky;
+  gl_->execute(frame, stats_);
   stats_.drawCalls = stats_.sceneDrawCalls;
   if (framesRendered_ % 120 == 119) gl_->sweep();
+}
+
+void Renderer::buildDrawList(Engine& engine, const DrawView& view, const RenderSettings& settings) {
+  Collected& collected = lists_->collected;
+  DrawList& list = lists_->drawList;
+  collected.clear();
+  list.clear();
+  collectDrawables(engine.activeScene(), collected);
+  collectDrawables(engine.persistentScene(), collected);
+  applyLevelsOfDetail(collected, view);
+  cullAndBatch(collected, view, settings, list, stats_);
+  sortBatches(list);
+  placeInstances(list);
+  list.lighting = frameLighting(collected, settings);
 }
 
 // --- Interface pass and presenting ----------------------------------------------------------

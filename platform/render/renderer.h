@@ -29,7 +29,10 @@ namespace platform {
 
 class Window;
 class Camera;
+struct DrawView;
+struct RenderSettings;
 struct RendererGl;
+struct RendererLists;
 
 // Graphics quality levels: 0 low, 1 medium (what the game picks on a device with enough
 // memory, and the default), 2 high.
@@ -146,6 +149,8 @@ class Renderer : public EngineModule {
  private:
   // hidden: the interface covers the window; the frame is only cleared.
   void drawScene(Engine& engine, bool hidden);
+  // The backend-free phases (draw_list.h) into lists_->drawList.
+  void buildDrawList(Engine& engine, const DrawView& view, const RenderSettings& settings);
   void drawImGui();
   void present();
   void limitFramesInFlight();
@@ -153,6 +158,7 @@ class Renderer : public EngineModule {
   Window& window_;
   RendererConfig config_;
   std::unique_ptr<RendererGl> gl_;
+  std::unique_ptr<RendererLists> lists_;  // kept from frame to frame to reuse their storage
   FrameStats stats_;
   std::int64_t framesRendered_ = 0;
   std::string screenshotPath_;

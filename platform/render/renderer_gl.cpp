@@ -273,4 +273,165 @@ void RendererGl::resolve() {
                     GL_NEAREST);
 }
 
+// --- Executing a draw list ------------------------------------------------------------------
+
+bool RendererGl::beginScene(int width, int height, int wantedSamples) {
+  if (!ensureFramebuffers(width, height, wantedSamples)) return false;
+  glBindFramebuffer(GL_FRAMEBUFFER, drawFbo());
+  glViewport(0, 0, width, height);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  return true;
+}
+
+void RendererGl::clear(const Vec3& color) {
+  glClearColor(color.r, color.g, color.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void RendererGl::execute(const GlFrame& frame, FrameStats& stats) {
+  uploadInstances(*frame.list, frame.instancing);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  // Front faces run clockwise on screen (see mesh.h).
+  glFrontFace(GL_CW);
+  const std::vector<DrawBatch>& batches = frame.list->batches;
+  GLuint currentProgram = 0;
+  for (std::size_t i = 0; i < batches.size(); ++i) {
+    // The sky last among the opaque draws, on the far plane behind the depth test: it shades
+    // only the pixels the scene left open, not the whole screen.
+    if (i == frame.list->opaqueCount) {
+      drawSky(frame, stats);
+      currentProgram = 0;
+    }
+    drawBatch(frame, batches[i], i >= frame.list->opaqueCount, currentProgram, stats);
+  }
+  if (frame.list->opaqueCount == batches.size()) drawSky(frame, stats);
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+}
+
+void RendererGl::uploadInstances(const DrawList& list, bool instancing) {
+  if (!instancing || list.instanceCount == 0) return;
+  const std::size_t bytes = list.instanceCount * sizeof(InstanceData);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+  if (bytes > instanceCapacity) instanceCapacity = std::max(bytes, instanceCapacity * 2);
+  // Orphaning the store lets the driver keep drawing last frame's copy meanwhile.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
+  for (const DrawBatch& b : list.batches) {
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(b.first * sizeof(InstanceData)),
+                    static_cast<GLsizeiptr>(b.instances.size() * sizeof(InstanceData)),
+                    b.instances.data());
+  }
+}
+
+void RendererGl::drawSky(const GlFrame& frame, FrameStats& stats) {
+  if (!frame.sky || !ensureSky()) return;
+  const RenderSettings& settings = *frame.settings;
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(skyProgram);
+  const Mat4 inv = glm::inverse(frame.viewProj);
+  glUniformMatrix4fv(skyInvViewProj, 1, GL_FALSE, &inv[0][0]);
+  glUniform3fv(skyTop, 1, &settings.sky.top[0]);
+  glUniform3fv(skyHorizon, 1, &settings.sky.horizon[0]);
+  glUniform3fv(skyBottom, 1, &settings.sky.bottom[0]);
+  glUniform1f(skyExponent, settings.sky.exponent);
+  glUniform4f(skyFog, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b,
+              settings.fog ? 1.0f : 0.0f);
+  glUniform2i(skyGrid, shaders::kSkyColumns, shaders::kSkyRows);
+  glBindVertexArray(emptyVao);
+  constexpr int kCells = shaders::kSkyColumns * shaders::kSkyRows;
+  glDrawArrays(GL_TRIANGLES, 0, kCells * 6);
+  ++stats.sceneDrawCalls;
+  stats.triangles += kCells * 2;
+  glEnable(GL_CULL_FACE);
+}
+
+void RendererGl::setFrameUniforms(const GlFrame& frame, SceneProgram& p) {
+  if (p.frameUniformsSet == frame.frameId) return;
+  p.frameUniformsSet = frame.frameId;
+  const FrameLighting& l = frame.list->lighting;
+  glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, &frame.viewProj[0][0]);
+  glUniform3fv(p.ambientSky, 1, &l.ambientSky[0]);
+  glUniform3fv(p.ambientGround, 1, &l.ambientGround[0]);
+  glUniform3fv(p.lightDir, 1, &l.lightDir[0]);
+  glUniform3fv(p.lightColor, 1, &l.lightColor[0]);
+  glUniform3fv(p.cameraPos, 1, &frame.eye[0]);
+  glUniform3fv(p.fogColor, 1, &frame.settings->fogColor[0]);
+}
+
+void RendererGl::setMaterial(const GlFrame& frame, const DrawBatch& b, SceneProgram& p) {
+  const RenderSettings& settings = *frame.settings;
+  const Material& m = *b.material;
+  const Vec4 color = m.transparent() ? m.color : Vec4(Vec3(m.color), 1.0f);
+  glUniform4fv(p.color, 1, &color[0]);
+  glUniform3fv(p.emission, 1, &m.emission[0]);
+  glUniform2fv(p.texScale, 1, &m.textureScale[0]);
+  glUniform4f(p.fog, settings.fogStart, settings.fogEnd, settings.fogDensity,
+              m.receivesFog ? frame.list->lighting.fogMode : 0.0f);
+  if (b.variant & shaders::kTextured) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture(m.texture));
+  }
+  if (b.variant & shaders::kLightmapped) {
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D,
+                  texture(settings.lightmaps[static_cast<std::size_t>(b.lightmap)].color));
+    glActiveTexture(GL_TEXTURE0);
+  }
+}
+
+void RendererGl::drawBatch(const GlFrame& frame, const DrawBatch& b, bool blended,
+                           GLuint& currentProgram, FrameStats& stats) {
+  const GpuMesh* gpu = mesh(b.mesh);
+  if (!gpu) return;
+  SceneProgram& p = program(b.variant);
+  if (!p.id) return;
+  if (blended) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+  } else {
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+  }
+  if (currentProgram != p.id) {
+    glUseProgram(p.id);
+    currentProgram = p.id;
+  }
+  setFrameUniforms(frame, p);
+  setMaterial(frame, b, p);
+  glBindVertexArray(gpu->vao);
+  const auto count = static_cast<GLsizei>(b.instances.size());
+  stats.triangles += static_cast<std::int64_t>(gpu->indexCount / 3) * count;
+  if (!frame.instancing) {
+    for (const InstanceData& d : b.instances) {
+      glUniformMatrix4fv(p.model, 1, GL_FALSE, d.model);
+      glUniform4fv(p.lightmapST, 1, d.lightmapST);
+      glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+      ++stats.sceneDrawCalls;
+    }
+    return;
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+  const std::size_t base = b.first * sizeof(InstanceData);
+  for (int c = 0; c < 5; ++c) {
+    const auto loc = static_cast<GLuint>(shaders::kAttrModel + c);
+    glEnableVertexAttribArray(loc);
+    glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                          reinterpret_cast<const void*>(base + c * 4 * sizeof(float)));
+  }
+  glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr, count);
+  ++stats.sceneDrawCalls;
+  if (count > 1) ++stats.instancedBatches;
+}
+
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/render/draw_list.h"
 #include "platform/render/gl.h"
 #include "platform/render/mesh.h"
 #include "platform/render/render_settings.h"
@@ -39,10 +40,15 @@ struct GpuTexture {
   GLuint id = 0;
 };
 
-// One instance as the shaders read it: model matrix columns, then light-map scale-offset.
-struct InstanceData {
-  float model[16];
-  float lightmapST[4];
+// What executing a draw list needs besides the list.
+struct GlFrame {
+  const DrawList* list = nullptr;
+  const RenderSettings* settings = nullptr;
+  Mat4 viewProj{1};
+  Vec3 eye{0};
+  std::int64_t frameId = 0;
+  bool instancing = true;
+  bool sky = false;  // the camera clears to the sky: draw it after the opaque batches
 };
 
 struct RendererGl {
@@ -83,6 +89,21 @@ struct RendererGl {
   GLuint drawFbo() const { return samples > 1 ? msFbo : resolveFbo; }
   void resolve();
   void destroyFramebuffers();
+
+  // A frame: binds and sets up the scene framebuffer (false when it cannot be made), clears
+  // it, then draws the list in its order (the sky after the opaque batches). Draws, triangles
+  // and instanced batches are counted in stats.
+  bool beginScene(int width, int height, int wantedSamples);
+  void clear(const Vec3& color);
+  void execute(const GlFrame& frame, FrameStats& stats);
+
+ private:
+  void uploadInstances(const DrawList& list, bool instancing);
+  void drawSky(const GlFrame& frame, FrameStats& stats);
+  void setFrameUniforms(const GlFrame& frame, SceneProgram& p);
+  void setMaterial(const GlFrame& frame, const DrawBatch& b, SceneProgram& p);
+  void drawBatch(const GlFrame& frame, const DrawBatch& b, bool blended, GLuint& currentProgram,
+                 FrameStats& stats);
 };
 
 }  // namespace platform
