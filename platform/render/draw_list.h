@@ -24,7 +24,7 @@ class LodGroup;
 class MeshRenderer;
 class Scene;
 struct FrameStats;
-struct RenderSettings;
+class RenderSettings;
 
 // What the renderer lists in each scene (Scene::listComponent): each of these components is
 // listed by its own class while it is live, so a frame walks only them.

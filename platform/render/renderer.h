@@ -30,7 +30,7 @@ namespace platform {
 class Window;
 class Camera;
 struct DrawView;
-struct RenderSettings;
+class RenderSettings;
 struct RendererGl;
 struct RendererLists;
 
