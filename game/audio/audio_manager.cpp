@@ -242,33 +242,3 @@ void AudioManager::MainVol(float value) {
   if (auto* t = masterText.get()) t->text = percentText(value);
   if (auto* sys = engine().module<platform::AudioSystem>()) sys->setVolume(value);
 }
-
-// --- SoundsManager ------------------------------------------------------------------------------
-
-void SoundsManager::playOnce(const platform::ClipPtr& clip) {
-  if (auto* s = audioSource.get(); s && clip) s->playOneShot(clip);
-}
-void SoundsManager::InSound() {
-  playOnce(InClip);
-}
-void SoundsManager::OutSound() {
-  playOnce(OutClip);
-}
-void SoundsManager::BtnClickSound() {
-  playOnce(BtnSound);
-}
-void SoundsManager::OnTickSound() {
-  playOnce(TickSound);
-}
-void SoundsManager::RightSound() {
-  playOnce(Right);
-}
-void SoundsManager::LeftSound() {
-  playOnce(Left);
-}
-void SoundsManager::PurchaseSound() {
-  playOnce(Purchase);
-}
-void SoundsManager::SensitivitySound() {
-  playOnce(Sensitivity);
-}

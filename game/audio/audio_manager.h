@@ -101,23 +101,3 @@ class AudioManager : public platform::Component {
   void setBusMix(bool outside);
   int FXVolume = 0;
 };
-
-// SoundsManager: one-shot player for menu buttons, each operation plays its clip once on
-// audioSource.
-class SoundsManager : public platform::Component {
- public:
-  platform::Ref<platform::AudioSource> audioSource;
-  platform::ClipPtr InClip, OutClip, BtnSound, TickSound, Right, Left, Purchase, Sensitivity;
-
-  void InSound();
-  void OutSound();
-  void BtnClickSound();
-  void OnTickSound();
-  void RightSound();
-  void LeftSound();
-  void PurchaseSound();
-  void SensitivitySound();
-
- private:
-  void playOnce(const platform::ClipPtr& clip);
-};

@@ -12,10 +12,13 @@ constexpr const char* kPlayerTag = "PlayerFollow";
 void AbstractTargetFollower::start() {
   platform::GameObject* player = engine().activeScene().findWithTag(kPlayerTag);
   if (!player) player = engine().persistentScene().findWithTag(kPlayerTag);
-  if (!player) return;
-  SetTarget(player);
-  auto* body = player->getComponent<platform::RigidBody>();
-  if (!body) body = player->getComponentInParent<platform::RigidBody>();
+  if (player) targetObject(*player);
+}
+
+void AbstractTargetFollower::targetObject(platform::GameObject& target) {
+  SetTarget(&target);
+  auto* body = target.getComponent<platform::RigidBody>();
+  if (!body) body = target.getComponentInParent<platform::RigidBody>();
   targetRigidbody = body;
 }
 

@@ -26,6 +26,9 @@ class AbstractTargetFollower : public platform::Component {
   // Makes the object tagged "PlayerFollow" the target, if there is one.
   void FindAndTargetPlayer();
   void SetTarget(platform::GameObject* target);
+  // Follows target and its rigid body (its own or its parent's), as the first frame does for
+  // the player's vehicle; the level's set-up points the orbit rig at the chosen bus this way.
+  void targetObject(platform::GameObject& target);
 
   // The time given to the last follow step (seconds; 0 before the first), for diagnostics.
   float lastFollowTime() const { return lastFollowTime_; }

@@ -55,7 +55,3 @@ platform::Sequence Load_Scene::track() {
     if (load_) show(load_->progress());
   }
 }
-
-void LoadMainMenu::start() {
-  engine().scenes().load(1);
-}

@@ -38,9 +38,3 @@ class Load_Scene : public platform::Component {
 
   std::shared_ptr<platform::AsyncLoad> load_;
 };
-
-// Loads build position 1 (the menu) at once on its first frame.
-class LoadMainMenu : public platform::Component {
- public:
-  void start() override;
-};

@@ -61,7 +61,7 @@ platform::Image* SettingController::barFor(const std::string& name,
   };
   const Row rows[] = {
       {"musicUp", "musicDown", &pref::kMusicVol, &musicVolLevelImages},
-      {"envirUp", "envirDown", &pref::kAmbientVol, &envirnomentVolLevelImages},
+      {"envirUp", "envirDown", &pref::kAmbientVol, &environmentVolLevelImages},
       {"engineUp", "engineDown", &pref::kEngineVol, &engineVolLevelImages},
       {"busFxUp", "busFxDown", &pref::kBusFxVol, &busFXVolLevelImages},
       {"buttonFxUp", "buttonFxDown", &pref::kButtonVol, &buttonVolLevelImages},
@@ -110,7 +110,7 @@ void SettingController::VolBtnUpPressed(const std::string& name) {
   if (bar && key) setPref(*key, bar->fillAmount);
   if (scene_ != kGameplayScene) return;
   if (auto* audio = AudioManager::instance) {
-    audio->AmbientVol = fill(envirnomentVolLevelImages);
+    audio->AmbientVol = fill(environmentVolLevelImages);
     audio->EngineVol = fill(engineVolLevelImages);
     audio->BusVol = fill(busFXVolLevelImages);
     audio->ButtonVol = fill(buttonVolLevelImages);
@@ -120,7 +120,7 @@ void SettingController::VolBtnUpPressed(const std::string& name) {
 
 void SettingController::storeTraffic() {
   const int density =
-      std::clamp(static_cast<int>(std::lround(fill(traficOpcityVolLevelImages) / kTrafficStep)),
+      std::clamp(static_cast<int>(std::lround(fill(trafficOpacityVolLevelImages) / kTrafficStep)),
                  traffic_density::kNone, traffic_density::kHeavy);
   setPref(pref::kTraffic, density);
   if (scene_ == kGameplayScene) {
@@ -129,22 +129,22 @@ void SettingController::storeTraffic() {
 }
 
 void SettingController::TrafficOpacity_plus() {
-  if (auto* b = traficOpcityVolLevelImages.get()) {
+  if (auto* b = trafficOpacityVolLevelImages.get()) {
     if (b->fillAmount < 1 - 1e-3f) b->fillAmount = std::min(1.0f, b->fillAmount + kTrafficStep);
   }
   storeTraffic();
 }
 
 void SettingController::TrafficOpacity_minus() {
-  if (auto* b = traficOpcityVolLevelImages.get()) {
+  if (auto* b = trafficOpacityVolLevelImages.get()) {
     if (b->fillAmount > 1e-3f) b->fillAmount = std::max(0.0f, b->fillAmount - kTrafficStep);
   }
   storeTraffic();
 }
 
 void SettingController::selectControllerType(int SelectedIndex) {
-  for (int j = 0; j < static_cast<int>(contoleSelectionBtns.size()); ++j) {
-    auto* button = contoleSelectionBtns[j].get();
+  for (int j = 0; j < static_cast<int>(controlSelectionBtns.size()); ++j) {
+    auto* button = controlSelectionBtns[j].get();
     if (!button) continue;
     const auto& children = button->transform().children();
     if (!children.empty()) children.front()->gameObject().setActive(j == SelectedIndex);

@@ -26,9 +26,9 @@ class SettingController : public platform::Component {
   static constexpr float kTrafficStep = 1.0f / 3.0f;
 
   using Bar = platform::Ref<platform::Image>;
-  std::vector<platform::ObjectHandle> contoleSelectionBtns;  // first child: the selection mark
-  Bar musicVolLevelImages, envirnomentVolLevelImages, engineVolLevelImages, busFXVolLevelImages,
-      buttonVolLevelImages, sensitivityLevelImages, traficOpcityVolLevelImages;
+  std::vector<platform::ObjectHandle> controlSelectionBtns;  // first child: the selection mark
+  Bar musicVolLevelImages, environmentVolLevelImages, engineVolLevelImages, busFXVolLevelImages,
+      buttonVolLevelImages, sensitivityLevelImages, trafficOpacityVolLevelImages;
   std::vector<platform::ObjectHandle> greenBtns;  // marks of the gameplay scene's copy
 
   void awake() override;

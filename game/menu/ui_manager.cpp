@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/menu/bus_showroom.h"
+#include "game/menu/career_level_list.h"
 #include "game/menu/menu_audio_manager.h"
 #include "game/modes/challenge_ui_controller.h"
 #include "game/state/global_values.h"
@@ -37,14 +39,6 @@ void UI_Manager::awake() {
   Instance = this;
   CheckForTutorial();
   showCoins(getPref(prefs(), pref::kCoins));
-  SoundEnabled = getPref(prefs(), pref::kSoundEnabled);
-  if (SoundEnabled == 1) {
-    setAudioPaused(false);
-    setSoundFace(SoundOn);
-  } else {
-    setAudioPaused(true);
-    setSoundFace(SoundOff);
-  }
   engine().time().setTimeScale(1);
   int cameFrom = getPref(prefs(), pref::kCameFromScene);
   if (cameFrom == 0) {
@@ -52,9 +46,9 @@ void UI_Manager::awake() {
     setShown(LevelSelectionPanel, false);
     setShown(TopCoinsBar, true);
     setShown(BusesHolder, true);
-    InitializeGarage();
+    if (auto* room = Showroom.get()) room->InitializeGarage();
   } else if (cameFrom == 4) {
-    OpenFreeModeEnvirnomentAfterAnimation();
+    OpenFreeModeEnvironmentAfterAnimation();
     // Back from a challenge: its list, with the next one open.
     if (VelstraPkg::MyGlobalValues::lvlmode == static_cast<int>(LevelMode::Challenge)) {
       setShown(ChallengeListPanel, true);
@@ -63,7 +57,7 @@ void UI_Manager::awake() {
     setShown(MainMenuPanel, false);
     setShown(LevelSelectionPanel, true);
     setShown(TopPanel, false);
-    InitializePickAndDrop();
+    if (auto* levels = CareerLevels.get()) levels->InitializePickAndDrop();
   }
   // Keeping the screen awake belongs to the window, which is set to do so for the whole run.
 }
@@ -86,22 +80,6 @@ void UI_Manager::showCoins(int coins) {
   if (auto* t = MM_Coins.get()) t->text = std::to_string(coins);
 }
 
-void UI_Manager::setSoundFace(const Sprite& face) {
-  auto* icon = SoundImage.get();
-  if (!icon) return;
-  icon->color = face.color;
-  icon->texture = face.texture;
-  if (!face.caption.empty()) {
-    if (auto* t = icon->gameObject().getComponentInChildren<platform::Text>(true)) {
-      t->text = face.caption;
-    }
-  }
-}
-
-void UI_Manager::setAudioPaused(bool paused) {
-  if (auto* audio = engine().module<platform::AudioSystem>()) audio->setPaused(paused);
-}
-
 // --- Forward navigation -------------------------------------------------------------------
 
 void UI_Manager::Initialize(int index) {
@@ -111,15 +89,15 @@ void UI_Manager::Initialize(int index) {
   }
   switch (index) {
     case 0:
-      OpenLongRouteEnvirnomentAfterAnimation();
+      OpenLongRouteEnvironmentAfterAnimation();
       AfterAnimation = 2;
       playPanelClip(ModeSelectionPanel, "ForwardFromModeSelection");
       break;
     case 1:
-      OpenFreeModeEnvirnomentAfterAnimation();
+      OpenFreeModeEnvironmentAfterAnimation();
       break;
     case 2:
-      InitializePickAndDrop();
+      if (auto* levels = CareerLevels.get()) levels->InitializePickAndDrop();
       AfterAnimation = 1;
       playPanelClip(ModeSelectionPanel, "ForwardFromModeSelection");
       break;
@@ -151,13 +129,13 @@ void UI_Manager::runAfterAnimation() {
       ModeSelectionAfterAnimation();
       break;
     case 2:
-      OpenLongRouteEnvirnomentAfterAnimation();
+      OpenLongRouteEnvironmentAfterAnimation();
       break;
     case 3:
       LoadFreeRun(0);
       break;
     case 4:
-      OpenFreeModeEnvirnomentAfterAnimation();
+      OpenFreeModeEnvironmentAfterAnimation();
       break;
     default:
       openScreen(AfterAnimation);
@@ -172,20 +150,20 @@ void UI_Manager::InitializeBack(const std::string& backFrom) {
   if (backFrom == "Setting") {
     setShown(MainMenuPanel, true);
     setShown(SettingUIPanel, false);
-    setShown(GeragePanel, false);
+    setShown(GaragePanel, false);
     setShown(BusesHolder, true);
   } else if (backFrom == "Garage" || backFrom == "ModeSelection") {
     setShown(MainMenuPanel, true);
-    setShown(GeragePanel, false);
+    setShown(GaragePanel, false);
     setShown(BusesHolder, true);
   } else if (backFrom == "LevelSelection") {
     setShown(MainMenuPanel, true);
     setShown(LevelSelectionPanel, false);
     setShown(TopPanel, true);
-    setShown(GeragePanel, false);
+    setShown(GaragePanel, false);
     setShown(BusesHolder, true);
   } else if (backFrom == "FreeChallenge") {
-    playPanelClip(EnvirnomentSelectionPanel, "FreeChallengeClose");
+    playPanelClip(EnvironmentSelectionPanel, "FreeChallengeClose");
   }
 }
 
@@ -195,13 +173,13 @@ void UI_Manager::runBackFrom() {
   else if (BackFrom == "Garage")
     BackFromGarageAfterAnimation();
   else if (BackFrom == "GarageForward")
-    ForwardfromGarageAfterAnimation();
+    ForwardFromGarageAfterAnimation();
   else if (BackFrom == "ModeSelection")
     BackFromModeSelectionAfterAnimation();
   else if (BackFrom == "LevelSelection")
     BackFromLevelSelectionAfterAnimation();
   else if (BackFrom == "FreeChallenge")
-    BackFromEnvirnomentSelectionAfterAnimation();
+    BackFromEnvironmentSelectionAfterAnimation();
   else if (BackFrom == "WeatherSelection")
     BackFromWeatherSelectionAfterAnimation();
 }
@@ -224,7 +202,7 @@ void UI_Manager::OpenGarageAfterAnimation() {
   setShown(MainMenuPanel, false);
   setShown(TopCoinsBar, true);
   setShown(BusesHolder, true);
-  InitializeGarage();
+  if (auto* room = Showroom.get()) room->InitializeGarage();
 }
 
 void UI_Manager::OpenSettingAfterAnimation() {
@@ -233,12 +211,12 @@ void UI_Manager::OpenSettingAfterAnimation() {
   setShown(TopCoinsBar, true);
 }
 
-void UI_Manager::OpenLongRouteEnvirnomentAfterAnimation() {
+void UI_Manager::OpenLongRouteEnvironmentAfterAnimation() {
   setShown(ModeSelectionPanel, false);
-  LoadLevelNo(0);
+  CareerLevelList::LoadLevelNo(0);
 }
 
-void UI_Manager::OpenFreeModeEnvirnomentAfterAnimation() {
+void UI_Manager::OpenFreeModeEnvironmentAfterAnimation() {
   setShown(ModeSelectionPanel, false);
 }
 
@@ -248,11 +226,11 @@ void UI_Manager::OpenWeatherSelectionAfterAnimation() {
 
 void UI_Manager::ModeSelectionAfterAnimation() {
   setShown(ModeSelectionPanel, false);
-  setShown(GeragePanel, false);
+  setShown(GaragePanel, false);
   setShown(LevelSelectionPanel, true);
   setShown(TopPanel, false);
   setShown(MainMenuPanel, false);
-  InitializePickAndDrop();
+  if (auto* levels = CareerLevels.get()) levels->InitializePickAndDrop();
   setShown(BusesHolder, false);
   VelstraPkg::MyGlobalValues::lvlmode = static_cast<int>(LevelMode::Career);
 }
@@ -261,7 +239,7 @@ void UI_Manager::BackFromModeSelectionAfterAnimation() {
   setShown(ModeSelectionPanel, false);
   setShown(MainMenuPanel, true);
   setShown(BusesHolder, true);
-  InitializeGarage();
+  if (auto* room = Showroom.get()) room->InitializeGarage();
 }
 
 void UI_Manager::BackFromGarageAfterAnimation() {
@@ -269,13 +247,9 @@ void UI_Manager::BackFromGarageAfterAnimation() {
   setShown(BusesHolder, false);
 }
 
-void UI_Manager::ForwardfromGarageAfterAnimation() {
+void UI_Manager::ForwardFromGarageAfterAnimation() {
   setShown(TopCoinsBar, true);
   openModeSelection("ModeOpen");
-}
-
-void UI_Manager::ForwardFromGarageAfterAnimation() {
-  BackFromGarageAfterAnimation();  // the same screen either way
 }
 
 void UI_Manager::BackFromSettingAfterAnimation() {
@@ -289,8 +263,8 @@ void UI_Manager::BackFromLevelSelectionAfterAnimation() {
   openModeSelection("openFromLeftModeSelection");
 }
 
-void UI_Manager::BackFromEnvirnomentSelectionAfterAnimation() {
-  setShown(EnvirnomentSelectionPanel, false);
+void UI_Manager::BackFromEnvironmentSelectionAfterAnimation() {
+  setShown(EnvironmentSelectionPanel, false);
   openModeSelection("openFromLeftModeSelection");
 }
 
@@ -301,13 +275,13 @@ void UI_Manager::BackFromWeatherSelectionAfterAnimation() {
 void UI_Manager::Back_From_LevelS_To_ModeS() {
   setShown(MainMenuPanel, true);
   setShown(LevelSelectionPanel, false);
-  setShown(GeragePanel, false);
+  setShown(GaragePanel, false);
   setShown(BusesHolder, true);
 }
 
-void UI_Manager::GerageBtnClick() {
+void UI_Manager::GarageBtnClick() {
   setShown(MainMenuPanel, false);
-  setShown(GeragePanel, true);
+  setShown(GaragePanel, true);
 }
 
 void UI_Manager::ExitPanelShow() {
@@ -377,21 +351,7 @@ platform::Sequence UI_Manager::loadingSequence(int sceneindex) {
   }
 }
 
-// --- Sound and links ----------------------------------------------------------------------
-
-void UI_Manager::ToggleSound() {
-  if (SoundEnabled == 1) {
-    SoundEnabled = 0;
-    setPref(prefs(), pref::kSoundEnabled, 0);
-    setSoundFace(SoundOff);
-    setAudioPaused(true);
-  } else {
-    SoundEnabled = 1;
-    setPref(prefs(), pref::kSoundEnabled, 1);
-    setSoundFace(SoundOn);
-    setAudioPaused(false);
-  }
-}
+// --- Links ----------------------------------------------------------------------
 
 void UI_Manager::openLink(const std::string& address) {
   menu_links::open(address);

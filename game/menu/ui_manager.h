@@ -6,8 +6,9 @@
 // the step to run (AfterAnimation forward, BackFrom back); the clip's end event reaches
 // AnimationCompleted, which runs the recorded step here.
 //
-// The same component holds the bus showroom and the coin unlocks of buses, modes and weathers
-// (ui_manager_showroom.cpp) and the career level locks (ui_manager_levels.cpp).
+// The screens' own parts are components of their own: the bus showroom (BusShowroom), the career
+// level list (CareerLevelList), the coin unlocks of modes and weathers (CoinUnlocks) and the
+// sound button (SoundSwitch); this one opens and closes the screens around them.
 //
 // Every reference is optional: a missing panel, widget or clip skips its step.
 
@@ -30,21 +31,12 @@ class Slider;
 class Text;
 }  // namespace platform
 
+class BusShowroom;
+class CareerLevelList;
+
 class UI_Manager : public platform::Component {
  public:
   static UI_Manager* Instance;
-
-  // One showroom entry: the bus model shown and its price in coins.
-  struct Vehicle {
-    platform::ObjectHandle Bus;
-    int Price = 0;
-  };
-  // A face of the sound button: the icon's colour, texture and caption.
-  struct Sprite {
-    platform::Color color{1, 1, 1};
-    std::uint64_t texture = 0;
-    std::string caption;
-  };
 
   // Build position of the main gameplay scene.
   static constexpr int kGameplayScene = 2;
@@ -57,10 +49,8 @@ class UI_Manager : public platform::Component {
 
   // --- Main menu and navigation -------------------------------------------------------------
   platform::Ref<platform::Text> MM_Coins;
-  Sprite SoundOn, SoundOff;
-  platform::Ref<platform::Image> SoundImage;
   platform::ObjectHandle MainMenuPanel, ModeSelectionPanel, LevelSelectionPanel, TopPanel,
-      TopCoinsBar, GeragePanel, BusesHolder, EnvirnomentSelectionPanel, SettingUIPanel,
+      TopCoinsBar, GaragePanel, BusesHolder, EnvironmentSelectionPanel, SettingUIPanel,
       LoadingPanel, exitPanel;
   platform::Ref<platform::Slider> LoadingSlider;  // the loading panel's bar (scene set-up)
   std::vector<platform::ObjectHandle> MainMenuTutUIs;
@@ -69,16 +59,11 @@ class UI_Manager : public platform::Component {
   MenuLinks links;  // store pages and other games (assets/links.json)
 
   // --- Showroom and coin unlocks ------------------------------------------------------------
-  std::vector<Vehicle> Buses;  // showroom order; entry i is bus number i (scene set-up)
-  std::vector<platform::ObjectHandle> specificationCards;  // stat card of each bus
-  platform::Ref<platform::Button> G_Previous, G_Next, G_UnlockBtn, G_Play_btn;
-  platform::Ref<platform::Text> G_CarPriceText;
-  platform::ObjectHandle BusPricePanel, NoCoinsPanel;
-  std::array<platform::ObjectHandle, 4> AllPanel_Locks;  // highway, free mode, night, snow
-  platform::ObjectHandle ChallengeListPanel;             // shown again when a challenge returns
+  platform::Ref<BusShowroom> Showroom;        // reset to the first bus as the menu and garage open
+  platform::ObjectHandle ChallengeListPanel;  // shown again when a challenge returns
 
   // --- Career level list --------------------------------------------------------------------
-  std::vector<platform::ObjectHandle> LevelDay_Locks;  // level 1 first
+  platform::Ref<CareerLevelList> CareerLevels;  // its locks are refreshed as the list opens
 
   void awake() override;
   void start() override;
@@ -86,7 +71,7 @@ class UI_Manager : public platform::Component {
 
   // Mode and screen buttons.
   void Initialize(int index);
-  void GerageBtnClick();
+  void GarageBtnClick();
   void FreeModeClick();
   void FreeMode();
   void LoadFreeRun(int index);
@@ -99,23 +84,21 @@ class UI_Manager : public platform::Component {
   void OpenModeSelectionAfterAnimation();
   void OpenGarageAfterAnimation();
   void OpenSettingAfterAnimation();
-  void OpenLongRouteEnvirnomentAfterAnimation();
-  void OpenFreeModeEnvirnomentAfterAnimation();
+  void OpenLongRouteEnvironmentAfterAnimation();
+  void OpenFreeModeEnvironmentAfterAnimation();
   void OpenWeatherSelectionAfterAnimation();
   void ModeSelectionAfterAnimation();
   void BackFromModeSelectionAfterAnimation();
   void BackFromGarageAfterAnimation();
-  void ForwardfromGarageAfterAnimation();
   void ForwardFromGarageAfterAnimation();
   void BackFromSettingAfterAnimation();
   void BackFromLevelSelectionAfterAnimation();
-  void BackFromEnvirnomentSelectionAfterAnimation();
+  void BackFromEnvironmentSelectionAfterAnimation();
   void BackFromWeatherSelectionAfterAnimation();
   // The steps recorded for the end of a forward or back clip.
   void runAfterAnimation();
   void runBackFrom();
-  // Sound and links.
-  void ToggleSound();
+  // Links.
   void RateUs();
   void More();
   void CrossPromotion1();
@@ -132,26 +115,16 @@ class UI_Manager : public platform::Component {
   void levelButtonClickSound();
   void BlockClickSound();
 
-  // Showroom.
-  void InitializeGarage();
-  void NextCar();
-  void PreviousCar();
-  void UnlockCar();
-  void PurchasesWithCoins(const std::string& ItemName);
-  void Lock_Unlock_Weather();
-  int carIndex() const { return carIndex_; }
-
   // Career levels.
-  void InitializePickAndDrop();
   // A challenge tile: the challenge preparation, then the gameplay scene in level mode 1.
   void PlayChallenge(int index);
-  void LoadLevelNo(int lvl);
 
   // The loading bar's value for a load progress: progress / 0.9, limited to 0..1.
   static float loadingBarValue(float progress);
   // The load started by the last loading sequence or free-drive button (nullptr before).
   const std::shared_ptr<platform::AsyncLoad>& currentLoad() const { return load_; }
-  int soundEnabled() const { return SoundEnabled; }
+  // Shows the balance on the main menu's coin text.
+  void showCoins(int coins);
 
  private:
   void CheckForTutorial();
@@ -163,22 +136,17 @@ class UI_Manager : public platform::Component {
   void InitializeFreeMode(int challengeIndex);
   void BeginLoad(int sceneindex);
   platform::Sequence loadingSequence(int sceneindex);
-  // What a balance must hold to buy: the price (buses), or more than it, so that at least one
-  // coin is left (modes and weathers).
-  enum class CoinRule { UpToThePrice, AboveThePrice };
-  // Takes price coins and shows the new balance; false, taking nothing, when the balance falls
-  // short of the rule.
-  bool spendCoins(int price, CoinRule rule);
-  void showPriceState(int index);
-  void showCoins(int coins);
-  void setSoundFace(const Sprite& face);
-  void setAudioPaused(bool paused);
   void openLink(const std::string& address);
 
-  int SoundEnabled = 1;
-  int carIndex_ = 0;
   std::shared_ptr<platform::AsyncLoad> load_;
 };
+
+// What a balance must hold to buy: the price (buses), or more than it, so that at least one coin
+// is left (modes and weathers).
+enum class CoinRule { UpToThePrice, AboveThePrice };
+// Takes price coins and shows the new balance on the menu; false, taking nothing, when the
+// balance falls short of the rule.
+bool spendMenuCoins(int price, CoinRule rule);
 
 // Shows or hides a scene object; a missing one is skipped.
 void setShown(const platform::ObjectHandle& object, bool shown);

@@ -53,15 +53,6 @@ platform::GameObject* buildDirectionArrow(platform::Scene& scene, const std::str
 void fadeOpacity(platform::Component& owner, platform::Ref<platform::MeshRenderer> target, float to,
                  float duration_s, std::function<void()> onComplete);
 
-// Marks a checkpoint in a level scene; nothing reads it.
-class CheckPoint : public platform::Component {
- public:
-  int RewardTimeInSec = 0;
-};
-
-// Marks a start place in a level scene; nothing reads it.
-class StartPoint : public platform::Component {};
-
 // When created, turns off collisions between physics layers 8 and 12 for the rest of the run.
 class IgnoreCollision : public platform::Component {
  public:

@@ -72,30 +72,6 @@ void NextlevelManager::touchcheck(bool count) {
   istouchDisable = count;
 }
 
-void CompletePanel::VideoClick() {
-  if (pages.empty()) return;
-  int pick = random().range(0, static_cast<int>(pages.size()));
-  store_pages::open(pages[static_cast<std::size_t>(pick)]);
-}
-
-void AwardSystem::onTriggerEnter(platform::Collider& other) {
-  if (!other.gameObject().compareTag("PlayerFollow")) return;
-  if (particle) {
-    scene().instantiate(particle, transform().position(), platform::Quat(1, 0, 0, 0));
-  }
-  gameObject().setActive(false);
-  if (Audio.size() >= 2) {
-    auto* src = Audio[static_cast<std::size_t>(random().range(0, 2))].get();
-    if (src) src->play();
-  } else if (Audio.size() == 1) {
-    if (auto* src = Audio[0].get()) src->play();
-  }
-}
-
 void HideRevive::HideRevivePanel() {
   if (GamePlay::instance) GamePlay::instance->HideRevivefunction();
-}
-
-void TimeRemainingAnim::UpdateTime() {
-  if (GamePlay::instance) setText(TimeRemaining, std::to_string(GamePlay::instance->time));
 }

@@ -1,10 +1,7 @@
 #pragma once
 // The small components of the result screens and the parking scene:
 //   NextlevelManager   parking scene: next level, reload, home, pause (one per scene)
-//   CompletePanel     completion panel's cross-promotion video button
-//   AwardSystem        a pick-up along the road: particle burst and sound when the bus passes
 //   HideRevive         end of the revive offer's countdown (bound to the clip's end event)
-//   TimeRemainingAnim  the time-bonus animation's text (bound to a clip event)
 
 #include <string>
 #include <vector>
@@ -48,27 +45,7 @@ class NextlevelManager : public platform::Component {
   static inline void (*gearCounterSink_)(int) = nullptr;
 };
 
-class CompletePanel : public platform::Component {
- public:
-  std::vector<std::string> pages;  // three other games' store pages
-  void VideoClick();               // opens one of them, each with probability 1/3
-};
-
-class AwardSystem : public platform::Component {
- public:
-  platform::Template particle;
-  std::vector<platform::Ref<platform::AudioSource>> Audio;  // two pick-up sounds
-
-  void onTriggerEnter(platform::Collider& other) override;
-};
-
 class HideRevive : public platform::Component {
  public:
   void HideRevivePanel();
-};
-
-class TimeRemainingAnim : public platform::Component {
- public:
-  platform::Ref<platform::Text> TimeRemaining;
-  void UpdateTime();
 };

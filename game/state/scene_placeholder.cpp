@@ -14,8 +14,3 @@ void ScenePlaceholder::start() {
     }
   });
 }
-
-void StartupPlaceholder::start() {
-  applyFirstRunDefaults();
-  defaultsApplied = true;
-}

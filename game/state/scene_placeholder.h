@@ -1,6 +1,6 @@
 #pragma once
 // Stands in for a scene that is not built yet: says so on the log and, after a pause, returns
-// to the menu's build position. The start-up stand-in runs the first-run defaults instead.
+// to the menu's build position.
 
 #include <string>
 
@@ -13,13 +13,5 @@ class ScenePlaceholder : public platform::Component {
   int returnToBuildIndex = 1;
   bool returns = true;
 
-  void start() override;
-};
-
-// The start-up scene until the real splash and loading screen exist: applies the first-run
-// defaults on its first frame, as the loading screen will.
-class StartupPlaceholder : public platform::Component {
- public:
-  bool defaultsApplied = false;
   void start() override;
 };

@@ -5,7 +5,6 @@
 
 #include "game/traffic/path_traffic.h"
 #include "game/traffic/traffic_cars.h"
-#include "game/vehicle/wheel_rotation.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/physics/collider.h"
@@ -152,14 +151,6 @@ platform::GameObject* buildPathVehicle(platform::Scene& scene, const PathVehicle
       follower->loopType = platform::PathFollower::LoopType::PingPong;
       auto* king = car->addComponent<KingAI>();
       king->wheels = wheels;
-      break;
-    }
-    case PathDriver::Wheels: {
-      auto* spin = car->addComponent<WheelRotation>();
-      spin->fl = wheels[0];
-      spin->fr = wheels[1];
-      spin->bl = wheels[2];
-      spin->br = wheels[3];
       break;
     }
   }

@@ -4,7 +4,7 @@
 //
 // Object tree of one vehicle (origin on the ground under the middle, +Z the front):
 //   <name>        tag "AICar" on layer 2: kinematic RigidBody, the shell box the bus counts
-//                 crashes with, PathFollower, the driver (AIMovement, KingAI or WheelRotation)
+//                 crashes with, PathFollower, the driver (AIMovement or KingAI)
 //     Body        tag "TrafficVehicle": the same box on the ray-cast layers, so traffic
 //                 sensors and the bus's watch see it
 //     Model       lower body, cabin, windows, lamps
@@ -17,7 +17,7 @@
 #include "platform/core/math.h"
 #include "platform/core/template.h"
 
-enum class PathDriver { Spawned, TurnBack, Wheels };
+enum class PathDriver { Spawned, TurnBack };
 
 struct PathVehicleModel {
   std::string name = "PathSedan";

@@ -5,6 +5,7 @@
 #include "game/menu/bus_manager.h"
 #include "game/menu/bus_upgradation_ui_controller.h"
 #include "game/menu/click_effect.h"
+#include "game/menu/coin_unlocks.h"
 #include "game/menu/controls_screen.h"
 #include "game/menu/mode_selection.h"
 #include "game/menu/setting_controller.h"
@@ -108,7 +109,7 @@ GameObject* markedButton(GameObject& parent, const std::string& name, const std:
 void buildGarage(MenuBuild& m) {
   UI_Manager& ui = *m.ui;
   GameObject* garage = platform::makeGroup(*m.canvas, "GeragePanel");
-  ui.GeragePanel = garage->handle();
+  ui.GaragePanel = garage->handle();
   auto* upgrades = garage->addComponent<BusUpgradationUIController>();
   auto* sheet = panel(*garage, "UpgradeSheet", kTopLeft, {40, 112}, {460, 580});
   openClip(sheet->gameObject(), {40, 112});
@@ -204,14 +205,14 @@ void buildGarage(MenuBuild& m) {
            setShown(stand, false);
            setShown(catHandle, false);
            setShown(u.BusesHolder, true);
-           setShown(u.GeragePanel, true);
+           setShown(u.GaragePanel, true);
          }),
          22);
   cat->setActive(false);
   auto* open = m.scene->findAny("CatalogueButton");
   open->getComponent<platform::Button>()->onClick.addListener(
       m.click([vref, stand, catHandle = cat->handle()](UI_Manager& u) {
-        setShown(u.GeragePanel, false);
+        setShown(u.GaragePanel, false);
         setShown(u.BusesHolder, false);
         setShown(stand, true);
         setShown(catHandle, true);
@@ -241,7 +242,7 @@ void buildSettings(MenuBuild& m) {
   };
   const VolumeRow rows[] = {
       {"Music", "musicUp", "musicDown", &SettingController::musicVolLevelImages, nullptr},
-      {"City sounds", "envirUp", "envirDown", &SettingController::envirnomentVolLevelImages,
+      {"City sounds", "envirUp", "envirDown", &SettingController::environmentVolLevelImages,
        &pref::kAmbientVol},
       {"Engine", "engineUp", "engineDown", &SettingController::engineVolLevelImages,
        &pref::kEngineVol},
@@ -278,7 +279,7 @@ void buildSettings(MenuBuild& m) {
   const float traffic = std::clamp(static_cast<float>(getPref(prefs, pref::kTraffic)) /
                                        static_cast<float>(traffic_density::kHeavy),
                                    0.0f, 1.0f);
-  settings->traficOpcityVolLevelImages = fillBar(s, "TrafficBar", {802, 217}, 150, traffic);
+  settings->trafficOpacityVolLevelImages = fillBar(s, "TrafficBar", {802, 217}, 150, traffic);
   button(s, "TrafficPlus", "+", kCardLight, kTopLeft, {966, 206}, {52, 44},
          m.click([sref](UI_Manager&) {
            if (auto* st = sref.get()) st->TrafficOpacity_plus();
@@ -295,7 +296,7 @@ void buildSettings(MenuBuild& m) {
     b->getComponent<platform::Button>()->onClick.addListener(m.click([sref, i](UI_Manager&) {
       if (auto* st = sref.get()) st->selectControllerType(i);
     }));
-    settings->contoleSelectionBtns.push_back(b->handle());
+    settings->controlSelectionBtns.push_back(b->handle());
   }
   // The driving display's minimap (read by the level when it starts).
   platform::Toggle* minimap = platform::makeToggle(s, "MinimapToggle", "Show the minimap",
@@ -405,7 +406,7 @@ void buildDialogs(MenuBuild& m) {
 
   auto [noCoins, noCoinsBox] =
       dialog("NoCoinsPanel", "Not enough coins", "Finish routes and challenges to earn more.");
-  ui.NoCoinsPanel = noCoins->handle();
+  m.coinUnlocks->NoCoinsPanel = noCoins->handle();
   button(*noCoinsBox, "NoCoinsOk", "OK", kBlue, kBottom, {0, -28}, {200, 60},
          m.click([h = noCoins->handle()](UI_Manager&) { setShown(h, false); }));
 

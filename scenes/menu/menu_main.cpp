@@ -1,7 +1,9 @@
 // The top bar (title, player name, sound, coins) and the main menu over the showroom.
+#include "game/menu/bus_showroom.h"
 #include "game/menu/bus_upgradation_ui_controller.h"
-#include "game/menu/small_widgets.h"
 #include "game/menu/player_profile_script.h"
+#include "game/menu/small_widgets.h"
+#include "game/menu/sound_switch.h"
 #include "scenes/menu/menu_kit.h"
 #include "scenes/menu/menu_parts.h"
 
@@ -66,11 +68,15 @@ void buildTopBar(MenuBuild& m) {
       18);
 
   // Sound on/off: the button's own face is the icon.
+  platform::Ref<SoundSwitch> soundSwitch = m.soundSwitch;
   auto* sound = button(bar, "SoundButton", "SOUND ON", kGo, kRight, {-250, 0}, {170, 48},
-                       m.click([](UI_Manager& u) { u.ToggleSound(); }), 20);
-  ui.SoundImage = sound->gameObject().getComponent<platform::Image>();
-  ui.SoundOn = {kGo, 0, "SOUND ON"};
-  ui.SoundOff = {Color::rgba8(96, 104, 120), 0, "SOUND OFF"};
+                       m.click([soundSwitch](UI_Manager&) {
+                         if (auto* s = soundSwitch.get()) s->ToggleSound();
+                       }),
+                       20);
+  m.soundSwitch->SoundImage = sound->gameObject().getComponent<platform::Image>();
+  m.soundSwitch->SoundOn = {kGo, 0, "SOUND ON"};
+  m.soundSwitch->SoundOff = {Color::rgba8(96, 104, 120), 0, "SOUND OFF"};
 
   // Coins, also shown over the sub-screens.
   auto* coins = panel(*m.canvas, "TopCoinsBar", {1, 0}, {-20, 16}, {210, 52}, kCardLight, 26);
@@ -85,6 +91,7 @@ void buildTopBar(MenuBuild& m) {
 
 void buildMainMenu(MenuBuild& m) {
   UI_Manager& ui = *m.ui;
+  BusShowroom& room = *m.showroomControls;
   GameObject* menu = platform::makeGroup(*m.canvas, "MainMenuPanel");
   ui.MainMenuPanel = menu->handle();
 
@@ -96,10 +103,10 @@ void buildMainMenu(MenuBuild& m) {
        TextAlign::Left, false, kDim);
   auto* play = button(col, "PlayButton", "PLAY", kGo, kTop, {0, 122}, {340, 92},
                       m.click([](UI_Manager& u) { u.Initialize(5); }), 38);
-  ui.G_Play_btn = play;
+  room.G_Play_btn = play;
   button(col, "GarageButton", "GARAGE", kBlue, kTop, {0, 232}, {340, 66},
          m.click([](UI_Manager& u) {
-           u.GerageBtnClick();
+           u.GarageBtnClick();
            u.Initialize(6);
            if (auto* g = BusUpgradationUIController::Instance) g->CurrentEngineSpeed();
          }));
@@ -133,10 +140,16 @@ void buildMainMenu(MenuBuild& m) {
   GameObject* controls = platform::makeGroup(*menu, "ShowroomControls");
   auto* strip = panel(*controls, "BusStrip", kBottomRight, {-40, -34}, {720, 112});
   GameObject& s = strip->gameObject();
-  ui.G_Previous = button(s, "G_Previous", "<", kCardLight, kLeft, {18, 0}, {76, 76},
-                         m.click([](UI_Manager& u) { u.PreviousCar(); }), 36);
-  ui.G_Next = button(s, "G_Next", ">", kCardLight, kRight, {-18, 0}, {76, 76},
-                     m.click([](UI_Manager& u) { u.NextCar(); }), 36);
+  room.G_Previous =
+      button(s, "G_Previous", "<", kCardLight, kLeft, {18, 0}, {76, 76}, m.click([](UI_Manager& u) {
+        if (auto* r = u.Showroom.get()) r->PreviousCar();
+      }),
+             36);
+  room.G_Next =
+      button(s, "G_Next", ">", kCardLight, kRight, {-18, 0}, {76, 76}, m.click([](UI_Manager& u) {
+        if (auto* r = u.Showroom.get()) r->NextCar();
+      }),
+             36);
   for (int i = 0; i < static_cast<int>(std::size(kBusCards)); ++i) {
     GameObject* card = m.scene->createObject("Spec" + std::to_string(i), &s.transform());
     platform::layoutOf(*card).place(kLeft, {112, 0}, {330, 90});
@@ -145,18 +158,21 @@ void buildMainMenu(MenuBuild& m) {
     text(*card, "BusLine", kBusCards[i].line, 17, kTopLeft, {0, 52}, {330, 26}, TextAlign::Left,
          false, kDim);
     card->setActive(i == 0);
-    ui.specificationCards.push_back(card->handle());
+    room.specificationCards.push_back(card->handle());
     if (i < static_cast<int>(m.showroom.buses.size())) {
-      ui.Buses.push_back({m.showroom.buses[i]->handle(), kBusCards[i].price});
+      room.Buses.push_back({m.showroom.buses[i]->handle(), kBusCards[i].price});
     }
   }
   auto* price = panel(s, "BusPricePanel", kRight, {-112, -24}, {160, 40}, kAmber, 20);
-  ui.BusPricePanel = price->gameObject().handle();
+  room.BusPricePanel = price->gameObject().handle();
   image(price->gameObject(), "PriceCoin", kDarkText.withAlpha(0.25f), kLeft, {8, 0}, {26, 26}, 13);
-  ui.G_CarPriceText = text(price->gameObject(), "G_CarPriceText", "", 22, kRight, {-14, 0},
-                           {110, 34}, TextAlign::Right, true, kDarkText);
-  ui.G_UnlockBtn = button(s, "G_UnlockBtn", "UNLOCK", kGo, kRight, {-112, 26}, {160, 44},
-                          m.click([](UI_Manager& u) { u.UnlockCar(); }), 20);
+  room.G_CarPriceText = text(price->gameObject(), "G_CarPriceText", "", 22, kRight, {-14, 0},
+                             {110, 34}, TextAlign::Right, true, kDarkText);
+  room.G_UnlockBtn = button(s, "G_UnlockBtn", "UNLOCK", kGo, kRight, {-112, 26}, {160, 44},
+                            m.click([](UI_Manager& u) {
+                              if (auto* r = u.Showroom.get()) r->UnlockCar();
+                            }),
+                            20);
 
   // More games from the same garage.
   auto* more = panel(*menu, "OtherGames", kBottomLeft, {40, -34}, {400, 112});

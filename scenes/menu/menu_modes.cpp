@@ -3,12 +3,14 @@
 #include <array>
 
 #include "game/menu/animation_completed.h"
+#include "game/menu/career_level_list.h"
+#include "game/menu/coin_unlocks.h"
 #include "game/menu/level_manager.h"
 #include "game/menu/mode_selection.h"
+#include "game/menu/route_manager.h"
 #include "game/menu/small_widgets.h"
 #include "game/modes/endless_distance.h"
 #include "game/state/pref_keys.h"
-#include "game/menu/route_manager.h"
 #include "platform/prefs/preferences.h"
 #include "scenes/menu/menu_kit.h"
 #include "scenes/menu/menu_parts.h"
@@ -19,6 +21,14 @@ using namespace kit;
 using platform::TextAlign;
 
 namespace {
+
+// A lock veil's buy button: the coin unlock of item, while the menu exists.
+std::function<void(UI_Manager&)> buyWithCoins(const MenuBuild& m, const char* item) {
+  platform::Ref<CoinUnlocks> unlocks = m.coinUnlocks;
+  return [unlocks, item](UI_Manager&) {
+    if (auto* u = unlocks.get()) u->PurchasesWithCoins(item);
+  };
+}
 
 // The endless highway's best run as the menu tells it: "<lead> 12.34 km".
 std::string endlessLine(const std::string& lead) {
@@ -190,7 +200,7 @@ void buildModeSelection(MenuBuild& m) {
   free.button->onClick.addListener(m.click([pick](UI_Manager& u) {
     pick(2);
     u.Initialize(1);
-    setShown(u.EnvirnomentSelectionPanel, true);
+    setShown(u.EnvironmentSelectionPanel, true);
   }));
   longRoute.button->onClick.addListener(m.click([pick](UI_Manager& u) {
     pick(3);
@@ -203,13 +213,12 @@ void buildModeSelection(MenuBuild& m) {
     setShown(panel, true);
   }));
 
-  auto* highwayLock =
-      lockVeil(m, *layer, "LongRouteLock", platform::layoutOf(*longRoute.button), 30500,
-               "BuyLongRoute", [](UI_Manager& u) { u.PurchasesWithCoins("LongRouteMode"); });
+  auto* highwayLock = lockVeil(m, *layer, "LongRouteLock", platform::layoutOf(*longRoute.button),
+                               30500, "BuyLongRoute", buyWithCoins(m, "LongRouteMode"));
   auto* freeLock = lockVeil(m, *layer, "FreeModeLock", platform::layoutOf(*free.button), 50000,
-                            "BuyFreeMode", [](UI_Manager& u) { u.PurchasesWithCoins("FreeMode"); });
-  ui.AllPanel_Locks[0] = highwayLock->handle();
-  ui.AllPanel_Locks[1] = freeLock->handle();
+                            "BuyFreeMode", buyWithCoins(m, "FreeMode"));
+  m.coinUnlocks->AllPanel_Locks[0] = highwayLock->handle();
+  m.coinUnlocks->AllPanel_Locks[1] = freeLock->handle();
   // The locks start as the player left them; purchases refresh them from then on.
   highwayLock->setActive(getPref(prefs, pref::kHighWayMode) != 1);
   freeLock->setActive(getPref(prefs, pref::kFreeMode) != 1);
@@ -239,7 +248,7 @@ void buildEnvironmentSelection(MenuBuild& m) {
   UI_Manager& ui = *m.ui;
   auto& prefs = platform::Preferences::instance();
   GameObject* layer = platform::makeGroup(*m.canvas, "EnvirnomentSelectionPanel");
-  ui.EnvirnomentSelectionPanel = layer->handle();
+  ui.EnvironmentSelectionPanel = layer->handle();
   GameObject& sheet = screen(*layer, "Free drive", {1000, 440});
   const std::string highwayLine = endlessLine("Endless road, best");
   struct Choice {
@@ -280,11 +289,11 @@ void buildEnvironmentSelection(MenuBuild& m) {
   buttons[2]->onClick.addListener(m.click(weatherDrive(1)));
   buttons[3]->onClick.addListener(m.click(weatherDrive(2)));
   auto* night = lockVeil(m, sheet, "NightLock", platform::layoutOf(*buttons[2]), 30500, "BuyNight",
-                         [](UI_Manager& u) { u.PurchasesWithCoins("Night"); });
+                         buyWithCoins(m, "Night"));
   auto* snow = lockVeil(m, sheet, "SnowLock", platform::layoutOf(*buttons[3]), 65000, "BuySnow",
-                        [](UI_Manager& u) { u.PurchasesWithCoins("Snow"); });
-  ui.AllPanel_Locks[2] = night->handle();
-  ui.AllPanel_Locks[3] = snow->handle();
+                        buyWithCoins(m, "Snow"));
+  m.coinUnlocks->AllPanel_Locks[2] = night->handle();
+  m.coinUnlocks->AllPanel_Locks[3] = snow->handle();
   night->setActive(getPref(prefs, pref::kNightWeather) != 1);
   snow->setActive(getPref(prefs, pref::kSnowWeather) != 1);
   button(sheet, "EnvBack", "BACK", kCardLight, kTopLeft, {24, 22}, {120, 48},
@@ -328,13 +337,13 @@ void buildLevelSelection(MenuBuild& m) {
          {140, 26}, TextAlign::Center, false, kDim);
     list->blueIcon.push_back(icon);
     b->onClick.addListener(m.click([level, listRef](UI_Manager& u) {
-      u.LoadLevelNo(level);
+      CareerLevelList::LoadLevelNo(level);
       if (auto* l = listRef.get()) l->LevelClick();
       u.levelButtonClickSound();
     }));
     auto* lock =
         lockVeil(m, sheet, "LevelLock" + std::to_string(level), platform::layoutOf(*b), 0, "", {});
-    ui.LevelDay_Locks.push_back(lock->handle());
+    m.careerLevels->LevelDay_Locks.push_back(lock->handle());
   }
   button(
       sheet, "LevelPlay", "DRIVE", kGo, kBottomRight, {-28, -24}, {220, 64},

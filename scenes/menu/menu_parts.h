@@ -36,6 +36,10 @@
 class ClickEffect;
 class LevelSelection;
 class BusUpgradationUIController;
+class BusShowroom;
+class CareerLevelList;
+class CoinUnlocks;
+class SoundSwitch;
 
 namespace scenes::menu {
 
@@ -43,6 +47,10 @@ struct MenuBuild {
   platform::Scene* scene = nullptr;
   platform::GameObject* canvas = nullptr;  // the menu's canvas object
   UI_Manager* ui = nullptr;
+  BusShowroom* showroomControls = nullptr;  // the main menu's bus choice (BusShowroom)
+  CoinUnlocks* coinUnlocks = nullptr;       // the modes and weathers sold for coins
+  CareerLevelList* careerLevels = nullptr;  // the career level list's locks
+  SoundSwitch* soundSwitch = nullptr;       // the top bar\'s sound button
   ClickEffect* effects = nullptr;
   LevelSelection* levelSelection = nullptr;  // its loading screen is one of the dialogs
   platform::ObjectHandle routePanel, parkingPanel, cataloguePanel;

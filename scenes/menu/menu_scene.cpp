@@ -2,14 +2,18 @@
 
 #include <memory>
 
+#include "game/menu/bus_showroom.h"
+#include "game/menu/career_level_list.h"
 #include "game/menu/click_effect.h"
+#include "game/menu/coin_unlocks.h"
+#include "game/menu/sound_switch.h"
 #include "game/state/settings.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/clip_library.h"
 #include "platform/core/scene_manager.h"
+#include "scenes/frame_rate_overlays.h"
 #include "scenes/menu/menu_kit.h"
 #include "scenes/menu/menu_parts.h"
-#include "scenes/frame_rate_overlays.h"
 #include "scenes/save_notice_panel.h"
 
 namespace scenes::menu {
@@ -65,6 +69,12 @@ void buildMenuScene(platform::SceneBuild& build, const MenuSceneOptions& options
     m->uiRef = m->ui;
     m->ui->links = links;
     m->ui->BusesHolder = m->showroom.holder->handle();
+    m->showroomControls = manager->addComponent<BusShowroom>();
+    m->ui->Showroom = m->showroomControls;
+    m->coinUnlocks = manager->addComponent<CoinUnlocks>();
+    m->careerLevels = manager->addComponent<CareerLevelList>();
+    m->soundSwitch = manager->addComponent<SoundSwitch>();
+    m->ui->CareerLevels = m->careerLevels;
     m->effects = manager->addComponent<ClickEffect>();
     buildAudio(*m);
     platform::Canvas* canvas = platform::makeCanvas(*m->scene, "MenuCanvas");

@@ -296,16 +296,4 @@ TEST(AudioManager, NightAndRainToggle) {
   EXPECT_FALSE(w.am->night->isPlaying());
 }
 
-TEST(SoundsManager, EachOperationPlaysItsClipOnce) {
-  AudioWorld w(1);
-  auto* sm = w.engine.activeScene().createObject("Sounds")->addComponent<SoundsManager>();
-  sm->audioSource = w.source();
-  sm->Purchase = AudioWorld::clip("purchase", false);
-  sm->InSound();  // no clip: nothing
-  EXPECT_EQ(sm->audioSource->startCount(), 0);
-  sm->PurchaseSound();
-  EXPECT_EQ(sm->audioSource->startCount(), 1);
-  EXPECT_EQ(sm->audioSource->lastStarted(), sm->Purchase);
-}
-
 }  // namespace

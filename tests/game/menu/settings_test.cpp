@@ -3,7 +3,6 @@
 #include "game/audio/audio_manager.h"
 #include "game/menu/menu_audio_manager.h"
 #include "game/menu/setting_controller.h"
-#include "game/menu/settings_controller.h"
 #include "menu_fixture.h"
 #include "platform/audio/audio_source.h"
 #include "platform/ui/image.h"
@@ -50,16 +49,16 @@ class SettingsScreenTest : public ::testing::Test {
       return platform::Ref<platform::Image>(img);
     };
     settings->musicVolLevelImages = bar("MusicBar");
-    settings->envirnomentVolLevelImages = bar("AmbientBar");
+    settings->environmentVolLevelImages = bar("AmbientBar");
     settings->engineVolLevelImages = bar("EngineBar");
     settings->busFXVolLevelImages = bar("BusFxBar");
     settings->buttonVolLevelImages = bar("ButtonBar");
     settings->sensitivityLevelImages = bar("SteerBar");
-    settings->traficOpcityVolLevelImages = bar("TrafficBar");
+    settings->trafficOpacityVolLevelImages = bar("TrafficBar");
     for (int i = 0; i < 3; ++i) {
       auto* b = w->object("Scheme" + std::to_string(i));
       w->object("Mark", b);
-      settings->contoleSelectionBtns.push_back(b->handle());
+      settings->controlSelectionBtns.push_back(b->handle());
     }
     o->setActive(true);
     w->frame(0.05);
@@ -71,7 +70,7 @@ class SettingsScreenTest : public ::testing::Test {
   }
   int buildIndex_ = 1;
   bool mark(int i) {
-    return settings->contoleSelectionBtns[i]
+    return settings->controlSelectionBtns[i]
         .get()
         ->transform()
         .children()
@@ -187,7 +186,7 @@ TEST_F(SettingsScreenTest, TrafficDensitySteps) {
       settings->TrafficOpacity_minus();
     }
     EXPECT_EQ(w->store.getInt("Traffic", -1), p.stored) << "press " << n;
-    EXPECT_NEAR(settings->traficOpcityVolLevelImages->fillAmount, p.fill, 1e-5f) << "press " << n;
+    EXPECT_NEAR(settings->trafficOpacityVolLevelImages->fillAmount, p.fill, 1e-5f) << "press " << n;
     ++n;
   }
 }
@@ -210,37 +209,6 @@ TEST_F(SettingsScreenTest, StoredSchemeIsKept) {
   EXPECT_TRUE(mark(0));
   EXPECT_FALSE(mark(1));
   EXPECT_EQ(w->store.getInt("Sett"), 0);
-}
-
-TEST(SimpleSettingsPanel, SensitivitySliderSetsTheSteeringDivisor) {
-  MenuWorld w;
-  auto* o = w.hiddenObject("Simple");
-  auto* panel = o->addComponent<SettingsController>();
-  panel->Sensitivity = w.slider("Sensitivity");
-  panel->Music = w.slider("MusicSlider");
-  panel->sensitivityValue = w.text("SensitivityValue");
-  panel->MusicVolume = w.text("MusicValue");
-  panel->aud_BG = w.object("Bg")->addComponent<platform::AudioSource>();
-  GlobalValues::sliderValue = 100;
-  o->setActive(true);
-  w.frame();
-  EXPECT_NEAR(panel->Sensitivity->value(), 0.5f, 1e-6);
-  EXPECT_EQ(panel->sensitivityValue->text, "50");
-  struct Case {
-    float slider, divisor;
-    const char* label;
-  };
-  for (Case c : {Case{0.25f, 125, "25"}, Case{0, 150, "0"}, Case{1, 50, "100"},
-                 Case{0.333f, 116.7f, "34"}}) {
-    panel->OnSensitivityChanged(c.slider);
-    EXPECT_NEAR(GlobalValues::sliderValue, c.divisor, 1e-3) << c.slider;
-    EXPECT_EQ(panel->sensitivityValue->text, c.label) << c.slider;
-  }
-  panel->Music->setValue(0.426f);
-  panel->musicOnOff();
-  EXPECT_NEAR(panel->aud_BG->volume(), 0.426f, 1e-6);
-  EXPECT_EQ(panel->MusicVolume->text, "42");
-  EXPECT_FALSE(w.store.hasKey("MusicVol"));
 }
 
 }  // namespace

@@ -14,61 +14,61 @@ class ShowroomTest : public MenuControllerTest {
 TEST_F(ShowroomTest, StartsOnTheOwnedFirstBus) {
   w.store.setString("Vehicle0", "Unlocked");
   build();
-  EXPECT_FALSE(visible(ui->G_UnlockBtn));
-  EXPECT_TRUE(ui->G_Play_btn->interactable);
-  EXPECT_FALSE(shown(ui->BusPricePanel));
-  EXPECT_EQ(ui->G_CarPriceText->text, "");
-  EXPECT_FALSE(visible(ui->G_Previous));
-  EXPECT_TRUE(visible(ui->G_Next));
+  EXPECT_FALSE(visible(room->G_UnlockBtn));
+  EXPECT_TRUE(room->G_Play_btn->interactable);
+  EXPECT_FALSE(shown(room->BusPricePanel));
+  EXPECT_EQ(room->G_CarPriceText->text, "");
+  EXPECT_FALSE(visible(room->G_Previous));
+  EXPECT_TRUE(visible(room->G_Next));
   EXPECT_FALSE(w.store.hasKey("SelectedVehicle"));  // initialising selects nothing
 }
 
 TEST_F(ShowroomTest, SteppingOntoALockedBusSelectsItButRefusesPlay) {
   w.store.setString("Vehicle0", "Unlocked");
   build();
-  ui->NextCar();
-  EXPECT_EQ(ui->carIndex(), 1);
+  room->NextCar();
+  EXPECT_EQ(room->carIndex(), 1);
   EXPECT_EQ(w.store.getInt("SelectedVehicle"), 1);
-  EXPECT_FALSE(ui->G_Play_btn->interactable);
-  EXPECT_TRUE(visible(ui->G_UnlockBtn));
-  EXPECT_EQ(ui->G_CarPriceText->text, "2500");
-  EXPECT_TRUE(shown(ui->BusPricePanel));
-  EXPECT_TRUE(visible(ui->G_Previous));
+  EXPECT_FALSE(room->G_Play_btn->interactable);
+  EXPECT_TRUE(visible(room->G_UnlockBtn));
+  EXPECT_EQ(room->G_CarPriceText->text, "2500");
+  EXPECT_TRUE(shown(room->BusPricePanel));
+  EXPECT_TRUE(visible(room->G_Previous));
   EXPECT_FALSE(shown(busModels[0]));
   EXPECT_TRUE(shown(busModels[1]));
-  EXPECT_TRUE(shown(ui->specificationCards[1]));
-  EXPECT_FALSE(shown(ui->specificationCards[0]));
+  EXPECT_TRUE(shown(room->specificationCards[1]));
+  EXPECT_FALSE(shown(room->specificationCards[0]));
 }
 
 TEST_F(ShowroomTest, TheLastBusHidesNextAndItsPriceEvenWhenLocked) {
   build();
-  ui->NextCar();
-  ui->NextCar();
-  EXPECT_EQ(ui->carIndex(), 2);
-  EXPECT_FALSE(visible(ui->G_Next));
-  EXPECT_FALSE(shown(ui->BusPricePanel));
-  EXPECT_EQ(ui->G_CarPriceText->text, "");
-  EXPECT_TRUE(visible(ui->G_UnlockBtn));
+  room->NextCar();
+  room->NextCar();
+  EXPECT_EQ(room->carIndex(), 2);
+  EXPECT_FALSE(visible(room->G_Next));
+  EXPECT_FALSE(shown(room->BusPricePanel));
+  EXPECT_EQ(room->G_CarPriceText->text, "");
+  EXPECT_TRUE(visible(room->G_UnlockBtn));
   // Its unlock button still charges its price.
   w.store.setInt("Coins", 9000);
-  ui->UnlockCar();
+  room->UnlockCar();
   EXPECT_EQ(w.store.getInt("Coins"), 0);
   EXPECT_EQ(w.store.getString("Vehicle2"), "Unlocked");
   // A stray second Next stays on the last bus.
-  ui->NextCar();
-  EXPECT_EQ(ui->carIndex(), 2);
+  room->NextCar();
+  EXPECT_EQ(room->carIndex(), 2);
 }
 
 TEST_F(ShowroomTest, SteppingBackToBusZeroHidesPrevious) {
   build();
-  ui->NextCar();
-  ui->NextCar();
-  ui->PreviousCar();
-  EXPECT_TRUE(visible(ui->G_Next));
-  EXPECT_TRUE(visible(ui->G_Previous));
-  ui->PreviousCar();
-  EXPECT_EQ(ui->carIndex(), 0);
-  EXPECT_FALSE(visible(ui->G_Previous));
+  room->NextCar();
+  room->NextCar();
+  room->PreviousCar();
+  EXPECT_TRUE(visible(room->G_Next));
+  EXPECT_TRUE(visible(room->G_Previous));
+  room->PreviousCar();
+  EXPECT_EQ(room->carIndex(), 0);
+  EXPECT_FALSE(visible(room->G_Previous));
   EXPECT_EQ(w.store.getInt("SelectedVehicle"), 0);
   EXPECT_TRUE(shown(busModels[0]));
   EXPECT_FALSE(shown(busModels[1]));
@@ -77,21 +77,21 @@ TEST_F(ShowroomTest, SteppingBackToBusZeroHidesPrevious) {
 TEST_F(ShowroomTest, BuyingABusWithEnoughCoins) {
   w.store.setInt("Coins", 2600);
   build();
-  ui->NextCar();
-  ui->UnlockCar();
+  room->NextCar();
+  room->UnlockCar();
   EXPECT_EQ(w.store.getInt("Coins"), 100);
   EXPECT_EQ(ui->MM_Coins->text, "100");
   EXPECT_EQ(w.store.getString("Vehicle1"), "Unlocked");
-  EXPECT_FALSE(visible(ui->G_UnlockBtn));
-  EXPECT_TRUE(ui->G_Play_btn->interactable);
-  EXPECT_EQ(ui->G_CarPriceText->text, "");
+  EXPECT_FALSE(visible(room->G_UnlockBtn));
+  EXPECT_TRUE(room->G_Play_btn->interactable);
+  EXPECT_EQ(room->G_CarPriceText->text, "");
 }
 
 TEST_F(ShowroomTest, ExactlyThePriceBuysTheBus) {
   w.store.setInt("Coins", 2500);
   build();
-  ui->NextCar();
-  ui->UnlockCar();
+  room->NextCar();
+  room->UnlockCar();
   EXPECT_EQ(w.store.getInt("Coins"), 0);
   EXPECT_EQ(w.store.getString("Vehicle1"), "Unlocked");
 }
@@ -99,13 +99,13 @@ TEST_F(ShowroomTest, ExactlyThePriceBuysTheBus) {
 TEST_F(ShowroomTest, TooFewCoinsRefusesTheBusSilently) {
   w.store.setInt("Coins", 2499);
   build();
-  ui->NextCar();
-  ui->UnlockCar();
+  room->NextCar();
+  room->UnlockCar();
   EXPECT_EQ(w.store.getInt("Coins"), 2499);
   EXPECT_EQ(w.store.getString("Vehicle1", "Locked"), "Locked");
-  EXPECT_TRUE(visible(ui->G_UnlockBtn));
-  EXPECT_FALSE(ui->G_Play_btn->interactable);
-  EXPECT_FALSE(shown(ui->NoCoinsPanel));
+  EXPECT_TRUE(visible(room->G_UnlockBtn));
+  EXPECT_FALSE(room->G_Play_btn->interactable);
+  EXPECT_FALSE(shown(unlocks->NoCoinsPanel));
 }
 
 TEST_F(ShowroomTest, CoinPurchasesOfModesAndWeathers) {
@@ -129,12 +129,12 @@ TEST_F(ShowroomTest, CoinPurchasesOfModesAndWeathers) {
   for (const Case& c : cases) {
     w.store.setInt(c.key, 0);
     w.store.setInt("Coins", c.coins);
-    ui->NoCoinsPanel.get()->setActive(false);
-    ui->PurchasesWithCoins(c.item);
+    unlocks->NoCoinsPanel.get()->setActive(false);
+    unlocks->PurchasesWithCoins(c.item);
     EXPECT_EQ(w.store.getInt("Coins"), c.left) << c.item << " " << c.coins;
     EXPECT_EQ(w.store.getInt(c.key), c.bought ? 1 : 0) << c.item;
-    EXPECT_EQ(shown(ui->NoCoinsPanel), !c.bought) << c.item;
-    EXPECT_EQ(shown(ui->AllPanel_Locks[c.lock]), !c.bought) << c.item;
+    EXPECT_EQ(shown(unlocks->NoCoinsPanel), !c.bought) << c.item;
+    EXPECT_EQ(shown(unlocks->AllPanel_Locks[c.lock]), !c.bought) << c.item;
     if (c.bought) {
       EXPECT_EQ(ui->MM_Coins->text, std::to_string(c.left));
     }
@@ -145,8 +145,8 @@ TEST_F(ShowroomTest, BuyingAnUnlockedItemChargesAgain) {
   w.store.setInt("NightWeather", 1);
   w.store.setInt("Coins", 61002);
   build();
-  ui->PurchasesWithCoins("Night");
-  ui->PurchasesWithCoins("Night");
+  unlocks->PurchasesWithCoins("Night");
+  unlocks->PurchasesWithCoins("Night");
   EXPECT_EQ(w.store.getInt("Coins"), 2);
 }
 
@@ -155,14 +155,14 @@ TEST_F(ShowroomTest, AnyOtherItemOnlyRefreshesTheLocks) {
   w.store.setInt("FreeMode", 1);
   w.store.setInt("SnowWeather", 1);
   build();
-  for (int i = 0; i < 4; ++i) ui->AllPanel_Locks[i].get()->setActive(true);
-  ui->PurchasesWithCoins("night");
+  for (int i = 0; i < 4; ++i) unlocks->AllPanel_Locks[i].get()->setActive(true);
+  unlocks->PurchasesWithCoins("night");
   EXPECT_EQ(w.store.getInt("Coins"), 100000);
-  EXPECT_FALSE(shown(ui->NoCoinsPanel));
-  EXPECT_TRUE(shown(ui->AllPanel_Locks[0]));
-  EXPECT_FALSE(shown(ui->AllPanel_Locks[1]));
-  EXPECT_TRUE(shown(ui->AllPanel_Locks[2]));
-  EXPECT_FALSE(shown(ui->AllPanel_Locks[3]));
+  EXPECT_FALSE(shown(unlocks->NoCoinsPanel));
+  EXPECT_TRUE(shown(unlocks->AllPanel_Locks[0]));
+  EXPECT_FALSE(shown(unlocks->AllPanel_Locks[1]));
+  EXPECT_TRUE(shown(unlocks->AllPanel_Locks[2]));
+  EXPECT_FALSE(shown(unlocks->AllPanel_Locks[3]));
 }
 
 TEST_F(ShowroomTest, CareerLocksFollowTheUnlockedLevels) {
@@ -172,18 +172,18 @@ TEST_F(ShowroomTest, CareerLocksFollowTheUnlockedLevels) {
   };
   for (Case c : {Case{1, 1}, Case{7, 7}, Case{20, 15}, Case{0, 0}}) {
     w.store.setInt("LevelsUnlocked_s", c.unlocked);
-    ui->InitializePickAndDrop();
+    levels->InitializePickAndDrop();
     for (int i = 0; i < 15; ++i) {
-      EXPECT_EQ(shown(ui->LevelDay_Locks[i]), i >= c.open) << c.unlocked << " level " << i;
+      EXPECT_EQ(shown(levels->LevelDay_Locks[i]), i >= c.open) << c.unlocked << " level " << i;
     }
   }
 }
 
 TEST_F(ShowroomTest, LevelChoiceIgnoresLevelsAboveFifteen) {
   build();
-  ui->LoadLevelNo(15);
+  CareerLevelList::LoadLevelNo(15);
   EXPECT_EQ(w.store.getInt("PD_CurrentLevel"), 15);
-  ui->LoadLevelNo(16);
+  CareerLevelList::LoadLevelNo(16);
   EXPECT_EQ(w.store.getInt("PD_CurrentLevel"), 15);
 }
 

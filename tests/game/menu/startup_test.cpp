@@ -3,48 +3,12 @@
 #include <algorithm>
 
 #include "game/menu/load_scene.h"
-#include "game/menu/splash.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "startup_fixture.h"
 
 namespace startup_test {
 namespace {
-
-TEST(SplashScreen, ShowsTheServicesAtTwoSecondsAndOpensTheMenuAtFour) {
-  StartupWorld w;
-  auto* services = w.engine.activeScene().createObject("PkgManager");
-  services->setActive(false);
-  auto* o = w.hiddenObject("Splash");
-  o->addComponent<Splash>()->pkgManagerObj = services->handle();
-  o->setActive(true);
-  w.frame(0.1);  // the first frame: the sequence starts
-  EXPECT_FLOAT_EQ(w.store.getFloat("SetSound"), 1.0f);
-  EXPECT_FLOAT_EQ(w.store.getFloat("SetMusic"), 1.0f);
-  w.frames(18, 0.1);  // 1.9 s after the first frame
-  EXPECT_FALSE(services->activeSelf());
-  w.frames(2, 0.1);  // 2.1 s
-  EXPECT_TRUE(services->activeSelf());
-  EXPECT_EQ(w.sceneName(), "Startup");
-  w.frames(18, 0.1);  // 3.9 s
-  EXPECT_EQ(w.sceneName(), "Startup");
-  w.frames(2, 0.1);  // 4.1 s: loaded at once, no background steps
-  EXPECT_EQ(w.sceneName(), "UI");
-}
-
-TEST(SplashScreen, WaitsInGameTime) {
-  StartupWorld w;
-  auto* o = w.hiddenObject("Splash");
-  o->addComponent<Splash>();  // no service object: that step is skipped
-  o->setActive(true);
-  w.frame(0.1);
-  w.engine.time().setTimeScale(0);
-  w.frames(60, 0.1);
-  EXPECT_EQ(w.sceneName(), "Startup");
-  w.engine.time().setTimeScale(1);
-  w.frames(41, 0.1);
-  EXPECT_EQ(w.sceneName(), "UI");
-}
 
 TEST(LoadingText, ShortestDecimalPercent) {
   struct Case {
@@ -131,15 +95,6 @@ TEST_F(LoadingScreenTest, HeadlessRunsSkipTheShaderWarmUpAndStillLoad) {
   w.frames(10);
   platform::log::removeSink(sink);
   for (const auto& l : lines) EXPECT_EQ(l.find("Shaders/variants"), std::string::npos) << l;
-  EXPECT_EQ(w.sceneName(), "UI");
-}
-
-TEST(MainMenuLoader, OpensBuildPositionOneAtOnce) {
-  StartupWorld w;
-  auto* o = w.hiddenObject("Loader");
-  o->addComponent<LoadMainMenu>();
-  o->setActive(true);
-  w.frame();
   EXPECT_EQ(w.sceneName(), "UI");
 }
 

@@ -5,6 +5,10 @@
 // mode and weather locks and fifteen career level locks.
 
 #include "game/menu/animation_completed.h"
+#include "game/menu/bus_showroom.h"
+#include "game/menu/career_level_list.h"
+#include "game/menu/coin_unlocks.h"
+#include "game/menu/sound_switch.h"
 #include "game/menu/ui_manager.h"
 #include "menu_fixture.h"
 #include "platform/ui/clip_animation.h"
@@ -23,6 +27,10 @@ class MenuControllerTest : public ::testing::Test {
  protected:
   MenuWorld w;
   UI_Manager* ui = nullptr;
+  BusShowroom* room = nullptr;
+  CoinUnlocks* unlocks = nullptr;
+  CareerLevelList* levels = nullptr;
+  SoundSwitch* sound = nullptr;
   platform::GameObject* managerObject = nullptr;
   std::vector<platform::ObjectHandle> busModels;
 
@@ -30,25 +38,31 @@ class MenuControllerTest : public ::testing::Test {
   void build(bool wake = true) {
     managerObject = w.hiddenObject("UIManager");
     ui = managerObject->addComponent<UI_Manager>();
+    room = managerObject->addComponent<BusShowroom>();
+    ui->Showroom = room;
+    unlocks = managerObject->addComponent<CoinUnlocks>();
+    levels = managerObject->addComponent<CareerLevelList>();
+    sound = managerObject->addComponent<SoundSwitch>();
+    ui->CareerLevels = levels;
     auto panel = [&](const char* name) { return w.object(name)->handle(); };
     ui->MainMenuPanel = panel("MainMenuPanel");
     ui->ModeSelectionPanel = panel("ModeSelectionPanel");
     ui->LevelSelectionPanel = panel("LevelSelectionPanel");
     ui->TopPanel = panel("TopPanel");
     ui->TopCoinsBar = panel("TopCoinsBar");
-    ui->GeragePanel = panel("GeragePanel");
+    ui->GaragePanel = panel("GeragePanel");
     ui->BusesHolder = panel("BusesHolder");
-    ui->EnvirnomentSelectionPanel = panel("EnvirnomentSelectionPanel");
+    ui->EnvironmentSelectionPanel = panel("EnvirnomentSelectionPanel");
     ui->SettingUIPanel = panel("SettingUIPanel");
     ui->LoadingPanel = panel("LoadingPanel");
     ui->exitPanel = panel("exitPanel");
-    ui->NoCoinsPanel = panel("NoCoinsPanel");
-    ui->BusPricePanel = panel("BusPricePanel");
-    for (auto* p : {ui->LoadingPanel.get(), ui->exitPanel.get(), ui->NoCoinsPanel.get(),
-                    ui->SettingUIPanel.get(), ui->GeragePanel.get()}) {
+    unlocks->NoCoinsPanel = panel("NoCoinsPanel");
+    room->BusPricePanel = panel("BusPricePanel");
+    for (auto* p : {ui->LoadingPanel.get(), ui->exitPanel.get(), unlocks->NoCoinsPanel.get(),
+                    ui->SettingUIPanel.get(), ui->GaragePanel.get()}) {
       p->setActive(false);
     }
-    for (auto* p : {ui->ModeSelectionPanel.get(), ui->EnvirnomentSelectionPanel.get()}) {
+    for (auto* p : {ui->ModeSelectionPanel.get(), ui->EnvironmentSelectionPanel.get()}) {
       auto* anim = p->addComponent<platform::ClipAnimation>();
       anim->addClip(panelClip("ForwardFromModeSelection", "CallMethod"));
       anim->addClip(panelClip("FreeChallengeClose", "BackCallMethod"));
@@ -60,25 +74,25 @@ class MenuControllerTest : public ::testing::Test {
     }
     ui->MM_Coins = w.text("MM_Coins");
     ui->LoadingSlider = w.slider("LoadingSlider");
-    ui->SoundImage = w.image("SoundImage");
-    ui->SoundOn.color = platform::Color(0, 1, 0);
-    ui->SoundOff.color = platform::Color(1, 0, 0);
+    sound->SoundImage = w.image("SoundImage");
+    sound->SoundOn.color = platform::Color(0, 1, 0);
+    sound->SoundOff.color = platform::Color(1, 0, 0);
     ui->MainMenuTutUIs = w.objects("Hint", 2);
     for (int i = 0; i < 3; ++i) {
       auto* bus = w.object("Bus" + std::to_string(i), ui->BusesHolder.get());
       bus->setActive(false);
       busModels.push_back(bus->handle());
-      ui->Buses.push_back({bus->handle(), i == 0 ? 1000 : (i == 1 ? 2500 : 9000)});
+      room->Buses.push_back({bus->handle(), i == 0 ? 1000 : (i == 1 ? 2500 : 9000)});
     }
-    ui->specificationCards = w.objects("Spec", 3);
-    ui->G_Previous = w.button("G_Previous");
-    ui->G_Next = w.button("G_Next");
-    ui->G_UnlockBtn = w.button("G_UnlockBtn");
-    ui->G_Play_btn = w.button("G_Play_btn");
-    ui->G_CarPriceText = w.text("G_CarPriceText");
+    room->specificationCards = w.objects("Spec", 3);
+    room->G_Previous = w.button("G_Previous");
+    room->G_Next = w.button("G_Next");
+    room->G_UnlockBtn = w.button("G_UnlockBtn");
+    room->G_Play_btn = w.button("G_Play_btn");
+    room->G_CarPriceText = w.text("G_CarPriceText");
     auto locks = w.objects("ModeLock", 4);
-    for (int i = 0; i < 4; ++i) ui->AllPanel_Locks[i] = locks[i];
-    ui->LevelDay_Locks = w.objects("LevelLock", 15);
+    for (int i = 0; i < 4; ++i) unlocks->AllPanel_Locks[i] = locks[i];
+    levels->LevelDay_Locks = w.objects("LevelLock", 15);
     ui->links = MenuLinks::parse(R"({"storePage": "https://store.example/app?id=",
         "packageId": "games.citybus", "publisherPage": "https://store.example/dev",
         "privacyPolicy": "https://citybus.example/privacy", "shareText": "Drive a bus!",

@@ -20,8 +20,8 @@ TEST_F(ReturnCodeTest, CodeZeroOpensTheMainMenuWithTheShowroom) {
   EXPECT_TRUE(shown(ui->TopCoinsBar));
   EXPECT_TRUE(shown(ui->BusesHolder));
   EXPECT_TRUE(shown(busModels[0]));  // the showroom starts on bus 0
-  EXPECT_EQ(ui->carIndex(), 0);
-  EXPECT_FALSE(ui->G_Previous->gameObject().activeSelf());
+  EXPECT_EQ(room->carIndex(), 0);
+  EXPECT_FALSE(room->G_Previous->gameObject().activeSelf());
 }
 
 TEST_F(ReturnCodeTest, AbsentCodeReadsAsZero) {
@@ -38,8 +38,8 @@ TEST_F(ReturnCodeTest, CodeThreeOpensTheCareerListWithTheTopPanelHidden) {
   EXPECT_TRUE(shown(ui->LevelSelectionPanel));
   EXPECT_FALSE(shown(ui->TopPanel));
   // The level locks were refreshed: four open, the rest locked.
-  EXPECT_FALSE(shown(ui->LevelDay_Locks[3]));
-  EXPECT_TRUE(shown(ui->LevelDay_Locks[4]));
+  EXPECT_FALSE(shown(levels->LevelDay_Locks[3]));
+  EXPECT_TRUE(shown(levels->LevelDay_Locks[4]));
   EXPECT_FALSE(shown(busModels[0]));  // no showroom
 }
 
@@ -89,21 +89,21 @@ TEST_F(MenuStartTest, SoundOffAtStartPausesAudioUntilTheButton) {
   w.store.setInt("SoundEnabled", 0);
   build();
   EXPECT_TRUE(w.audio->paused());
-  EXPECT_EQ(ui->SoundImage->color, ui->SoundOff.color);
-  ui->ToggleSound();
+  EXPECT_EQ(sound->SoundImage->color, sound->SoundOff.color);
+  sound->ToggleSound();
   EXPECT_FALSE(w.audio->paused());
   EXPECT_EQ(w.store.getInt("SoundEnabled"), 1);
-  EXPECT_EQ(ui->SoundImage->color, ui->SoundOn.color);
-  ui->ToggleSound();
+  EXPECT_EQ(sound->SoundImage->color, sound->SoundOn.color);
+  sound->ToggleSound();
   EXPECT_TRUE(w.audio->paused());
   EXPECT_EQ(w.store.getInt("SoundEnabled"), 0);
 }
 
 TEST_F(MenuStartTest, AbsentSoundKeyMeansSoundOn) {
   build();
-  EXPECT_EQ(ui->soundEnabled(), 1);
+  EXPECT_EQ(sound->soundEnabled(), 1);
   EXPECT_FALSE(w.audio->paused());
-  EXPECT_EQ(ui->SoundImage->color, ui->SoundOn.color);
+  EXPECT_EQ(sound->SoundImage->color, sound->SoundOn.color);
 }
 
 using NavigationTest = MenuControllerTest;
@@ -180,7 +180,7 @@ TEST_F(NavigationTest, FreeChallengeBackPlaysTheCloseClipThenReturnsToModes) {
   ui->InitializeBack("FreeChallenge");
   EXPECT_EQ(ui->BackFrom, "FreeChallenge");
   w.frames(20);
-  EXPECT_FALSE(shown(ui->EnvirnomentSelectionPanel));
+  EXPECT_FALSE(shown(ui->EnvironmentSelectionPanel));
   EXPECT_TRUE(shown(ui->ModeSelectionPanel));
 }
 

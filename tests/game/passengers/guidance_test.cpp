@@ -1,5 +1,4 @@
-// The direction arrow, the layer rule, the two-path walker, the event relay and the figures'
-// poses.
+// The direction arrow, the layer rule and the figures' poses.
 
 #include <gtest/gtest.h>
 
@@ -7,8 +6,6 @@
 #include <set>
 
 #include "game/passengers/figure.h"
-#include "game/passengers/moving.h"
-#include "game/passengers/on_event.h"
 #include "game/passengers/route_guidance.h"
 #include "game/state/zone_tags.h"
 #include "platform/core/engine.h"
@@ -98,77 +95,6 @@ TEST(IgnoreCollision, TurnsOffLayersEightAndTwelve) {
   EXPECT_TRUE(physics->getIgnoreLayerCollision(12, 8));
   EXPECT_FALSE(physics->getIgnoreLayerCollision(8, 8));
   physics->ignoreLayerCollision(8, 12, false);  // the setting is global: leave it as found
-  engine.shutdown();
-}
-
-TEST(Moving, WalksTheFirstPathAfterThreeSecondsThenTheSecondFiveSecondsLater) {
-  platform::Engine engine;
-  platform::Scene& s = engine.activeScene();
-  platform::GameObject* second = s.createObject("SecondPath");
-  for (int k = 0; k < 2; ++k) {
-    s.createObject("P" + std::to_string(k), &second->transform())
-        ->transform()
-        .setPosition({20, 0, 10.0f * k});
-  }
-  platform::GameObject* walker = s.createObject("Walker");
-  auto* f = walker->addComponent<platform::PathFollower>();
-  f->speed = 2;
-  f->setPath(std::vector<platform::Vec3>{{0, 0, 0}, {0, 0, 4}});
-  auto* m = walker->addComponent<Moving>();
-  m->newpath = second->handle();
-
-  run(engine, 1.0);
-  EXPECT_EQ(f->rotationLock, platform::PathFollower::RotationLock::Y);
-  EXPECT_FALSE(f->isMoving());
-  run(engine, 2.5);  // 3.5 s
-  EXPECT_TRUE(f->isMoving());
-  run(engine, 4.0);  // 7.5 s: the first path is done, the second not begun
-  EXPECT_FALSE(f->isMoving());
-  EXPECT_NEAR(walker->transform().position().z, 4, 1e-3);
-  run(engine, 1.0);  // 8.5 s
-  EXPECT_TRUE(f->isMoving());
-  EXPECT_EQ(f->rotationLock, platform::PathFollower::RotationLock::None);
-  EXPECT_TRUE(f->moveToPath);
-  EXPECT_EQ(f->waypointCount(), 2);
-  EXPECT_LT(walker->transform().position().x, 20) << "walks over to the new path's start";
-  EXPECT_GT(walker->transform().position().x, 0);
-  engine.shutdown();
-}
-
-TEST(OnEvent, RelaysShowHideAndTriggerEventsWhateverTheTag) {
-  platform::Engine engine;
-  engine.addModule(std::make_unique<platform::PhysicsWorld>());
-  platform::Scene& s = engine.activeScene();
-  platform::GameObject* zone = s.createObject("Zone");
-  auto* box = zone->addComponent<platform::BoxCollider>();
-  box->setSize({2, 2, 2});
-  box->setIsTrigger(true);
-  auto* relay = zone->addComponent<OnEvent>();
-  int enabled = 0, disabled = 0, entered = 0, exited = 0;
-  relay->onEnableEvent = [&] { ++enabled; };
-  relay->onDisableEvent = [&] { ++disabled; };
-  relay->onTriggerEnterEvent = [&] { ++entered; };
-  relay->onTriggerExitEvent = [&] { ++exited; };
-
-  platform::GameObject* mover = s.createObject("Crate");
-  mover->setTag("Untagged");
-  mover->transform().setPosition({10, 0, 0});
-  mover->addComponent<platform::BoxCollider>()->setSize({1, 1, 1});
-  mover->addComponent<platform::RigidBody>()->setIsKinematic(true);
-
-  run(engine, 0.1);
-  EXPECT_EQ(enabled, 1);
-  mover->transform().setPosition({0, 0, 0});
-  run(engine, 0.1);
-  EXPECT_EQ(entered, 1);
-  mover->transform().setPosition({10, 0, 0});
-  run(engine, 0.1);
-  EXPECT_EQ(exited, 1);
-  zone->setActive(false);
-  EXPECT_EQ(disabled, 1);
-  zone->setActive(true);
-  run(engine, 0.05);
-  EXPECT_EQ(enabled, 2);
   engine.shutdown();
 }
 

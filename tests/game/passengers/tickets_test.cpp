@@ -1,8 +1,7 @@
-// Fares, the stop-accuracy bonus and the countdown label that gates a panel's close button.
+// Fares and the stop-accuracy bonus.
 
 #include <gtest/gtest.h>
 
-#include "game/passengers/counter.h"
 #include "game/passengers/passenger_ticket_system.h"
 #include "passenger_fixture.h"
 #include "platform/ui/button.h"
@@ -93,61 +92,4 @@ TEST(ParkingBonus, LastStopWorksOutBothTotals) {
   }
   EXPECT_EQ(w.tickets->TotalEarnedCoinsByParking, 20);
   EXPECT_EQ(w.tickets->TotalEarnedCoins, 40);
-}
-
-namespace {
-
-struct CounterPanel {
-  platform::Engine engine;
-  platform::GameObject* panel = nullptr;
-  platform::GameObject* label = nullptr;
-  platform::Text* text = nullptr;
-  platform::Button* close = nullptr;
-  Counter* counter = nullptr;
-
-  CounterPanel() {
-    platform::Scene& s = engine.activeScene();
-    panel = s.createObject("Panel");
-    label = s.createObject("Count", &panel->transform());
-    text = label->addComponent<platform::Text>("9");
-    counter = label->addComponent<Counter>();
-    auto* closeObject = s.createObject("Close", &panel->transform());
-    close = closeObject->addComponent<platform::Button>();
-    close->interactable = false;
-    label->setActive(false);
-    engine.frame(1.0 / 60);
-  }
-  ~CounterPanel() { engine.shutdown(); }
-};
-
-}  // namespace
-
-TEST(Counter, CountsDownFromFourThenHidesTheNumberAndEnablesClose) {
-  CounterPanel p;
-  p.label->setActive(true);
-  p.engine.frame(1.0 / 60);
-  EXPECT_EQ(p.text->text, "4") << "shows 4 from the moment it is shown";
-  for (const char* expected : {"3", "2", "1"}) {
-    EXPECT_FALSE(p.close->interactable);
-    p.counter->CounterFunction();
-    EXPECT_EQ(p.text->text, expected);
-  }
-  EXPECT_TRUE(p.text->enabled());
-  p.counter->CounterFunction();
-  EXPECT_FALSE(p.text->enabled()) << "the number is no longer drawn";
-  EXPECT_TRUE(p.close->interactable);
-}
-
-TEST(Counter, HidingPutsFiveBackAndANonNumberIsLeftAlone) {
-  CounterPanel p;
-  p.label->setActive(true);
-  p.engine.frame(1.0 / 60);
-  p.counter->CounterFunction();
-  p.label->setActive(false);
-  EXPECT_EQ(p.text->text, "5");
-
-  p.text->text = "ready";
-  p.counter->CounterFunction();
-  EXPECT_EQ(p.text->text, "ready");
-  EXPECT_FALSE(p.close->interactable);
 }

@@ -247,18 +247,13 @@ TEST(Fail, FailureSendsTheRouteEvent) {
   std::filesystem::remove_all(dir);
 }
 
-TEST(Components, HideReviveAndTimeRemainingReachTheController) {
+TEST(Components, HideReviveReachesTheController) {
   PlayWorld w;
   auto* hr = w.object("RevivePanelClock")->addComponent<HideRevive>();
-  auto* tr = w.object("TimeBonus")->addComponent<TimeRemainingAnim>();
-  tr->TimeRemaining = w.text("TimeRemaining");
   w.frames(1);
   w.gp->RevivePanel->setActive(true);
   hr->HideRevivePanel();
   EXPECT_EQ(w.gp->levelResult(), "failed");
-  w.gp->time = 42;
-  tr->UpdateTime();
-  EXPECT_EQ(tr->TimeRemaining->text, "42");
 }
 
 TEST(Components, ParkingNextLevelStopsAtTheThirtieth) {
@@ -290,55 +285,9 @@ TEST(Components, ParkingNextLevelStopsAtTheThirtieth) {
   LevelHandler::instance() = saved;
 }
 
-TEST(Components, AwardSystemBurstsOnlyForTheBus) {
-  PlayWorld w;
-  auto* pickup = w.object("Coin");
-  pickup->transform().setPosition({3, 1, 2});
-  auto* award = pickup->addComponent<AwardSystem>();
-  int made = 0;
-  award->particle = {"Sparkle", [&](platform::Scene& s) {
-                       ++made;
-                       return s.createObject("Sparkle");
-                     }};
-  award->Audio = {w.source("PickA"), w.source("PickB")};
-  w.frames(1);
-  auto* other = w.object("Car");
-  other->setTag("AICar");
-  auto* otherCollider = other->addComponent<platform::BoxCollider>();
-  award->onTriggerEnter(*otherCollider);
-  EXPECT_EQ(made, 0);
-  EXPECT_TRUE(pickup->activeSelf());
-  auto* bus = w.object("Bus");
-  bus->setTag("PlayerFollow");
-  auto* busCollider = bus->addComponent<platform::BoxCollider>();
-  award->onTriggerEnter(*busCollider);
-  EXPECT_EQ(made, 1);
-  EXPECT_FALSE(pickup->activeSelf());
-  auto* sparkle = w.scene->findAny("Sparkle");
-  ASSERT_NE(sparkle, nullptr);
-  EXPECT_FLOAT_EQ(sparkle->transform().position().x, 3);
-  EXPECT_EQ(award->Audio[0]->startCount() + award->Audio[1]->startCount(), 1);
-}
-
 }  // namespace
 
 namespace {
-
-TEST(CrossPromotion, VideoClickSpreadsOverTheThreePages) {
-  PlayWorld w;
-  auto* panel = w.object("CompletePanel")->addComponent<CompletePanel>();
-  panel->pages = {"a", "b", "c"};
-  w.frames(1);
-  store_pages::clearOpened();
-  for (int i = 0; i < 600; ++i) panel->VideoClick();
-  int counts[3] = {};
-  for (const auto& p : store_pages::opened()) ++counts[p[0] - 'a'];
-  for (int c : counts) {
-    EXPECT_GT(c, 140);
-    EXPECT_LT(c, 260);
-  }
-  store_pages::clearOpened();
-}
 
 TEST(CrossPromotion, ControllerButtonsOpenTheirPageAndIgnoreBadIndices) {
   PlayWorld w;

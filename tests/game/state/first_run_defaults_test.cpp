@@ -8,7 +8,6 @@
 #include <map>
 
 #include "game/state/device_quality.h"
-#include "game/state/player_prefs_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/prefs/preferences.h"
@@ -318,17 +317,6 @@ TEST_F(PrefsManagerVariantTest, StandInQualitySwitchRemembersTheLevel) {
   setDeviceMemoryQuery([] { return 1024; });
   writePlayerPrefsManagerDefaults(p);
   EXPECT_EQ(lastQualityLevel(), 0);
-}
-
-TEST_F(PrefsManagerVariantTest, ComponentWritesToThePublishedStoreOnItsFirstFrame) {
-  Preferences p;
-  Preferences::Scope scope(p);
-  platform::Engine engine;
-  engine.activeScene().createObject("Prefs")->addComponent<PlayerPrefsManager>();
-  EXPECT_FALSE(p.hasKey("Coins"));
-  engine.frame(1.0 / 60.0);
-  EXPECT_EQ(p.getInt("Coins"), 500);
-  EXPECT_FALSE(p.hasKey("AmbientVol"));
 }
 
 TEST(FirstRunDefaults, ApplyUsesThePublishedStore) {

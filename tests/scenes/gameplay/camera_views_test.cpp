@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "game/camera/cam_rot.h"
 #include "game/camera/hood_cam.h"
+#include "game/play/level_links.h"
 #include "platform/prefs/preferences.h"
 #include "platform/render/camera.h"
 #include "tests/scenes/gameplay/gameplay_fixture.h"
@@ -81,6 +83,24 @@ TEST(CameraViews, TheCabViewLooksIntoTheBend) {
   w.keyUp("Right");
   w.run(3);
   EXPECT_NEAR(hood->rotation(), 0.0f, 0.5f);
+}
+
+// The level's set-up points the orbit view at the bus it chose, through the setter the scene
+// supplies; before the setter was supplied that call did nothing.
+TEST(CameraViews, TheOrbitViewFollowsTheBusTheLevelChose) {
+  GameplayWorld w;
+  w.frames(2);
+  auto* orbit = w.object("OrbitCam")->getComponentInChildren<CamRot>(true);
+  ASSERT_NE(orbit, nullptr);
+  SimpleCarController* car = w.gamePlay()->_currentCar.get();
+  ASSERT_NE(car, nullptr);
+  ASSERT_NE(orbit->target.get(), nullptr);
+  EXPECT_EQ(orbit->target.get()->getComponentInChildren<SimpleCarController>(true), car);
+
+  // Another bus handed over by the set-up is followed instead.
+  platform::GameObject* other = w.engine.activeScene().createObject("OtherBus");
+  level_links::setOrbitTarget(*w.object("OrbitCam"), *other);
+  EXPECT_EQ(orbit->target.get(), other);
 }
 
 }  // namespace

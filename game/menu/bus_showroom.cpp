@@ -1,8 +1,6 @@
-// The bus showroom and the coin unlocks of buses, modes and weathers.
-#include <algorithm>
+#include "game/menu/bus_showroom.h"
 
 #include "game/menu/ui_manager.h"
-#include "game/state/coins.h"
 #include "game/state/pref_keys.h"
 #include "platform/core/game_object.h"
 #include "platform/prefs/preferences.h"
@@ -27,22 +25,9 @@ void setClickable(const platform::Ref<platform::Button>& b, bool clickable) {
   if (auto* button = b.get()) button->interactable = clickable;
 }
 
-struct CoinItem {
-  const char* name;
-  const IntPrefKey* key;
-  int price;
-};
-// Modes and weathers sold for coins (CoinRule::AboveThePrice).
-constexpr CoinItem kCoinItems[] = {
-    {"Night", &pref::kNightWeather, 30500},
-    {"Snow", &pref::kSnowWeather, 65000},
-    {"FreeMode", &pref::kFreeMode, 50000},
-    {"LongRouteMode", &pref::kHighWayMode, 30500},
-};
-
 }  // namespace
 
-void UI_Manager::showPriceState(int index) {
+void BusShowroom::showPriceState(int index) {
   if (index < 0 || index >= static_cast<int>(Buses.size())) return;
   if (busUnlocked(index)) {
     showButton(G_UnlockBtn, false);
@@ -64,7 +49,7 @@ void UI_Manager::showPriceState(int index) {
   }
 }
 
-void UI_Manager::InitializeGarage() {
+void BusShowroom::InitializeGarage() {
   showButton(G_UnlockBtn, false);
   setClickable(G_Play_btn, true);
   carIndex_ = 0;
@@ -80,7 +65,7 @@ void UI_Manager::InitializeGarage() {
   if (!Buses.empty()) setShown(Buses[0].Bus, true);
 }
 
-void UI_Manager::NextCar() {
+void BusShowroom::NextCar() {
   int last = static_cast<int>(Buses.size()) - 1;
   if (carIndex_ >= last) return;  // the button is hidden there; a stray call changes nothing
   setShown(Buses[carIndex_].Bus, false);
@@ -96,7 +81,7 @@ void UI_Manager::NextCar() {
   prefs().save();
 }
 
-void UI_Manager::PreviousCar() {
+void BusShowroom::PreviousCar() {
   if (carIndex_ <= 0 || carIndex_ >= static_cast<int>(Buses.size())) return;
   int last = static_cast<int>(Buses.size()) - 1;
   bool wasLast = carIndex_ == last;
@@ -113,41 +98,12 @@ void UI_Manager::PreviousCar() {
   prefs().save();
 }
 
-bool UI_Manager::spendCoins(int price, CoinRule rule) {
-  int coins = getPref(prefs(), pref::kCoins);
-  bool enough = rule == CoinRule::UpToThePrice ? coins >= price : coins > price;
-  if (!enough) return false;
-  showCoins(addCoins(-static_cast<long long>(price)));
-  return true;
-}
-
-void UI_Manager::UnlockCar() {
+void BusShowroom::UnlockCar() {
   if (carIndex_ < 0 || carIndex_ >= static_cast<int>(Buses.size())) return;
   // Too few coins leaves the showroom as it is: the price stays on show.
-  if (!spendCoins(Buses[carIndex_].Price, CoinRule::UpToThePrice)) return;
+  if (!spendMenuCoins(Buses[carIndex_].Price, CoinRule::UpToThePrice)) return;
   setPref(prefs(), pref::kVehicle, carIndex_, "Unlocked");
   showButton(G_UnlockBtn, false);
   setClickable(G_Play_btn, true);
   if (auto* t = G_CarPriceText.get()) t->text.clear();
-}
-
-void UI_Manager::PurchasesWithCoins(const std::string& ItemName) {
-  const CoinItem* item = nullptr;
-  for (const auto& i : kCoinItems) {
-    if (ItemName == i.name) item = &i;
-  }
-  if (item) {
-    if (spendCoins(item->price, CoinRule::AboveThePrice)) {
-      setPref(prefs(), *item->key, 1);
-    } else {
-      setShown(NoCoinsPanel, true);
-    }
-  }
-  Lock_Unlock_Weather();
-}
-
-void UI_Manager::Lock_Unlock_Weather() {
-  static constexpr const IntPrefKey* kKeys[4] = {&pref::kHighWayMode, &pref::kFreeMode,
-                                                 &pref::kNightWeather, &pref::kSnowWeather};
-  for (int i = 0; i < 4; ++i) setShown(AllPanel_Locks[i], getPref(prefs(), *kKeys[i]) != 1);
 }
