@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -149,28 +150,28 @@ TEST(PlacedComponents, EveryCompiledComponentClassIsPlacedInAScene) {
   ASSERT_GT(classes.size(), 50u) << "the scan of the headers found too few component classes";
 
   std::vector<PlacementRun> runs;
+  // Each run is built in place: GCC's -O3 misreads copies of a braced list of these as
+  // reading an uninitialised string.
+  auto addRun = [&runs](const std::string& name, bool autopilot, std::optional<int> route,
+                        const char* mode, std::optional<int> parking) -> PlacementRun& {
+    PlacementRun& r = runs.emplace_back();
+    r.name = name;
+    r.setup.autopilot = autopilot;
+    r.setup.route = route;
+    r.setup.mode = mode;
+    r.setup.parking = parking;
+    return r;
+  };
   for (bool autopilot : {false, true}) {
-    scenes::RunSetup start, route, free, challenge, endless, parking;
-    route.route = 1;
-    free.mode = "free";
-    challenge.mode = "challenge";
-    endless.mode = "endless";
-    parking.parking = 1;
-    for (PlacementRun r :
-         {PlacementRun{"start-up", start, {}}, PlacementRun{"route 1", route, {}},
-          PlacementRun{"free drive", free, {}}, PlacementRun{"challenge", challenge, {}},
-          PlacementRun{"endless", endless, {}}, PlacementRun{"parking 1", parking, {}}}) {
-      r.setup.autopilot = autopilot;
-      runs.push_back(r);
-    }
+    addRun("start-up", autopilot, std::nullopt, "", std::nullopt);
+    addRun("route 1", autopilot, 1, "", std::nullopt);
+    addRun("free drive", autopilot, std::nullopt, "free", std::nullopt);
+    addRun("challenge", autopilot, std::nullopt, "challenge", std::nullopt);
+    addRun("endless", autopilot, std::nullopt, "endless", std::nullopt);
+    addRun("parking 1", autopilot, std::nullopt, "", 1);
   }
   // A career route as a player starts it in a window: it opens on the cut-scene.
-  {
-    scenes::RunSetup played;
-    played.route = 1;
-    played.openingShot = true;
-    runs.push_back(PlacementRun{"route 1 with its opening shot", played, {}});
-  }
+  addRun("route 1 with its opening shot", false, 1, "", std::nullopt).setup.openingShot = true;
   // And every scene of the build list loaded by name, as a scene change would.
   {
     platform::Engine list;
@@ -178,7 +179,9 @@ TEST(PlacedComponents, EveryCompiledComponentClassIsPlacedInAScene) {
     for (int i = 0; i < list.scenes().count(); ++i) {
       const std::string& name = list.scenes().nameAt(i);
       // Not part of the game: the widget demo screen.
-      if (name != "WidgetDemo") runs.push_back(PlacementRun{"scene " + name, {}, name});
+      if (name != "WidgetDemo") {
+        addRun("scene " + name, false, std::nullopt, "", std::nullopt).scene = name;
+      }
     }
     list.shutdown();
   }
