@@ -93,7 +93,8 @@ struct PlacedWatch {
   }
 };
 
-TEST(PlacedTraffic, RouteOneWithOvertakersAndBikesOnTheAsphaltAndOutOfTheBus) {
+// On a timed route the overtaking cars stay away (they drive in free drive only).
+TEST(PlacedTraffic, RouteOneWithBikesOnTheAsphaltAndOutOfTheBus) {
   RouteTrafficWorld w;
   PlacedWatch watch;
   for (int i = 0; i < 60 * 240 && w.result() == "running"; ++i) {
@@ -101,10 +102,9 @@ TEST(PlacedTraffic, RouteOneWithOvertakersAndBikesOnTheAsphaltAndOutOfTheBus) {
     watch.look(w);
   }
   EXPECT_EQ(w.result(), "complete");
-  EXPECT_EQ(watch.overtakers, 7);
+  EXPECT_EQ(watch.overtakers, 0);
   EXPECT_EQ(watch.bikes, 6);
-  EXPECT_TRUE(watch.sawOvertake) << "no overtaking car ever pulled out";
-  EXPECT_GE(watch.movedFarther(100), 10) << "placed vehicles that got anywhere";
+  EXPECT_GE(watch.movedFarther(100), 3) << "placed vehicles that got anywhere";
   EXPECT_TRUE(watch.offRoad.empty()) << listed(watch.offRoad);
   RecordProperty("longestOffRoad_s", std::to_string(watch.longestOffRoad_s));
   EXPECT_TRUE(watch.inBus.empty()) << listed(watch.inBus);
@@ -126,6 +126,8 @@ TEST(PlacedTraffic, FreeDriveOnTheHighwayBringsPathTrafficAheadOfTheBus) {
     mostPath = std::max(mostPath, watch.pathVehicles);
   }
   RecordProperty("longestOffRoad_s", std::to_string(watch.longestOffRoad_s));
+  EXPECT_EQ(watch.overtakers, 7) << "free drive has the overtaking cars";
+  EXPECT_TRUE(watch.sawOvertake) << "no overtaking car ever pulled out";
   EXPECT_GT(GlobalValues::current, 0) << "the bus passed no progress marker";
   EXPECT_GE(mostPath, 1) << "no path vehicle was ever put on the highway";
   EXPECT_TRUE(watch.offRoad.empty()) << listed(watch.offRoad);
@@ -138,7 +140,9 @@ TEST(PlacedTraffic, FollowsTheTrafficSetting) {
     std::size_t overtakers, bikes;
     bool pathTraffic;
   };
-  for (const Case c : {Case{0, 0, 0, false}, Case{1, 2, 2, true}, Case{3, 7, 6, true}}) {
+  // On a route: the bikes come first in placing order, and the overtaking cars keep to free
+  // drive whatever the setting.
+  for (const Case c : {Case{0, 0, 0, false}, Case{1, 0, 4, true}, Case{3, 0, 6, true}}) {
     RouteTrafficWorld w(RouteTrafficSetup{.density = c.density});
     w.step();
     platform::Scene& scene = w.engine.activeScene();
