@@ -105,10 +105,10 @@ TEST_F(Program, ABadReplayFileIsRefusedWithItsFault) {
 }
 
 TEST_F(Program, SaveReplayOnTheCompletionPanelWritesARunThatReplaysToItsReport) {
-  // The autopilot finishes route 1 in about 90 s; SAVE REPLAY is pressed once the panel is up
+  // The autopilot finishes route 1 in about 110 s; SAVE REPLAY is pressed once the panel is up
   // (earlier presses find it hidden and do nothing; later ones find it greyed).
   std::string clicks;
-  for (int s = 80; s <= 110; s += 2) clicks += std::to_string(s) + " click CompleteSaveReplay\n";
+  for (int s = 80; s <= 150; s += 2) clicks += std::to_string(s) + " click CompleteSaveReplay\n";
   const std::string script = writeFile("save.txt", clicks);
   const std::vector<std::string> run = {"--headless",     "--route",    "1",
                                         "--autopilot",    "--set-pref", "FirstTime=1",
@@ -122,7 +122,7 @@ TEST_F(Program, SaveReplayOnTheCompletionPanelWritesARunThatReplaysToItsReport) 
     args.insert(args.end(), more.begin(), more.end());
     return args;
   };
-  auto first = runCitybusCaptured(withArgs({"--seconds", "115"}));
+  auto first = runCitybusCaptured(withArgs({"--seconds", "155"}));
   ASSERT_EQ(first.code, 0) << first.err;
   const std::filesystem::path folder = std::filesystem::path(data()) / "replays";
   std::vector<std::filesystem::path> saved;

@@ -45,7 +45,10 @@ TEST(GameplayLooks, AtNightTheBusAndTrafficHaveTheirLightsOn) {
     auto* lamps = w.bus()->gameObject().getComponent<NightLamps>();
     ASSERT_NE(lamps, nullptr);
     EXPECT_EQ(lamps->lit(), night);
-    EXPECT_EQ(w.shown("HeadBeam"), night);
+    // The bus's own beam: the placed traffic's cars carry beams of the same name.
+    const auto* beam = w.bus()->transform().find("HeadBeam");
+    ASSERT_NE(beam, nullptr);
+    EXPECT_EQ(beam->gameObject().activeInHierarchy(), night);
     // The lamps themselves (the interface's "HeadLights" is the LIGHTS button).
     for (const char* path : {"BodyCar/HeadLights", "BodyCar/TailLights"}) {
       const auto* lamp = w.bus()->transform().find(path);
