@@ -320,7 +320,7 @@ bool Vehicle_TrafficHandler::mustGiveWayAt(const Traffic_Node& line, float headi
 
 // ---- steering ---------------------------------------------------------------------------
 
-// The first planned node at least the aim distance away; the spec'd steering towards it
+// The first planned node at least the aim distance away; the steering rule towards it
 // (relativeVector.x / its length x MaxSteerAngle) then looks further ahead the faster the car
 // goes, which keeps a fast car from weaving between nodes a few metres apart.
 Vec3 Vehicle_TrafficHandler::steeringAim() const {
