@@ -197,15 +197,11 @@ void BikeTrafficHandler::takeNextNode() {
 void BikeTrafficHandler::waitAtDeadEnd() {
   rpcRemoteVehicleMove(0, 0);
   rpcRemoteStopVehicle(maxTorque, true);
-  platform::GameObject* home = usedSpawnPoint.get();
-  if (!home) return;
-  const Vec3 at = home->transform().position();
-  if (platform::GameObject* bus = player.get()) {
-    Vec3 off = bus->transform().position() - at;
-    off.y = 0;
-    if (glm::length(off) < homeAwayFromPlayer_m) return;
+  if (!placed_traffic::mayGoHome(gameObject(), usedSpawnPoint, player, homeAwayFromPlayer_m,
+                                 homeClearance_m)) {
+    return;
   }
-  if (!placed_traffic::spotClear(scene(), at, homeClearance_m, &gameObject())) return;
+  const Vec3 at = usedSpawnPoint.get()->transform().position();
   currentNode = placed_traffic::moveHome(gameObject(), usedSpawnPoint);
   placed_traffic::setGhost(gameObject(), false);
   ghost_ = false;

@@ -90,4 +90,17 @@ void findPlayer(platform::ObjectHandle& player) {
   }
 }
 
+bool mayGoHome(const platform::GameObject& vehicle, const platform::ObjectHandle& spawnPoint,
+               const platform::ObjectHandle& bus, float awayFromBus_m, float clearance_m) {
+  const platform::GameObject* home = spawnPoint.get();
+  if (!home) return false;
+  const platform::Vec3 at = home->transform().position();
+  if (const platform::GameObject* b = bus.get()) {
+    platform::Vec3 off = b->transform().position() - at;
+    off.y = 0;
+    if (glm::length(off) < awayFromBus_m) return false;
+  }
+  return spotClear(vehicle.scene(), at, clearance_m, &vehicle);
+}
+
 }  // namespace placed_traffic

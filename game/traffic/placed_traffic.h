@@ -35,6 +35,10 @@ bool spotClear(const platform::Scene& scene, const platform::Vec3& at, float rad
 platform::ObjectHandle firstNodeOf(const platform::ObjectHandle& spawnPoint);
 platform::ObjectHandle moveHome(platform::GameObject& vehicle,
                                 const platform::ObjectHandle& spawnPoint);
+// Whether a vehicle waiting to go home may go now: its spawn point exists, the bus (if any) is
+// at least awayFromBus_m from it along the ground, and the spot is clear within clearance_m.
+bool mayGoHome(const platform::GameObject& vehicle, const platform::ObjectHandle& spawnPoint,
+               const platform::ObjectHandle& bus, float awayFromBus_m, float clearance_m);
 
 }  // namespace placed_traffic
 

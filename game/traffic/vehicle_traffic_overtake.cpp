@@ -215,13 +215,11 @@ void VehicleTrafficOverTake::waitAtDeadEnd() {
   for (auto& wheel : wheelColliders) {
     if (platform::WheelCollider* w = wheel.get()) w->setBrakeTorque(maxTorque * 4);
   }
-  platform::GameObject* home = usedSpawnPoint.get();
-  if (!home) return;
-  const Vec3 at = home->transform().position();
-  if (platform::GameObject* bus = player.get()) {
-    if (glm::distance(flat(bus->transform().position()), flat(at)) < homeAwayFromPlayer_m) return;
+  if (!placed_traffic::mayGoHome(gameObject(), usedSpawnPoint, player, homeAwayFromPlayer_m,
+                                 homeClearance_m)) {
+    return;
   }
-  if (!placed_traffic::spotClear(scene(), at, homeClearance_m, &gameObject())) return;
+  const Vec3 at = usedSpawnPoint.get()->transform().position();
   currentNode = placed_traffic::moveHome(gameObject(), usedSpawnPoint);
   placed_traffic::setGhost(gameObject(), false);
   ghost_ = false;
