@@ -52,6 +52,12 @@ GLuint linkProgram(const std::string& vs, const std::string& fs, const char* wha
       p = 0;
     }
   }
+  // Detached, the stages are freed now rather than with the program: the driver keeps their
+  // compiled form in the game's memory otherwise (a software renderer's is megabytes).
+  if (p) {
+    glDetachShader(p, v);
+    glDetachShader(p, f);
+  }
   if (v) glDeleteShader(v);
   if (f) glDeleteShader(f);
   if (p) {
