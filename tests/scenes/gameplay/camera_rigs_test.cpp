@@ -155,8 +155,8 @@ TEST(GameplayCameras, TheOpeningShotSwingsRoundInASecondCameraWhileTheClockWaits
   // Low in front of the bus, looking back at it.
   const platform::Transform& bus = w.bus()->transform();
   const platform::Vec3 fromBus = second->transform().position() - bus.position();
-  EXPECT_GT(m::dot(fromBus, bus.forward()), 5);
-  EXPECT_LT(m::dot(second->transform().forward(), bus.forward()), 0);
+  EXPECT_GT(glm::dot(fromBus, bus.forward()), 5);
+  EXPECT_LT(glm::dot(second->transform().forward(), bus.forward()), 0);
   EXPECT_EQ(w.gamePlay()->time, limit) << "no second of the level is lost to the shot";
   w.run(2.2);  // 10 s: the shot is over
   EXPECT_EQ(w.gamePlay()->camera().cameraView(), "chase");
