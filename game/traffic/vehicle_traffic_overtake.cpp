@@ -456,7 +456,9 @@ bool VehicleTrafficOverTake::mayPullOut(const platform::GameObject* ahead, float
   for (const Neighbour& n : neighbours_) {
     if (n.root == aheadRoot && n.speedAlong > maxSpeed / 3.6f * 0.85f) return false;
   }
-  if (!straightRoadAhead(distance + pullOutAheadGap_m + v * 3)) return false;
+  if (!straightRoadAhead(std::max(straightAhead_m, distance + pullOutAheadGap_m + v * 3))) {
+    return false;
+  }
   const float mine = myHalfLength();
   for (const Neighbour& n : neighbours_) {
     if (!inPassingLane(n)) continue;
@@ -491,6 +493,12 @@ bool VehicleTrafficOverTake::mustAbort() const {
     if (!inPassingLane(n)) continue;
     const float front = n.along + n.halfLength, back = n.along - n.halfLength;
     if (pullingOut && front >= -mine && back <= mine) return true;  // beside: do not push it
+    // Still pulling out with one coming up fast behind: it would be cut off.
+    const float gaining = n.speedAlong - mySpeedAlong_;
+    if (pullingOut && front < -mine && gaining > kMovingAbove_mps &&
+        front > -mine - gaining * closingLookBehind_s * 0.5f) {
+      return true;
+    }
     const float closing = mySpeedAlong_ - n.speedAlong;
     // Coming the other way, or slower ahead and near: no room to finish.
     if (back > mine && closing > 0 &&

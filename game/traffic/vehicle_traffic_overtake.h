@@ -15,30 +15,36 @@
 // A back-off: top speed 5 km/h and the motor reversed for 1 s, then forwards with a top speed
 // of 30 km/h for good.
 //
-// Overtaking, the car pulls out at -8 degrees until it is overtakeOffset_m to the left of its
-// lane, then holds that line (parallel to its own lane, one lane over). It keeps overtaking
-// while its ray sees nothing, but only for passClear_s: a car that held -8 degrees until the
-// ray next met something other than a vehicle would circle off the road on any open street.
-// After that it steers back into its lane.
+// Overtaking, the car pulls out at -8 degrees (-25 from a standstill close behind, where -8
+// would run it into the other's corner) until it is overtakeOffset_m to the left of its lane,
+// then holds that line (parallel to its own lane, one lane over). It keeps overtaking while its
+// ray sees nothing, but only for passClear_s: a car that held -8 degrees until the ray next met
+// something other than a vehicle would circle off the road on any open street. After that it
+// steers back into its lane.
 //
 // Looking beside and behind. A car that swung out on the ray alone pushed whoever drove in the
 // passing lane off the asphalt, so each step it also surveys the vehicles about it (the pooled
 // and placed traffic and the bus), each placed in the frame of its own lane: how far ahead, how
 // far left of the lane line, how fast along it.
-//   pull out  only on a straight stretch with no junction for straightAhead_m, only past a
-//             vehicle slower than itself, and only with the passing lane clear from
-//             pullOutRearGap_m behind its tail (more for a faster car coming up: what that car
-//             gains in closingLookBehind_s) to pullOutAheadGap_m past the vehicle ahead.
-//             Otherwise it follows: no torque, then the brakes, to keep a gap behind it.
+//   pull out  past a vehicle slower than itself (seen by the ray, or by the survey when it
+//             follows one farther off), on a straight with no junction for straightAhead_m
+//             (more at speed), with the passing lane clear from pullOutRearGap_m behind its
+//             tail (more for a faster car coming up: what that car gains in
+//             closingLookBehind_s), beside it, and to pullOutAheadGap_m past the vehicle ahead
+//             (more for one slower or coming the other way). Otherwise it follows: no torque,
+//             then the brakes, to keep a gap behind it; it never drives into a car.
 //   abort     while pulling out or passing: a vehicle coming the other way or slower in the
-//             passing lane ahead, one beside it there while it is still pulling out, a junction
-//             or bend within reach, or maxPass_s gone by. It stops overtaking and drops back.
+//             passing lane ahead, one beside it or coming up fast behind while it is still
+//             pulling out, a junction or bend within reach, or maxPass_s gone by. It stops
+//             overtaking, holds its line (no farther out) and drops back behind the car it was
+//             passing, then tries again after retryAfter_s.
 //   merge     back into its lane only when its lane beside it is clear and the car it passed
-//             is mergeGapBehind_m behind its tail (more if that car is faster); until then it
-//             holds its line and brakes for anything ahead of it.
+//             is mergeGapBehind_m behind its tail (more if that car is faster), and no slower
+//             car is just ahead there; until then it holds the passing line and brakes for
+//             anything ahead of it.
 // It yields to the bus as pooled cars do: standing yieldToBus_s with the bus within
 // yieldToBusWithin_m, or standing standingGiveUp_s anywhere, it goes home as from a dead end.
-//
+
 #include <array>
 #include <utility>
 #include <vector>

@@ -196,6 +196,31 @@ TEST(OvertakingCarLooksAbout, AbortsThePassForOncomingTrafficAndDropsBackBehind)
   EXPECT_EQ(r.car->overtakesAborted(), 1);
 }
 
+// Half pulled out, a car comes up fast behind in the passing lane: the car gives the pass up
+// and keeps out of its way.
+TEST(OvertakingCarLooksAbout, AbortsThePullOutForACarComingUpFastBehind) {
+  Road r;
+  std::vector<Mover> movers{vehicleAt(r.w, {0, 0, 70})};
+  platform::GameObject* fast = nullptr;
+  float nearest = 1e9f;
+  for (int i = 0; i < 60 * 12; ++i) {
+    step(r.w, movers);
+    const Vec3 at = r.car->transform().position();
+    if (!fast && r.car->isOverTaking && r.car->offsetLeftOfLane() > 0.3f) {
+      movers.push_back(vehicleAt(r.w, {-3.5f, 0, at.z - 22}, 25));
+      fast = movers.back().o;
+    }
+    if (fast) {
+      const Vec3 o = fast->transform().position();
+      nearest = std::min(nearest, glm::distance(Vec3(o.x, 0, o.z), at));
+    }
+  }
+  ASSERT_NE(fast, nullptr) << "never pulled out";
+  EXPECT_GE(r.car->overtakesAborted(), 1);
+  EXPECT_GT(nearest, 2.5f) << "in the fast car's way";
+  EXPECT_EQ(r.car->backOffsStarted(), 0);
+}
+
 // A slow car ahead with the passing lane taken: the car follows it, braking, and never runs
 // into it.
 TEST(OvertakingCarLooksAbout, FollowsASlowCarWhenThePassingLaneIsTaken) {
