@@ -1,5 +1,9 @@
 #include "platform/core/scene_manager.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 
@@ -110,6 +114,11 @@ void SceneManager::activate() {
   std::unique_ptr<Pending> p = std::move(pending_);
   p->build.reset();
   engine_.replaceActiveScene(std::move(p->scene));
+  // The old scene and the new one's build scratch (a city's light bake is tens of MB) are gone
+  // by now, but glibc keeps freed memory mapped until asked to hand it back.
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
   p->op->progress_ = 1.0f;
   p->op->done_ = true;
 }

@@ -121,8 +121,18 @@ struct PhysicsWorldImpl {
   bool rayClosest(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers,
                   const btCollisionObject* exclude, RaycastHit& hit, float length) const;
 
+  // Bullet's default pools keep room for 4096 contact manifolds and as many pair algorithms
+  // (4 MB) from the start; a city drive uses a few hundred. Past its pool Bullet allocates
+  // one at a time, so a pile-up costs a little speed, never a contact.
+  static btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+  }
+
   PhysicsWorld& owner;
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{poolSizes()};
   LayerDispatcher dispatcher;
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

@@ -329,8 +329,15 @@ Vec4 LightmapAtlas::scaleOffset() const {
 }
 
 std::vector<BakeSample> LightmapAtlas::samples() const {
-  const int h = height();
-  std::vector<BakeSample> out(static_cast<std::size_t>(width_) * h);
+  std::vector<BakeSample> out;
+  appendSamples(out);
+  return out;
+}
+
+void LightmapAtlas::appendSamples(std::vector<BakeSample>& all) const {
+  const std::size_t first = all.size();
+  all.resize(first + static_cast<std::size_t>(width_) * height());
+  BakeSample* out = all.data() + first;
   for (const Cell& c : cells_) {
     for (int j = 0; j < c.size; ++j) {
       for (int i = 0; i < c.size; ++i) {
@@ -354,7 +361,6 @@ std::vector<BakeSample> LightmapAtlas::samples() const {
       }
     }
   }
-  return out;
 }
 
 // --- Hash and cache ---------------------------------------------------------------------------

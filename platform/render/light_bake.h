@@ -92,6 +92,9 @@ class LightmapAtlas {
   Vec4 scaleOffset() const;
   // One sample per texel of the atlas, rows from the bottom (uv2's v = 0), width() * height().
   std::vector<BakeSample> samples() const;
+  // The same, added to the end of all: a city's samples are tens of MB, and one vector sized
+  // once keeps the load's peak memory down.
+  void appendSamples(std::vector<BakeSample>& all) const;
 
  private:
   struct Cell {

@@ -52,6 +52,12 @@ GLuint linkProgram(const std::string& vs, const std::string& fs, const char* wha
       p = 0;
     }
   }
+  // Detached, the stages are freed now rather than with the program: the driver keeps their
+  // compiled form in the game's memory otherwise (a software renderer's is megabytes).
+  if (p) {
+    glDetachShader(p, v);
+    glDetachShader(p, f);
+  }
   if (v) glDeleteShader(v);
   if (f) glDeleteShader(f);
   if (p) {
@@ -186,6 +192,8 @@ GLuint RendererGl::texture(const std::shared_ptr<Texture>& t) {
   GpuTexture& g = textures[t.get()];
   const bool sameOwner = !g.owner.expired() && g.owner.lock() == t;
   if (sameOwner && g.version == t->version()) return g.id;
+  // Released by another renderer (another GL context): nothing left to upload here.
+  if (t->pixelsReleased()) return whiteTexture;
   if (!g.id) glGenTextures(1, &g.id);
   g.owner = t;
   g.version = t->version();
@@ -204,6 +212,7 @@ GLuint RendererGl::texture(const std::shared_ptr<Texture>& t) {
   const GLint wrap = t->wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  if (t->releaseAfterUpload()) t->releasePixels();
   return g.id;
 }
 

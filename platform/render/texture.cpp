@@ -17,7 +17,7 @@ Texture::Texture(int width, int height, const Vec4& fillColor)
 }
 
 void Texture::setPixel(int x, int y, const Vec4& c) {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  if (released_ || x < 0 || y < 0 || x >= width_ || y >= height_) return;
   std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
   p[0] = toByte(c.r);
   p[1] = toByte(c.g);
@@ -26,13 +26,24 @@ void Texture::setPixel(int x, int y, const Vec4& c) {
 }
 
 Vec4 Texture::pixel(int x, int y) const {
+  if (released_) return Vec4(0);
   x = std::clamp(x, 0, width_ - 1);
   y = std::clamp(y, 0, height_ - 1);
   const std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
   return Vec4(p[0], p[1], p[2], p[3]) / 255.0f;
 }
 
+void Texture::releasePixels() {
+  if (released_) return;
+  released_ = true;
+  std::vector<std::uint8_t>().swap(pixels_);
+}
+
 void Texture::fill(const Vec4& c) {
+  if (released_) {
+    released_ = false;
+    pixels_.resize(static_cast<std::size_t>(width_) * height_ * 4);
+  }
   for (int y = 0; y < height_; ++y) {
     for (int x = 0; x < width_; ++x) setPixel(x, y, c);
   }

@@ -28,9 +28,21 @@ class Texture {
   void setPixel(int x, int y, const Vec4& color);
   Vec4 pixel(int x, int y) const;
   void fill(const Vec4& color);
-  // Bumps the version so the renderer uploads the new pixels.
-  void markChanged() { ++version_; }
+  // Bumps the version so the renderer uploads the new pixels (not once they are released).
+  void markChanged() {
+    if (!released_) ++version_;
+  }
   std::uint64_t version() const { return version_; }
+
+  // Like a Mesh's: an image nothing reads back may let the renderer drop this copy once it has
+  // uploaded it (a software renderer keeps its own in the game's memory too). The size and
+  // version stay; pixels() then reads empty, pixel() transparent black, setPixel does nothing,
+  // and fill brings pixels back.
+  void setReleaseAfterUpload(bool on) { releaseAfterUpload_ = on; }
+  bool releaseAfterUpload() const { return releaseAfterUpload_; }
+  bool pixelsReleased() const { return released_; }
+  // Renderer side, after the upload.
+  void releasePixels();
 
   TextureFilter filter = TextureFilter::Linear;
   TextureWrap wrap = TextureWrap::Repeat;
@@ -48,6 +60,8 @@ class Texture {
   int height_;
   std::vector<std::uint8_t> pixels_;
   std::uint64_t version_ = 1;
+  bool releaseAfterUpload_ = false;
+  bool released_ = false;
 };
 
 }  // namespace platform

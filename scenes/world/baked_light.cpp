@@ -23,9 +23,12 @@ constexpr int kChannels = 4;  // sky, day sun, moon, snow sun
 constexpr float kLampRadius_m = 7.0f;
 constexpr float kLampHeight_m = 5.0f;
 
-std::vector<platform::BakeSample> groundSamples(const GroundFrame& f, int n,
-                                                const platform::OccluderGrid& grid) {
-  std::vector<platform::BakeSample> out(static_cast<std::size_t>(n) * n);
+// Adds the n x n samples of a ground frame to the end of out.
+void appendGroundSamples(std::vector<platform::BakeSample>& all, const GroundFrame& f, int n,
+                         const platform::OccluderGrid& grid) {
+  const std::size_t first = all.size();
+  all.resize(first + static_cast<std::size_t>(n) * n);
+  platform::BakeSample* out = all.data() + first;
   for (int y = 0; y < n; ++y) {
     for (int x = 0; x < n; ++x) {
       const float wx = f.min.x + (x + 0.5f) / n * f.size.x;
@@ -40,7 +43,6 @@ std::vector<platform::BakeSample> groundSamples(const GroundFrame& f, int n,
       s.spanV = {0, 0, f.size.y / n};
     }
   }
-  return out;
 }
 
 // Lamp feet by square cell, so a texel looks only at the lamps that can reach it.
@@ -132,6 +134,8 @@ std::shared_ptr<platform::Texture> textureOf(const std::vector<platform::BakeSam
   t->wrap = platform::TextureWrap::Clamp;
   t->filter = filter;
   t->markChanged();
+  // Nothing reads a light map back: once drawn, only the renderer's copy is kept.
+  t->setReleaseAfterUpload(true);
   return t;
 }
 
@@ -161,13 +165,14 @@ CityBake bakeCityLight(CityBakeInputs& in, const LightBakeConfig& cfg) {
   }
   out.atlasScaleOffset = atlas.scaleOffset();
 
-  std::vector<platform::BakeSample> samples = groundSamples(in.cityFrame, n, grid);
-  {
-    auto highway = groundSamples(in.highwayFrame, n, grid);
-    samples.insert(samples.end(), highway.begin(), highway.end());
-    auto walls = atlas.samples();
-    samples.insert(samples.end(), walls.begin(), walls.end());
-  }
+  // Sized once and filled in place: the city's samples are about 40 MB, and growing them piece
+  // by piece held two or three times that at the load's peak.
+  std::vector<platform::BakeSample> samples;
+  samples.reserve(2 * static_cast<std::size_t>(n) * n +
+                  static_cast<std::size_t>(atlas.width()) * atlas.height());
+  appendGroundSamples(samples, in.cityFrame, n, grid);
+  appendGroundSamples(samples, in.highwayFrame, n, grid);
+  atlas.appendSamples(samples);
   platform::BakeOptions options;
   options.sunDirections = {in.day.sunTravel, in.night.sunTravel, in.snow.sunTravel};
   options.threads = cfg.threads;

@@ -49,21 +49,27 @@ std::shared_ptr<platform::Mesh> staticMesh(const MeshAccumulator& acc, const cha
   return mesh;
 }
 
+std::shared_ptr<platform::Mesh> staticMesh(MeshAccumulator&& acc, const char* name) {
+  auto mesh = std::move(acc).finish(name);
+  mesh->setReleaseAfterUpload(true);
+  return mesh;
+}
+
 MeshRenderer* batchObject(platform::Scene& scene, const char* name, Transform* parent,
-                          const MeshAccumulator& acc,
-                          const std::shared_ptr<platform::Material>& mat, int lightmapSlot,
-                          bool collider) {
+                          MeshAccumulator&& acc, const std::shared_ptr<platform::Material>& mat,
+                          int lightmapSlot, bool collider) {
   GameObject* o = scene.createObject(name, parent);
-  auto* r = o->addComponent<MeshRenderer>(staticMesh(acc, name), mat);
-  r->lightmapIndex = lightmapSlot;
-  // Ground batches lie flat: they take shadows, they cast none.
-  r->castShadows = false;
   if (collider) {
     auto* c = o->addComponent<platform::MeshCollider>();
     c->setMesh(acc.positions(), acc.indices());
     o->setLayer(layers::kGround);
     o->setTag(layers::kGroundTag);
   }
+  // The batch moves into its mesh: acc is empty from here.
+  auto* r = o->addComponent<MeshRenderer>(staticMesh(std::move(acc), name), mat);
+  r->lightmapIndex = lightmapSlot;
+  // Ground batches lie flat: they take shadows, they cast none.
+  r->castShadows = false;
   return r;
 }
 
@@ -203,29 +209,32 @@ CityObjects buildCity(platform::Scene& scene, const ::world::RoadNetwork& net,
     }
     return renderer;
   };
-  surface(
-      batchObject(scene, "Asphalt", r, geo.city.drivable, mats.ground, kCityLightmapSlot, true));
-  light.snowHidden.push_back(surface(
-      batchObject(scene, "Pavements", r, geo.city.kerbs, mats.ground, kCityLightmapSlot, true)));
-  batchObject(scene, "Road Markings", r, geo.city.paint, mats.markings, kCityLightmapSlot, false);
-  light.snowHidden.push_back(
-      batchObject(scene, "Lot Floors", r, geo.city.lots, mats.ground, kCityLightmapSlot, false));
-  snowCopy(snow, geo.city.kerbs, 0, false);
-  snowCopy(snow, geo.city.lots, 0, false);
-  Transform* hw = &highway->transform();
-  if (!geo.highway.drivable.empty()) {
-    surface(batchObject(scene, "Highway Asphalt", hw, geo.highway.drivable, mats.ground,
-                        kHighwayLightmapSlot, true));
-    light.snowHidden.push_back(surface(batchObject(scene, "Highway Verges", hw, geo.highway.kerbs,
-                                                   mats.ground, kHighwayLightmapSlot, true)));
-    snowCopy(snow, geo.highway.kerbs, 0, false);
-    batchObject(scene, "Highway Markings", hw, geo.highway.paint, mats.markings,
-                kHighwayLightmapSlot, false);
-  }
+  // Counted and copied into the snow first: each batch then moves into its mesh.
   for (const GroundBatch* b : {&geo.city, &geo.highway}) {
     out.stats.groundTriangles +=
         static_cast<std::int64_t>(b->drivable.triangleCount() + b->kerbs.triangleCount() +
                                   b->paint.triangleCount() + b->lots.triangleCount());
+  }
+  snowCopy(snow, geo.city.kerbs, 0, false);
+  snowCopy(snow, geo.city.lots, 0, false);
+  if (!geo.highway.drivable.empty()) snowCopy(snow, geo.highway.kerbs, 0, false);
+  surface(batchObject(scene, "Asphalt", r, std::move(geo.city.drivable), mats.ground,
+                      kCityLightmapSlot, true));
+  light.snowHidden.push_back(surface(batchObject(scene, "Pavements", r, std::move(geo.city.kerbs),
+                                                 mats.ground, kCityLightmapSlot, true)));
+  batchObject(scene, "Road Markings", r, std::move(geo.city.paint), mats.markings,
+              kCityLightmapSlot, false);
+  light.snowHidden.push_back(batchObject(scene, "Lot Floors", r, std::move(geo.city.lots),
+                                         mats.ground, kCityLightmapSlot, false));
+  Transform* hw = &highway->transform();
+  if (!geo.highway.drivable.empty()) {
+    surface(batchObject(scene, "Highway Asphalt", hw, std::move(geo.highway.drivable), mats.ground,
+                        kHighwayLightmapSlot, true));
+    light.snowHidden.push_back(
+        surface(batchObject(scene, "Highway Verges", hw, std::move(geo.highway.kerbs), mats.ground,
+                            kHighwayLightmapSlot, true)));
+    batchObject(scene, "Highway Markings", hw, std::move(geo.highway.paint), mats.markings,
+                kHighwayLightmapSlot, false);
   }
 
   if (options.buildings) {
@@ -247,7 +256,7 @@ CityObjects buildCity(platform::Scene& scene, const ::world::RoadNetwork& net,
       pools = p->handle();
     }
     light.lamps = lamps;
-    light.snowCover = snow.finish("Snow Cover");
+    light.snowCover = std::move(snow).finish("Snow Cover");
     out.rig = setupCityLighting(scene, light, *out.materials, pools);
     applyTimeOfDay(scene, out.rig, options.time);
   }

@@ -160,8 +160,16 @@ std::vector<Vec3> MeshAccumulator::positions() const {
   return out;
 }
 
-std::shared_ptr<platform::Mesh> MeshAccumulator::finish(std::string name) const {
+std::shared_ptr<platform::Mesh> MeshAccumulator::finish(std::string name) const& {
   auto mesh = std::make_shared<platform::Mesh>(vertices_, indices_);
+  mesh->setName(std::move(name));
+  return mesh;
+}
+
+std::shared_ptr<platform::Mesh> MeshAccumulator::finish(std::string name) && {
+  auto mesh = std::make_shared<platform::Mesh>(std::move(vertices_), std::move(indices_));
+  vertices_.clear();
+  indices_.clear();
   mesh->setName(std::move(name));
   return mesh;
 }

@@ -61,7 +61,10 @@ class MeshAccumulator {
   // Positions only, for a MeshCollider.
   std::vector<Vec3> positions() const;
 
-  std::shared_ptr<platform::Mesh> finish(std::string name) const;
+  std::shared_ptr<platform::Mesh> finish(std::string name) const&;
+  // Hands the geometry over without a copy and leaves this empty: a city-wide batch is
+  // megabytes, and two copies of every batch were alive through the light bake.
+  std::shared_ptr<platform::Mesh> finish(std::string name) &&;
 
  private:
   GroundFrame frame_;

@@ -181,6 +181,41 @@ TEST_F(RenderScene, AMeshReleasedAfterUploadIsStillDrawn) {
   EXPECT_EQ(kept->vertices().size(), 24u);
 }
 
+// A light map drops its pixels once uploaded: it must still draw, frame after frame, and a
+// second texture drawn beside it keeps its own.
+TEST_F(RenderScene, ATextureReleasedAfterUploadIsStillDrawn) {
+  Camera* cam = addCamera(Vec3(0, 0, -5));
+  cam->clear = CameraClear::SolidColor;
+  cam->backgroundColor = Vec4(0, 0, 0, 1);
+  auto redTexture = Texture::solid(Vec4(1, 0, 0, 1));
+  redTexture->setReleaseAfterUpload(true);
+  auto red = Material::makeUnlit(Vec4(1));
+  red->texture = redTexture;
+  add(meshes::box(Vec3(1)), red, Vec3(-1.5f, 0, 0), "released");
+  frame();
+  const Vec3 left = cam->worldToScreenPoint(Vec3(-1.5f, 0, -0.5f));
+  const Vec3 right = cam->worldToScreenPoint(Vec3(1.5f, 0, -0.5f));
+  EXPECT_TRUE(redTexture->pixelsReleased());
+  EXPECT_TRUE(redTexture->pixels().empty());
+  EXPECT_EQ(redTexture->width(), 1);
+  auto greenTexture = Texture::solid(Vec4(0, 1, 0, 1));
+  auto green = Material::makeUnlit(Vec4(1));
+  green->texture = greenTexture;
+  add(meshes::box(Vec3(1)), green, Vec3(1.5f, 0, 0), "kept");
+  for (int f = 0; f < 3; ++f) {
+    frame();
+    EXPECT_TRUE(near(pixel(int(left.x), int(left.y)), Vec3(1, 0, 0))) << f;
+    EXPECT_TRUE(near(pixel(int(right.x), int(right.y)), Vec3(0, 1, 0))) << f;
+  }
+  EXPECT_FALSE(greenTexture->pixelsReleased());
+  // Painting again brings the pixels back, and the renderer takes the new ones.
+  redTexture->fill(Vec4(0, 0, 1, 1));
+  EXPECT_FALSE(redTexture->pixelsReleased());
+  frame();
+  EXPECT_TRUE(near(pixel(int(left.x), int(left.y)), Vec3(0, 0, 1)));
+  EXPECT_TRUE(redTexture->pixelsReleased());
+}
+
 TEST_F(RenderScene, LevelOfDetailCullsAFarBuilding) {
   Camera* cam = addCamera(Vec3(0, 5, -10));
   cam->clear = CameraClear::SolidColor;
