@@ -70,6 +70,7 @@ QualitySettings qualitySettings(int level, bool softwareRenderer) {
   const ShadowSettings shadows = shadowSettings(level, softwareRenderer);
   q.shadowMapSize = shadows.size;
   q.shadowRadius_m = shadows.radius_m;
+  q.shadowNearRadius_m = shadows.nearRadius_m;
   // A software rasteriser shades the vertices of every caster on the game's own thread: at the
   // default level the buildings, whose shadows the bake holds, stay out of the map.
   q.shadowBakedCasters = !(softwareRenderer && level < kHighestQualityLevel);
@@ -275,21 +276,31 @@ bool Renderer::drawShadowMap(const DrawView& view, GlFrame& frame) {
   const ShadowSettings shadow;
   const int size = shadowMapSize();
   const Vec3 lightDir = lists_->drawList.lighting.lightDir;
-  const Vec3 focus = shadowFocus(view.eye, view.camera->transform().forward(), q.shadowRadius_m);
-  const Mat4 lightViewProj =
-      shadowViewProjection(lightDir, focus, q.shadowRadius_m, shadow.depth_m, size);
+  const Vec3 forward = view.camera->transform().forward();
+  // The far cascade, then the near one (shadow_map.h).
+  const float radius[2] = {q.shadowRadius_m, q.shadowNearRadius_m};
+  Mat4 viewProj[2];
   std::vector<ShadowCaster>& casters = lists_->shadowCasters;
-  casters.clear();
-  collectShadowCasters(lists_->collected, view, lightViewProj, casters);
-  stats_.shadowCasters = static_cast<int>(casters.size());
-  if (!gl_->shadowPass.draw(*gl_, casters, lightViewProj, size, config_.instancing,
-                            stats_.shadowDrawCalls)) {
-    return false;
+  for (int c = 0; c < 2; ++c) {
+    const Vec3 focus = shadowFocus(view.eye, forward, radius[c]);
+    viewProj[c] = shadowViewProjection(lightDir, focus, radius[c], shadow.depth_m, size);
+    casters.clear();
+    collectShadowCasters(lists_->collected, view, viewProj[c], casters);
+    (c == 0 ? stats_.shadowCasters : stats_.shadowNearCasters) = static_cast<int>(casters.size());
+    if (!gl_->shadowPass.draw(*gl_, casters, viewProj[c], size, c, config_.instancing,
+                              stats_.shadowDrawCalls)) {
+      return false;
+    }
   }
   frame.shadowMap = gl_->shadowPass.depthTexture();
-  frame.shadowViewProj = lightViewProj;
-  // About a fifth of a texel of the map in depth: the polygon offset of the pass does the rest.
-  frame.shadowBias = 0.2f * (2 * q.shadowRadius_m / static_cast<float>(size)) / shadow.depth_m;
+  frame.shadowViewProj = viewProj[0];
+  frame.shadowViewProjNear = viewProj[1];
+  // About a fifth of a texel in depth, and a texel along the surface's normal: the polygon
+  // offset of the pass does the rest.
+  auto texel = [&](float r) { return 2 * r / static_cast<float>(size); };
+  frame.shadowBias = {0.2f * texel(radius[0]) / shadow.depth_m,
+                      0.2f * texel(radius[1]) / shadow.depth_m};
+  frame.shadowNormalOffset = {texel(radius[0]), texel(radius[1])};
   return true;
 }
 

@@ -48,10 +48,11 @@ struct QualitySettings {
   // Multiplies level-of-detail screen heights: below 1 a group drops to its plainer levels, and
   // small far things go, nearer the camera.
   float lodBias = 1;
-  // The sun's shadow map (shadow_map.h): texels across, 0 for none, and the half side of the
-  // square it covers.
+  // The sun's shadow map (shadow_map.h): texels across a cascade, 0 for none, and the half
+  // sides of the squares its far and near cascades cover.
   int shadowMapSize = 0;
   float shadowRadius_m = 60;
+  float shadowNearRadius_m = 18;
   // Whether renderers whose shadow is baked (MeshRenderer::shadowBaked) cast into the map too.
   bool shadowBakedCasters = true;
   // Renderers whose bounds lie wholly further than this from the eye are not drawn.
@@ -88,10 +89,11 @@ struct FrameStats {
   int renderersVisible = 0;  // renderers drawn
   int frustumCulled = 0;
   int lodCulled = 0;
-  int instancedBatches = 0;  // draws that carried more than one instance
-  int distanceCulled = 0;    // beyond the quality level's draw distance
-  int shadowCasters = 0;     // renderers drawn into the shadow map
-  int shadowDrawCalls = 0;   // its draws (not in drawCalls)
+  int instancedBatches = 0;   // draws that carried more than one instance
+  int distanceCulled = 0;     // beyond the quality level's draw distance
+  int shadowCasters = 0;      // renderers drawn into the shadow map's far cascade
+  int shadowNearCasters = 0;  // and into its near one
+  int shadowDrawCalls = 0;    // its draws, both cascades (not in drawCalls)
 };
 
 struct ShaderWarmupReport {
@@ -130,7 +132,7 @@ class Renderer : public EngineModule {
   int msaaSamples() const;
   bool perPixelLighting() const;
   float lodBias() const;  // the config's times the quality level's
-  // Texels across the sun's shadow map, 0 when there are no shadows.
+  // Texels across a cascade of the sun's shadow map, 0 when there are no shadows.
   int shadowMapSize() const;
   bool softwareRenderer() const { return software_; }
 

@@ -121,6 +121,8 @@ SceneProgram& RendererGl::program(int variant) {
   p.shadowViewProj = u("uShadowViewProj");
   p.shadowMap = u("uShadowMap");
   p.shadowBias = u("uShadowBias");
+  p.shadowViewProjNear = u("uShadowViewProjNear");
+  p.shadowNormalOffset = u("uShadowNormalOffset");
   glUseProgram(p.id);
   if (p.texture >= 0) glUniform1i(p.texture, 0);
   if (p.lightmap >= 0) glUniform1i(p.lightmap, 1);
@@ -415,7 +417,9 @@ void RendererGl::setFrameUniforms(const GlFrame& frame, SceneProgram& p) {
   glUniform3fv(p.fogColor, 1, &frame.settings->fogColor[0]);
   if (p.shadowViewProj >= 0) {
     glUniformMatrix4fv(p.shadowViewProj, 1, GL_FALSE, &frame.shadowViewProj[0][0]);
-    glUniform1f(p.shadowBias, frame.shadowBias);
+    glUniformMatrix4fv(p.shadowViewProjNear, 1, GL_FALSE, &frame.shadowViewProjNear[0][0]);
+    glUniform2f(p.shadowBias, frame.shadowBias.x, frame.shadowBias.y);
+    glUniform2f(p.shadowNormalOffset, frame.shadowNormalOffset.x, frame.shadowNormalOffset.y);
   }
 }
 

@@ -25,7 +25,7 @@ struct SceneProgram {
   GLint viewProj = -1, texScale = -1, model = -1, lightmapST = -1, color = -1, emission = -1,
         ambientSky = -1, ambientGround = -1, lightDir = -1, lightColor = -1, cameraPos = -1,
         fog = -1, fogColor = -1, texture = -1, lightmap = -1, shadowViewProj = -1, shadowMap = -1,
-        shadowBias = -1;
+        shadowBias = -1, shadowViewProjNear = -1, shadowNormalOffset = -1;
   std::int64_t frameUniformsSet = -1;  // frame whose shared uniforms are loaded
 };
 
@@ -53,8 +53,9 @@ struct GlFrame {
   bool sky = false;  // the camera clears to the sky: draw it after the opaque batches
   // The sun's shadow map (0 for none) and where it lies.
   GLuint shadowMap = 0;
-  Mat4 shadowViewProj{1};
-  float shadowBias = 0;
+  Mat4 shadowViewProj{1}, shadowViewProjNear{1};  // the far cascade's, the near one's
+  Vec2 shadowBias{0};                             // far, near
+  Vec2 shadowNormalOffset{0};                     // far, near: metres along the normal
 };
 
 struct RendererGl {

@@ -18,19 +18,27 @@ std::string header(const std::string& versionLine, int variant) {
   return s;
 }
 
-// The sun's shadow, for the fragment stage: 1 lit, 0 in shadow. Outside the map (and fading
-// towards its edge) everything is lit, so the square it covers has no visible border.
+// The sun's shadow, for the fragment stage: 1 lit, 0 in shadow. The map holds two cascades side
+// by side (shadow_map.h): the near one (right half) while the point lies inside it, else the
+// far one (left half). Outside the far one (and fading towards its edge) everything is lit, so
+// the square it covers has no visible border.
 const char* kShadowLookup = R"(
 #ifdef SHADOWED
 in vec3 vShadow;
+in vec3 vShadowNear;
 uniform highp sampler2DShadow uShadowMap;
-uniform float uShadowBias;
+uniform vec2 uShadowBias;  // far, near
 float sunShadow() {
+  vec3 q = vShadowNear;
+  vec2 inside = min(q.xy, 1.0 - q.xy);
+  if (min(inside.x, inside.y) > 0.01 && q.z < 1.0) {
+    return texture(uShadowMap, vec3(q.x * 0.5 + 0.5, q.y, q.z - uShadowBias.y));
+  }
   vec3 p = vShadow;
   vec2 edge = min(p.xy, 1.0 - p.xy);
   float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
   if (fade <= 0.0 || p.z >= 1.0) return 1.0;
-  float s = texture(uShadowMap, vec3(p.xy, p.z - uShadowBias));
+  float s = texture(uShadowMap, vec3(p.x * 0.5, p.y, p.z - uShadowBias.x));
   return mix(1.0, s, fade);
 }
 #endif
@@ -56,7 +64,10 @@ uniform mat4 uViewProj;
 uniform vec2 uTexScale;
 #ifdef SHADOWED
 uniform mat4 uShadowViewProj;
+uniform mat4 uShadowViewProjNear;
+uniform vec2 uShadowNormalOffset;  // far, near: about a texel of each cascade
 out vec3 vShadow;
+out vec3 vShadowNear;
 #endif
 
 #ifndef BAKED
@@ -88,8 +99,19 @@ void main() {
   vUv2 = aUv2 * lightmapST.xy + lightmapST.zw;
   vWorld = world.xyz;
 #ifdef SHADOWED
-  vec4 sp = uShadowViewProj * world;
+  // Looked up a texel off the surface along its normal, so a face turned from the sun does not
+  // shade itself in dots; baked surfaces cast nothing and need no such margin.
+#ifdef BAKED
+  vec3 shadowFar = world.xyz, shadowNear = world.xyz;
+#else
+  vec3 sn = normalize(vNormal);
+  vec3 shadowFar = world.xyz + sn * uShadowNormalOffset.x;
+  vec3 shadowNear = world.xyz + sn * uShadowNormalOffset.y;
+#endif
+  vec4 sp = uShadowViewProj * vec4(shadowFar, 1.0);
   vShadow = sp.xyz / sp.w * 0.5 + 0.5;
+  vec4 spn = uShadowViewProjNear * vec4(shadowNear, 1.0);
+  vShadowNear = spn.xyz / spn.w * 0.5 + 0.5;
 #endif
   gl_Position = uViewProj * world;
 }
@@ -187,7 +209,10 @@ uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 #ifdef SHADOWED
 uniform mat4 uShadowViewProj;
+uniform mat4 uShadowViewProjNear;
+uniform vec2 uShadowNormalOffset;  // far, near: about a texel of each cascade
 out vec3 vShadow;
+out vec3 vShadowNear;
 #endif
 #if defined(SHADOWED) || defined(BAKED)
 out vec3 vDirect;  // the sun's share of the colour, added as the shadow (and the bake) allow
@@ -234,8 +259,17 @@ void main() {
 #endif
 #endif
 #ifdef SHADOWED
-  vec4 sp = uShadowViewProj * world;
+  // As in the per-pixel variant: a texel off the surface along its normal.
+#ifdef BAKED
+  vec3 shadowFar = world.xyz, shadowNear = world.xyz;
+#else
+  vec3 shadowFar = world.xyz + n * uShadowNormalOffset.x;
+  vec3 shadowNear = world.xyz + n * uShadowNormalOffset.y;
+#endif
+  vec4 sp = uShadowViewProj * vec4(shadowFar, 1.0);
   vShadow = sp.xyz / sp.w * 0.5 + 0.5;
+  vec4 spn = uShadowViewProjNear * vec4(shadowNear, 1.0);
+  vShadowNear = spn.xyz / spn.w * 0.5 + 0.5;
 #endif
   vAdd = uEmission;
 #ifdef TEXTURED

@@ -1,8 +1,10 @@
 #pragma once
-// The sun's shadow: one depth map drawn from the sun over a square around the part of the
-// world the camera looks at, then looked up by every lit surface. Its size and reach come from
-// the quality level (none at the lowest). The maths are here, free of GL, so they can be
-// tested; the renderer owns the map itself.
+// The sun's shadow: one depth map drawn from the sun in two cascades, a wide square around the
+// part of the world the camera looks at and a small one just ahead of the eye (where the bus
+// is), then looked up by every lit surface. Their size and reach come from the quality level
+// (none at the lowest). Each square is moved in whole texels of its own, so neither shimmers as
+// the camera moves. The maths are here, free of GL, so they can be tested; the renderer owns
+// the map itself.
 //
 // Static surfaces carry the sun's shadow in their baked light too (its alpha is the share of the
 // sun that reached them when baked); the map only takes away that share, so the shadows of
@@ -12,10 +14,15 @@
 
 namespace platform {
 
+// Two cascades side by side in one depth texture (2 x size by size): the far one over a wide
+// square, and a near one over a small square just ahead of the eye, where the bus and what is
+// around it stand, at about three times the detail. A lit point takes the near cascade while
+// it lies inside it, else the far one.
 struct ShadowSettings {
-  int size = 0;         // texels across the map; 0 for no shadows
-  float radius_m = 60;  // half the side of the square it covers
-  float depth_m = 400;  // how far back along the sun it takes casters in
+  int size = 0;             // texels across a cascade; 0 for no shadows
+  float radius_m = 60;      // half the side of the far cascade's square
+  float nearRadius_m = 18;  // the near cascade's
+  float depth_m = 400;      // how far back along the sun it takes casters in
 };
 ShadowSettings shadowSettings(int qualityLevel, bool softwareRenderer);
 

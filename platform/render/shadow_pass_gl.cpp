@@ -32,7 +32,8 @@ bool ShadowPassGl::ensureTarget(int size) {
   size_ = size;
   glGenTextures(1, &depth_);
   glBindTexture(GL_TEXTURE_2D, depth_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+  // The two cascades side by side.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 2 * size, size, 0, GL_DEPTH_COMPONENT,
                GL_UNSIGNED_INT, nullptr);
   // Linear filtering of a compared depth texture gives a 2x2 filtered shadow edge.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -76,12 +77,16 @@ bool ShadowPassGl::ensurePrograms(RendererGl& gl) {
 }
 
 bool ShadowPassGl::draw(RendererGl& gl, std::vector<ShadowCaster>& casters,
-                        const Mat4& lightViewProj, int size, bool instancing, int& drawCalls) {
+                        const Mat4& lightViewProj, int size, int cascade, bool instancing,
+                        int& drawCalls) {
   if (size <= 0 || !ensurePrograms(gl) || !ensureTarget(size)) return false;
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  glViewport(0, 0, size_, size_);
   glDepthMask(GL_TRUE);
-  glClear(GL_DEPTH_BUFFER_BIT);
+  if (cascade == 0) {
+    glViewport(0, 0, 2 * size_, size_);
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+  glViewport(cascade == 0 ? 0 : size_, 0, size_, size_);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDisable(GL_BLEND);

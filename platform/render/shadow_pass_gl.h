@@ -23,11 +23,13 @@ class ShadowPassGl {
   ShadowPassGl(const ShadowPassGl&) = delete;
   ShadowPassGl& operator=(const ShadowPassGl&) = delete;
 
-  // Draws the casters' depth into a map of `size` texels (made or remade as needed). Leaves
-  // the map's framebuffer bound; the caller binds its own again. False when GL could not make
-  // the map or its program, and then nothing should sample it. drawCalls counts the draws.
+  // Draws the casters' depth into cascade `cascade` (0 the far one, the map's left half; 1 the
+  // near one, its right half) of a map of two cascades of `size` texels (made or remade as
+  // needed); cascade 0 clears the whole map first. Leaves the map's framebuffer bound; the
+  // caller binds its own again. False when GL could not make the map or its program, and then
+  // nothing should sample it. drawCalls counts the draws.
   bool draw(RendererGl& gl, std::vector<ShadowCaster>& casters, const Mat4& lightViewProj, int size,
-            bool instancing, int& drawCalls);
+            int cascade, bool instancing, int& drawCalls);
   GLuint depthTexture() const { return depth_; }
   // Links the pass's programs now (shader warm-up).
   void warmUp(RendererGl& gl) { ensurePrograms(gl); }

@@ -59,6 +59,14 @@ TEST(ShadowMap, QualityLevelsGiveNoneThenSmallerThenBiggerMaps) {
   EXPECT_LE(shadowSettings(1, true).size, shadowSettings(1, false).size);
   EXPECT_GE(shadowSettings(2, true).size, shadowSettings(1, true).size);
   EXPECT_GT(shadowSettings(2, true).radius_m, shadowSettings(1, true).radius_m);
+  // Wherever there are shadows, the near cascade is the finer one, by three times or more.
+  for (int level = 1; level <= 2; ++level) {
+    for (bool software : {false, true}) {
+      const ShadowSettings s = shadowSettings(level, software);
+      EXPECT_LE(s.nearRadius_m * 3, s.radius_m) << "level " << level;
+      EXPECT_GT(s.nearRadius_m, 12) << "it holds the bus and the road around it";
+    }
+  }
 }
 
 TEST(ShadowMap, TheFocusLiesAheadOfTheEyeOnTheGround) {

@@ -81,6 +81,37 @@ TEST_F(ShadowScene, OnABakedFloorOnlyWhatTheBakeLeftInTheSunIsShaded) {
   EXPECT_LT(brightness(westBare), brightness(eastBare)) << "the bake's own shadow shows";
 }
 
+// Near the eye the shadow comes from the near cascade, whose texels are about 3.5 cm here: a
+// 5 cm rod's shadow is a solid line all along, where the far cascade's 11 cm texels would
+// miss it in most places. Casters far from the eye go into the far cascade only.
+TEST_F(ShadowScene, NearTheEyeAThinRodCastsASolidShadow) {
+  Camera* cam = addCamera(Vec3(0, 5, 0), Vec3(90, 0, 0));
+  sun_ = addSun(Vec3(45, 20, 0));
+  add(meshes::plane(60, 60, 1, Vec4(0.8f, 0.8f, 0.8f, 1)), Material::make(Vec4(1)), Vec3(0))
+      ->castShadows = false;
+  auto dark = Material::make(Vec4(0.2f, 0.2f, 0.2f, 1));
+  // The rod runs along z, 2 m over the floor; its shadow falls beside it.
+  add(meshes::box(Vec3(0.05f, 0.05f, 3)), dark, Vec3(-1.5f, 2, 0), "rod");
+  add(meshes::box(Vec3(2)), dark, Vec3(0, 1, 45), "far box");
+  frame();
+  EXPECT_EQ(renderer_->stats().shadowCasters, 2);
+  EXPECT_EQ(renderer_->stats().shadowNearCasters, 1) << "the far box is out of the near cascade";
+  const float lit = brightness(at(cam, Vec3(1.5f, 0, 0.5f)));
+  int solid = 0;
+  const int samples = 9;
+  for (int i = 0; i < samples; ++i) {
+    const float z = -1.2f + 2.4f * i / (samples - 1);
+    const Vec3 spot = shadowOf(Vec3(-1.5f, 2, z));
+    // The darkest pixel across the line at this point.
+    float darkest = lit;
+    for (float dx = -0.12f; dx <= 0.12f; dx += 0.01f) {
+      darkest = std::min(darkest, brightness(at(cam, spot + Vec3(dx, 0, 0))));
+    }
+    if (darkest < lit * 0.75f) ++solid;
+  }
+  EXPECT_EQ(solid, samples) << "the rod's shadow breaks up";
+}
+
 TEST_F(ShadowScene, TransparentAndNonCastingRenderersCastNothing) {
   setUpView();
   add(meshes::plane(60, 60, 1), Material::make(Vec4(1)), Vec3(0))->castShadows = false;
