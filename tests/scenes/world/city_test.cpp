@@ -291,14 +291,18 @@ TEST_F(BuiltCity, NightLightsWindowsLampsAndInstallsTheNightSet) {
   EXPECT_FALSE(city_->rig.sun.get()->activeInHierarchy());
   EXPECT_TRUE(city_->rig.moon.get()->activeInHierarchy());
   EXPECT_TRUE(city_->rig.nightLight.get()->activeInHierarchy());
-  // The night light map is brighter than neutral under a lamp.
+  // The night light map is far brighter under a lamp than on the open ground (the lamp's
+  // light, halved as the map holds light, is 0.42 in red).
   const auto& tex = rs.lightmaps[kCityLightmapSlot].color;
   ASSERT_TRUE(tex);
-  float brightest = 0;
+  float brightest = 0, darkest = 1;
   for (int y = 0; y < tex->height(); y += 2) {
-    for (int x = 0; x < tex->width(); x += 2) brightest = std::max(brightest, tex->pixel(x, y).r);
+    for (int x = 0; x < tex->width(); x += 2) {
+      brightest = std::max(brightest, tex->pixel(x, y).r);
+      darkest = std::min(darkest, tex->pixel(x, y).r);
+    }
   }
-  EXPECT_GT(brightest, 0.8f);
+  EXPECT_GT(brightest, darkest + 0.35f);
 
   applyTimeOfDay(scene, city_->rig, TimeOfDay::Day);
   EXPECT_EQ(rs.installedSet(), kDaySet);
