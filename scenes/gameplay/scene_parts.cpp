@@ -162,8 +162,10 @@ platform::GameObject* buildOpeningShot(platform::Scene& scene, platform::GameObj
   glide->damping = 0.45f;
   glide->rotationDamping = 4;
   shot->setActive(false);
-  // The second camera picks up where the first ends, behind the bus, and swings round its
-  // right side to stand low in front of it, looking back along the bus at the depot.
+  // The second camera picks up where the first ends, behind the bus, and swings out over the
+  // road (its left: the right is the pavement, its trees and lamp posts) to stand low in front
+  // of it, looking back along the bus at the depot. Its straight glide passes the bus's side
+  // some 2 m clear.
   platform::GameObject* second = scene.createObject("OpeningShotCamera2");
   auto* camera2 = second->addComponent<platform::Camera>();
   camera2->fieldOfView = 45;
@@ -171,7 +173,7 @@ platform::GameObject* buildOpeningShot(platform::Scene& scene, platform::GameObj
   camera2->farClip = 1500;
   camera2->depth = 11;
   auto* swing = second->addComponent<FollowCam>();
-  swing->offset = {7, 2.2f, 15};
+  swing->offset = {-6, 2.5f, 14};
   swing->followSpeed = 0.9f;
   swing->lookSpeed = 4;
   second->setActive(false);
