@@ -561,10 +561,15 @@ void VehicleTrafficOverTake::watchStanding() {
   const bool standing = std::abs(currentSpeed) < kStandingBelow_kmh && !reversing;
   standing_s_ = standing ? standing_s_ + time().fixedDeltaTime() : 0;
   if (standing_s_ < yieldToBus_s) return;
+  // The bus close by and standing as well: the two are waiting on each other.
   bool busNear = false;
   if (const platform::GameObject* bus = player.get()) {
-    busNear = glm::length(flat(bus->transform().position() - transform().position())) <
-              yieldToBusWithin_m;
+    const auto* busBody = bus->getComponent<platform::RigidBody>();
+    const bool busStanding =
+        !busBody || glm::length(busBody->velocity()) < kStandingBelow_kmh / 3.6f;
+    busNear =
+        busStanding && glm::length(flat(bus->transform().position() - transform().position())) <
+                           yieldToBusWithin_m;
   }
   // Holding the bus (or held by it), or stuck for good: it goes home and out of everyone's way.
   if (busNear || standing_s_ >= standingGiveUp_s) {

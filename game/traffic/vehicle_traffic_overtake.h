@@ -42,8 +42,9 @@
 //             is mergeGapBehind_m behind its tail (more if that car is faster), and no slower
 //             car is just ahead there; until then it holds the passing line and brakes for
 //             anything ahead of it.
-// It yields to the bus as pooled cars do: standing yieldToBus_s with the bus within
-// yieldToBusWithin_m, or standing standingGiveUp_s anywhere, it goes home as from a dead end.
+// It yields to the bus as pooled cars do: standing yieldToBus_s with the bus standing within
+// yieldToBusWithin_m (the two waiting on each other), or standing standingGiveUp_s anywhere, it
+// goes home as from a dead end.
 
 #include <array>
 #include <utility>
