@@ -1,6 +1,9 @@
 // What a rendered frame of the game costs, set up as the game sets itself up: the program's
 // own display (an offscreen 1280 x 800 window, the renderer at the default quality level, the
 // interface drawn), with the software rasteriser's work finished inside each timed frame.
+// Besides the time, each frame benchmark counts the CPU time of every thread of the process per
+// frame (cpu_ms: the game's thread and the rasteriser's): the work a frame takes, which a busy
+// machine's scheduling delays do not change the way they change the wall clock.
 //   BM_RenderEmptyFrame  the same window and renderer drawing a scene with only a camera: the
 //                        fixed cost of clearing, the interface pass and read-out
 //   BM_RenderCityFrame   route 1 with the autopilot driving, seen from the chase camera, with
@@ -16,6 +19,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <time.h>
 
 #include <chrono>
 #include <filesystem>
@@ -42,6 +47,12 @@ extern char** environ;
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
+
+double processCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 // Route 1 after this many frames: the bus is under way on the first street, traffic about.
 constexpr int kCityWarmUpFrames = 420;
 constexpr int kMenuWarmUpFrames = 60;
@@ -111,8 +122,10 @@ void run(benchmark::State& state, const scenes::RunSetup* setup, const std::stri
   }
   for (int i = 0; i < warmUp; ++i) game.frame();
   game.submitMs = game.finishMs = 0;
+  const double cpu0 = processCpuMs();
   for (auto _ : state) game.frame();
   const auto n = static_cast<double>(state.iterations());
+  state.counters["cpu_ms"] = (processCpuMs() - cpu0) / n;
   state.counters["submit_ms"] = game.submitMs / n;
   state.counters["finish_ms"] = game.finishMs / n;
   const platform::Renderer& r = *game.display->renderer();

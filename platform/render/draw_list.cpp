@@ -233,7 +233,7 @@ FrameLighting frameLighting(const Collected& collected, const RenderSettings& se
 int variantOf(const Material& m, bool lightmapped, bool instanced, bool vertexLit, bool shadowed) {
   int v = vertexLit ? shaders::kVertexLit : 0;
   if (m.unlit) v |= shaders::kUnlit;
-  if (shadowed && !m.unlit) v |= shaders::kShadowed;
+  if (shadowed && !m.unlit && m.receivesShadows) v |= shaders::kShadowed;
   if (m.texture) v |= shaders::kTextured;
   if (lightmapped && !m.unlit) v |= shaders::kLightmapped;
   if (instanced) v |= shaders::kInstanced;

@@ -33,6 +33,9 @@ class Material {
   Vec3 emission{0};
   // When false, the fog leaves this surface alone (markers that must read from afar).
   bool receivesFog = true;
+  // When false, the sun's shadow map is not looked up on this surface: for wide floors that no
+  // caster stands over, where the look-up would cost every pixel of the screen and darken none.
+  bool receivesShadows = true;
   std::string name;
 
   bool transparent() const { return mode == RenderMode::Transparent; }

@@ -180,6 +180,22 @@ std::shared_ptr<Mesh> cylinder(float radius, float height, int segments, const V
   return b.finish();
 }
 
+std::shared_ptr<Mesh> disc(float radius, int segments, const Vec4& color) {
+  Builder b;
+  b.color = color;
+  const float r = safeSize(radius);
+  segments = std::max(3, segments);
+  const float step = 2 * math::kPi / segments;
+  const Vec3 up(0, 1, 0);
+  auto uvOf = [r](const Vec3& p) { return Vec2(p.x, p.z) / (2 * r) + 0.5f; };
+  const std::uint32_t centre = b.add(Vec3(0), up, {0.5f, 0.5f});
+  for (int i = 0; i < segments; ++i) {
+    const Vec3 p0 = ringPoint(r, i * step, 0), p1 = ringPoint(r, (i + 1) * step, 0);
+    b.triangle(centre, b.add(p0, up, uvOf(p0)), b.add(p1, up, uvOf(p1)), up);
+  }
+  return b.finish();
+}
+
 std::shared_ptr<Mesh> cone(float radius, float height, int segments, const Vec4& color) {
   Builder b;
   b.color = color;

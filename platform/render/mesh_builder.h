@@ -20,6 +20,8 @@ std::shared_ptr<Mesh> box(const Vec3& size = Vec3(1), const Vec4& color = Vec4(1
 // Upright along y, from -height/2 to +height/2, with caps.
 std::shared_ptr<Mesh> cylinder(float radius = 0.5f, float height = 1, int segments = 12,
                                const Vec4& color = Vec4(1));
+// A flat round of the ground plane at y = 0, facing up (a cylinder's top alone, no sides).
+std::shared_ptr<Mesh> disc(float radius = 0.5f, int segments = 12, const Vec4& color = Vec4(1));
 // Base disc at y = -height/2, apex at +height/2.
 std::shared_ptr<Mesh> cone(float radius = 0.5f, float height = 1, int segments = 12,
                            const Vec4& color = Vec4(1));

@@ -140,10 +140,13 @@ ShaderWarmupReport Renderer::warmUpShaders() {
   for (int v = 0; v < shaders::kVariantCount; ++v) {
     if (((v & shaders::kVertexLit) != 0) != vertexLit) continue;
     if (((v & shaders::kInstanced) != 0) != config_.instancing) continue;
-    // Shadowed variants only with shadows on, and never unlit (they would be the same).
+    // Shadowed variants only with shadows on, and never unlit (they would be the same). With
+    // shadows on, of the lit ones without the look-up only the plain one: the wide floors that
+    // take no shadow (Material::receivesShadows) have neither texture nor light-map.
     const bool shadowed = (v & shaders::kShadowed) != 0;
     if (shadowed && (!shadows || (v & shaders::kUnlit))) continue;
-    if (!shadowed && shadows && !(v & shaders::kUnlit)) continue;
+    const bool plain = !(v & (shaders::kTextured | shaders::kLightmapped));
+    if (!shadowed && shadows && !(v & shaders::kUnlit) && !plain) continue;
     ++report.variants;
     SceneProgram& p = gl_->program(v);
     if (p.id) {

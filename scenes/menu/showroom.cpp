@@ -29,6 +29,9 @@ constexpr float kStartYaw_deg = 215.0f;  // the bus first shows its front and do
 // The stage's top stands a little above the floor (so the two never fight for the same
 // depth); its amber rim a little lower, still above the floor.
 constexpr float kStageTop_m = 0.05f;
+// Round the stage, the one stretch of floor a bus's shadow reaches: a 3 m bus under the
+// showroom's light at 42 degrees throws it about 3.3 m past its 6.1 m corners.
+constexpr float kShadowedFloorRadius_m = 11.0f;
 constexpr float kOrbitHeight_m = 1.5f;     // the point the showroom camera circles
 constexpr float kOrbitSideShift_m = 3.4f;  // camera left of its line of sight
 
@@ -154,10 +157,25 @@ Showroom buildShowroom(platform::Scene& scene, const std::vector<gameplay::BusLo
   rs.fogStart = 30;
   rs.fogEnd = 120;
 
+  // The floor fills most of the menu's screen. Only the patch round the stage looks the sun's
+  // shadow up; elsewhere no shadow can fall, and on a software renderer the look-up over the
+  // whole floor is a good part of the menu's frame. Neither casts: they are flat.
+  const Vec4 floorColour(0.16f, 0.18f, 0.22f, 1);
   auto* floor = scene.createObject("ShowroomFloor");
-  floor->addComponent<platform::MeshRenderer>(
-      meshes::plane(220, 220, 1, Vec4(0.16f, 0.18f, 0.22f, 1)),
-      platform::Material::make(Vec4(1), "Floor"));
+  auto floorMaterial = platform::Material::make(Vec4(1), "Floor");
+  floorMaterial->receivesShadows = false;
+  floor
+      ->addComponent<platform::MeshRenderer>(meshes::plane(220, 220, 1, floorColour), floorMaterial)
+      ->castShadows = false;
+  auto* shadowed = scene.createObject("ShowroomShadowedFloor", &floor->transform());
+  // A centimetre over the floor: clear of it in depth, under the stage and its ring; flat, so
+  // no rim shows where it ends.
+  shadowed->transform().setLocalPosition({0, 0.01f, 0});
+  shadowed
+      ->addComponent<platform::MeshRenderer>(
+          meshes::disc(kShadowedFloorRadius_m, 48, floorColour),
+          platform::Material::make(Vec4(1), "Floor Round The Stage"))
+      ->castShadows = false;
 
   auto* sun = scene.createObject("ShowroomLight");
   sun->transform().setEulerAngles({42, 150, 0});

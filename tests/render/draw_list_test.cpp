@@ -249,6 +249,10 @@ TEST_F(DrawListTest, ShadowedFramesShadeLitBatchesOnlyAndListTheCasters) {
   MeshRenderer* ground = ahead(14, box, Material::make(Vec4(0.5f)), "ground");
   ground->castShadows = false;
   ahead(16, box, transparentMaterial(Vec4(1)), "glass");
+  // A wide floor no caster stands over: lit, but it never looks the map up.
+  auto floorMaterial = Material::make(Vec4(0.3f), "floor");
+  floorMaterial->receivesShadows = false;
+  ahead(18, box, floorMaterial, "floor")->castShadows = false;
   // Behind the camera, out of its view but in the sun's: it still casts into the view.
   GameObject* behind = scene().createObject("behind");
   behind->transform().setPosition(camera_->transform().forward() * -20.0f);
@@ -257,7 +261,9 @@ TEST_F(DrawListTest, ShadowedFramesShadeLitBatchesOnlyAndListTheCasters) {
   DrawList list = build();
   for (const DrawBatch& b : list.batches) {
     const bool unlit = b.material->unlit;
-    EXPECT_EQ((b.variant & shaders::kShadowed) != 0, !unlit) << b.material->name;
+    const bool lookedUp = !unlit && b.material->receivesShadows;
+    EXPECT_EQ((b.variant & shaders::kShadowed) != 0, lookedUp) << b.material->name;
+    EXPECT_EQ((b.variant & shaders::kUnlit) != 0, unlit) << b.material->name;
   }
   const Vec3 centre = camera_->transform().forward() * 10.0f;
   const Mat4 sun = shadowViewProjection({0.3f, -1, 0.2f}, centre, 60, 400, 1024);

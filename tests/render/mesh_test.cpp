@@ -72,6 +72,7 @@ TEST(MeshBuilder, EveryShapeFacesOutwardWithUnitNormalsAndExpectedBounds) {
   const Case cases[] = {
       {"box", [] { return meshes::box(Vec3(2, 3, 4)); }, {2, 3, 4}, true},
       {"cylinder", [] { return meshes::cylinder(1, 2, 16); }, {2, 2, 2}, true},
+      {"disc", [] { return meshes::disc(1.5f, 24); }, {3, 0, 3}, false},
       {"cone", [] { return meshes::cone(1, 3, 12); }, {2, 3, 2}, true},
       {"sphere", [] { return meshes::sphere(1.5f, 6, 12); }, {3, 3, 3}, true},
       {"plane", [] { return meshes::plane(4, 6, 3); }, {4, 0, 6}, false},

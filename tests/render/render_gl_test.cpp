@@ -454,20 +454,21 @@ TEST_F(RenderScene, WarmUpLinksEveryVariantOnce) {
   // The variants of this lighting that draw instanced (8), and the sky.
   const ShaderWarmupReport first = renderer_->warmUpShaders();
   // The 8 scene variants of this lighting that draw instanced (their lit half shadowed at the
-  // default level), the sky and the shadow pass's two programs.
+  // default level), the plain lit one that takes no shadow, the sky and the shadow pass's two
+  // programs.
   ASSERT_GT(renderer_->shadowMapSize(), 0);
-  EXPECT_EQ(first.variants, 11);
-  EXPECT_EQ(first.linked, 11);
-  EXPECT_EQ(first.compiled, 22);
+  EXPECT_EQ(first.variants, 12);
+  EXPECT_EQ(first.linked, 12);
+  EXPECT_EQ(first.compiled, 24);
   EXPECT_EQ(first.failed, 0);
   const ShaderWarmupReport again = renderer_->warmUpShaders();
   EXPECT_EQ(again.linked, 0);
   EXPECT_EQ(again.failed, 0);
-  // Drawing one by one needs the other eight; the sky and the shadow pass are linked already.
+  // Drawing one by one needs the other nine; the sky and the shadow pass are linked already.
   renderer_->setInstancing(false);
   const ShaderWarmupReport single = renderer_->warmUpShaders();
-  EXPECT_EQ(single.variants, 11);
-  EXPECT_EQ(single.linked, 8);
+  EXPECT_EQ(single.variants, 12);
+  EXPECT_EQ(single.linked, 9);
   EXPECT_EQ(single.failed, 0);
 }
 
