@@ -7,8 +7,9 @@ if(scenes_world_srcs AND TARGET citybus_game_environment AND TARGET citybus_rend
   target_include_directories(citybus_scenes_world PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(citybus_scenes_world PUBLIC citybus_core citybus_game_environment
                         citybus_render citybus_physics)
-  # The animated street props and the tunnel's zones are game components.
-  foreach(sub camera vehicle)
+  # The animated street props, the works van (a path vehicle) and the tunnel's zones are game
+  # components.
+  foreach(sub camera vehicle traffic)
     if(TARGET citybus_game_${sub})
       target_link_libraries(citybus_scenes_world PUBLIC citybus_game_${sub})
     endif()

@@ -1,5 +1,7 @@
 #include "game/camera/cinematic.h"
 
+#include "game/camera/follow_cam.h"
+
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
@@ -37,7 +39,7 @@ void Cinematic::start() {
   playing_ = true;
   show(UI, false);
   show(cam, true);
-  invoke(kEndCall, duration_s, [this] { end(); });
+  invoke(kEndCall, duration_s, [this] { firstShotOver(); });
 }
 
 void Cinematic::update() {
@@ -51,6 +53,10 @@ void Cinematic::update() {
       c->transform().setPosition(bt.transformPoint(startOffset));
       c->transform().lookAt(bt.position());
       placed_ = true;
+      if (platform::GameObject* c2 = cam2.get()) {
+        if (auto* follow = c2->getComponent<FollowCam>(); follow && !follow->objectToFollow.get())
+          follow->objectToFollow = bus->handle();
+      }
     }
   }
   if (time().timeScale() <= 0) return;
@@ -59,13 +65,40 @@ void Cinematic::update() {
 
 void Cinematic::skip() {
   if (!playing_) return;
-  cancelInvoke(kEndCall);
   end();
+}
+
+void Cinematic::firstShotOver() {
+  show(cam, false);
+  if (cam2.get()) {
+    cam2Action();
+  } else {
+    end();
+  }
+}
+
+void Cinematic::cam2Action() {
+  platform::GameObject* c2 = cam2.get();
+  if (!c2) return;
+  // The second camera takes over where the first one is, so the cut is a continuation.
+  if (const platform::GameObject* c = cam.get(); c && placed_) {
+    c2->transform().setPosition(c->transform().position());
+    c2->transform().setRotation(c->transform().rotation());
+  }
+  playing_ = true;
+  a = false;
+  show(cam2, true);
+  invoke(kSettledCall, cam2Hold_s, [this] { a = true; });
+  invoke(kEndSecondCall, 2 * cam2Hold_s, [this] { end(); });
 }
 
 void Cinematic::end() {
   if (!playing_) return;
   playing_ = false;
+  cancelInvoke(kEndCall);
+  cancelInvoke(kSettledCall);
+  cancelInvoke(kEndSecondCall);
   show(cam, false);
+  show(cam2, false);
   show(UI, true);
 }

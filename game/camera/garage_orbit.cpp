@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/camera/cam_rot.h"
+#include "game/camera/new_cam_rot.h"
 #include "game/state/pref_keys.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -26,13 +27,23 @@ constexpr float kZoomRate = 5;  // per second
 void PinchZoom::update() {
   auto* input = engine().module<platform::Input>();
   if (!input) return;
-  const float wheel = input->mouseWheel().y;
-  if (input->touchCount() != 2) {
-    touchWhell = wheel * wheelScale;
+  const bool twoFingers = input->touchCount() == 2;
+  // Only the parking scene has a two-view camera; the showroom's pinch has none to tell.
+  if (NewCamRot* views = NewCamRot::ins) views->stoper = twoFingers;
+  if (!twoFingers) {
+    touchWhell = input->mouseWheel().y * wheelScale;
     return;
   }
-  if ((steeringHeld && steeringHeld()) || (accelerating && accelerating())) return;
+  if ((steeringHeld && steeringHeld()) || (accelerating && accelerating())) {
+    touchWhell = 0;
+    return;
+  }
   touchWhell = CamRot::pinchAmount(input->touches());
+}
+
+void PinchZoom::onDisable() {
+  touchWhell = 0;
+  if (NewCamRot* views = NewCamRot::ins) views->stoper = false;
 }
 
 // ---- GarageOrbit -----------------------------------------------------------------------------

@@ -5,8 +5,10 @@
 // spread since the last frame (reference units; positive brings the camera closer). On desktop
 // the mouse wheel rolled away does the same, wheelScale per notch. While the steering wheel is
 // held or the parking bus accelerates (steeringHeld / accelerating, wired by the scene) a pinch
-// is ignored and the last value stays. With fewer or more than two touches and no wheel it
-// reads 0.
+// is ignored and reads 0 (a value kept from the frame before would go on zooming every frame
+// the finger stays on the pedal). With fewer or more than two touches and no wheel it reads 0.
+// In a scene with the parking two-view camera it also tells that camera whether exactly two
+// fingers are down (NewCamRot::stoper), ignored pinch or not, and clears it when switched off.
 //
 // GarageOrbit (garageOrbit): on a pivot whose parent stands at the bus. A one-finger drag (or the
 // mouse dragged) spins the view round the bus and tilts it, with momentum that dies away at
@@ -29,6 +31,7 @@ class PinchZoom : public platform::Component {
   std::function<bool()> accelerating;  // the parking bus's accelerator is down
 
   void update() override;
+  void onDisable() override;
 };
 
 class GarageOrbit : public platform::Component {

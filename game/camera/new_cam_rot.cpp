@@ -1,5 +1,8 @@
 #include "game/camera/new_cam_rot.h"
 
+#include <algorithm>
+
+#include "game/camera/garage_orbit.h"
 #include "game/state/pref_keys.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -32,13 +35,25 @@ void NewCamRot::lateUpdate() {
     levelEndShot();
     return;
   }
-  if (timer >= transition_s) return;
+  pinchRaisedView();
+  if (timer >= transition_s) {
+    // Settled: only a pinch of the raised view still moves the camera.
+    if (platform::GameObject* c = cam.get(); c && pressed) {
+      platform::Transform& t = c->transform();
+      t.setLocalPosition(platform::math::lerp(t.localPosition(), target1 * zoom_, transformSpeed));
+    }
+    return;
+  }
+  if (auto* z = touchZoom.get()) {
+    if (auto* pinch = z->getComponent<PinchZoom>(); pinch && pinch->enabled() != pressed)
+      pinch->setEnabled(pressed);
+  }
   platform::GameObject* c = cam.get();
   if (c) {
     platform::Transform& t = c->transform();
     const bool high = pressed;
     t.setLocalPosition(
-        platform::math::lerp(t.localPosition(), high ? target1 : target2, transformSpeed));
+        platform::math::lerp(t.localPosition(), high ? target1 * zoom_ : target2, transformSpeed));
     t.setLocalRotation(platform::math::slerp(
         t.localRotation(), platform::math::euler(high ? pressedTilt_deg : chaseTilt_deg),
         rotSpeed));
@@ -58,6 +73,14 @@ void NewCamRot::lateUpdate() {
   timer += time().deltaTime();
 }
 
+void NewCamRot::pinchRaisedView() {
+  if (!pressed || !stoper) return;
+  const auto* z = touchZoom.get();
+  const auto* pinch = z ? z->getComponent<PinchZoom>() : nullptr;
+  if (!pinch || !pinch->enabled()) return;
+  zoom_ = std::clamp(zoom_ - pinch->touchWhell * zoomPerUnit, zoomMin, std::max(zoomMin, zoomMax));
+}
+
 void NewCamRot::levelEndShot() {
   if (auto* c = cam.get(); c && c->activeSelf()) c->setActive(false);
   platform::GameObject* shot = MainCam.get();
@@ -72,6 +95,7 @@ void NewCamRot::levelEndShot() {
 
 void NewCamRot::clicked() {
   timer = 0;
+  zoom_ = 1;
   auto& prefs = platform::Preferences::instance();
   setPref(prefs, pref::kCam, getPref(prefs, pref::kCam) == 1 ? 2 : 1);
   pressed = !pressed;

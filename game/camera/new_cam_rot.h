@@ -7,8 +7,12 @@
 // back at it.
 //
 // "Cam" (int 1 or 2) is stored as 1 when absent and flipped by clicked() (the VIEW button).
-// The touch orbit and pinch zoom of other scenes are not part of this game, so both views hold
-// the pivot at a fixed pose instead of handing it to an orbit.
+// The touch orbit of other scenes is not part of this game, so both views hold the pivot at a
+// fixed pose instead of handing it to an orbit. The raised view takes a pinch: its PinchZoom
+// (on `touchZoom`) is on in the raised view and off in the low one, and while two fingers are
+// down (`stoper`, written by the pinch) spreading them brings the camera in along its line to
+// the pivot, pinching them out again, between zoomMin and zoomMax of its place. A view change
+// starts the raised view at its own place again.
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
@@ -18,12 +22,13 @@ class NewCamRot : public platform::Component {
  public:
   static NewCamRot* ins;
 
-  platform::ObjectHandle pivot;    // the chase rig's pivot
-  platform::ObjectHandle MainCam;  // the level-end camera (hidden until parked)
-  platform::ObjectHandle Camrot;   // a hint shown for 3 s after switching to the chase view
-  platform::ObjectHandle cam;      // the rig's camera object
-  bool check = false;              // the bus is parked: run the level-end shot
-  bool completed = false;          // the level is complete (panel on its way)
+  platform::ObjectHandle pivot;      // the chase rig's pivot
+  platform::ObjectHandle MainCam;    // the level-end camera (hidden until parked)
+  platform::ObjectHandle Camrot;     // a hint shown for 3 s after switching to the chase view
+  platform::ObjectHandle cam;        // the rig's camera object
+  platform::ObjectHandle touchZoom;  // carries the raised view's PinchZoom
+  bool check = false;                // the bus is parked: run the level-end shot
+  bool completed = false;            // the level is complete (panel on its way)
 
   platform::Vec3 target1{0, 6, -5};
   platform::Vec3 target2{0, 2.6f, -7.5f};
@@ -40,6 +45,11 @@ class NewCamRot : public platform::Component {
   bool pressed = false;
   bool en = false;
   float timer = 0;
+  bool stoper = false;  // exactly two fingers are down (written by PinchZoom)
+
+  float zoomMin = 0.6f, zoomMax = 1.4f;  // of the raised view's distance
+  float zoomPerUnit = 0.004f;            // per reference unit the fingers spread
+  float raisedZoom() const { return zoom_; }
 
   void awake() override;
   void lateUpdate() override;
@@ -52,5 +62,7 @@ class NewCamRot : public platform::Component {
 
  private:
   void levelEndShot();
+  void pinchRaisedView();
   platform::Vec3 shotVelocity_{0};
+  float zoom_ = 1;
 };

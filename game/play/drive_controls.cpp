@@ -218,8 +218,16 @@ void DriveControls::ToggleDoubleIndicator() {
 }
 
 void DriveControls::ToggleHeadLights() {
-  isHeadLights = !isHeadLights;
-  if (auto* b = bus()) b->ToggleHeadLights(isHeadLights);
+  // After dark the lamps come on by themselves: a press toggles what they show, so the first
+  // one at night puts them out rather than switching on lamps that are lit already.
+  auto* b = bus();
+  isHeadLights = !(b ? b->headLightsShown() : isHeadLights);
+  if (b) b->ToggleHeadLights(isHeadLights);
+}
+
+bool DriveControls::headLightsOn() const {
+  if (const auto* b = bus()) return b->headLightsShown();
+  return isHeadLights;
 }
 
 void DriveControls::OpenDoors() {

@@ -71,7 +71,7 @@ class DriveControls : public platform::Component, public BusControlSource {
   bool leftIndicatorOn() const { return IsLeftIndicator; }
   bool rightIndicatorOn() const { return IsRightIndicator; }
   bool hazardOn() const { return IsDoubleIndicator; }
-  bool headLightsOn() const { return isHeadLights; }
+  bool headLightsOn() const;  // what the bus's head lamps show
   bool neutralOn() const { return neutralCheck; }
   // The bus's lamps as lit this moment (they blink), and its doors.
   bool leftLampLit() const;

@@ -1,5 +1,8 @@
 // The level clock: one tick per second of game time, so it stops while the game is paused.
+// It also stands while a route's opening shot plays: the driving display is hidden then and
+// the player cannot drive, so those seconds are not the player's to lose.
 
+#include "game/camera/cinematic.h"
 #include "game/play/game_play.h"
 #include "game/play/play_helpers.h"
 #include "platform/core/sequence.h"
@@ -9,6 +12,10 @@ using namespace play_detail;
 namespace {
 // Below this many seconds left the last-seconds warning shows.
 constexpr int kWarningBelow_s = 10;
+
+bool openingShotPlays() {
+  return Cinematic::instance && Cinematic::instance->playing();
+}
 }  // namespace
 
 std::string GamePlay::clockText(int r) {
@@ -29,7 +36,11 @@ void GamePlay::LevelTimeDisplay() {
 
 platform::Sequence GamePlay::levelClock() {
   for (;;) {
+    if (openingShotPlays()) co_await platform::WaitUntil{[] { return !openingShotPlays(); }};
     co_await platform::WaitSeconds{1};
+    // A shot that began during this second (it starts on the level's first frame, after the
+    // clock) takes the second back: the first tick comes a whole second after the shot ends.
+    if (openingShotPlays()) continue;
     if (time <= 1) {
       if (shownSelf(CountDownTime)) show(CountDownTime, false);
       setText(TimeDisplay, "00:00");

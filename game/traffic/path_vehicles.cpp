@@ -5,6 +5,7 @@
 
 #include "game/traffic/path_traffic.h"
 #include "game/traffic/traffic_cars.h"
+#include "game/vehicle/wheel_rotation.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/physics/collider.h"
@@ -96,11 +97,13 @@ platform::GameObject* buildPathVehicle(platform::Scene& scene, const PathVehicle
   auto* shell = car->addComponent<platform::BoxCollider>();
   shell->setSize(shellSize);
   shell->setCenter(shellCenter);
-  platform::GameObject* sensed = child(scene, *car, "Body", {0, 0, 0});
-  sensed->setTag("TrafficVehicle");
-  auto* sensedBox = sensed->addComponent<platform::BoxCollider>();
-  sensedBox->setSize(shellSize);
-  sensedBox->setCenter(shellCenter);
+  if (kind != PathDriver::ToAndFro) {
+    platform::GameObject* sensed = child(scene, *car, "Body", {0, 0, 0});
+    sensed->setTag("TrafficVehicle");
+    auto* sensedBox = sensed->addComponent<platform::BoxCollider>();
+    sensedBox->setSize(shellSize);
+    sensedBox->setCenter(shellCenter);
+  }
 
   platform::GameObject* model = child(scene, *car, "Model", {0, 0, 0});
   const float lowerTop = clearance + s.y * 0.45f;
@@ -132,12 +135,17 @@ platform::GameObject* buildPathVehicle(platform::Scene& scene, const PathVehicle
     wheels[i] = wheel->handle();
   }
 
-  platform::GameObject* zoneObject = child(
-      scene, *car, "Zone", {0, m.zoneSize_m.y / 2 + 0.3f, s.z / 2 + 0.3f + m.zoneSize_m.z / 2});
+  const bool shuttle = kind == PathDriver::ToAndFro;
+  // A shuttle reverses half the time: its zone reaches out of both ends and both sides.
+  const Vec3 zoneSize =
+      shuttle ? Vec3(m.zoneSize_m.x + s.x, m.zoneSize_m.y, m.zoneSize_m.z + s.z) : m.zoneSize_m;
+  const float zoneAhead = shuttle ? 0.0f : s.z / 2 + 0.3f + m.zoneSize_m.z / 2;
+  platform::GameObject* zoneObject =
+      child(scene, *car, "Zone", {0, m.zoneSize_m.y / 2 + 0.3f, zoneAhead});
   zoneObject->setLayer(kTrafficShellLayer);
   auto* zone = zoneObject->addComponent<platform::BoxCollider>();
   zone->setIsTrigger(true);
-  zone->setSize(m.zoneSize_m);
+  zone->setSize(zoneSize);
 
   auto* follower = car->addComponent<platform::PathFollower>();
   follower->speed = m.speed_mps;
@@ -151,6 +159,17 @@ platform::GameObject* buildPathVehicle(platform::Scene& scene, const PathVehicle
       follower->loopType = platform::PathFollower::LoopType::PingPong;
       auto* king = car->addComponent<KingAI>();
       king->wheels = wheels;
+      break;
+    }
+    case PathDriver::ToAndFro: {
+      follower->loopType = platform::PathFollower::LoopType::PingPong;
+      follower->orientToPath = false;
+      follower->startOnShow = true;
+      auto* spin = car->addComponent<WheelRotation>();
+      spin->FL = wheels[0];
+      spin->FR = wheels[1];
+      spin->BL = wheels[2];
+      spin->BR = wheels[3];
       break;
     }
   }

@@ -10,6 +10,11 @@
 //     Model       lower body, cabin, windows, lamps
 //     Wheel_FL Wheel_FR Wheel_BL Wheel_BR   the wheels the driver spins
 //     Zone        the trigger box ahead: what stands in it holds the vehicle
+//
+// A to-and-fro vehicle (PathDriver::ToAndFro) has no driver: it shuttles forward and back in
+// reverse between the two waypoints of its path without turning (start it by showing it), its
+// wheels rolled by WheelRotation, and its zone stands round the whole vehicle, so the bus
+// holds it from either end. Nothing senses it ("Body" is left out): it keeps off the lanes.
 
 #include <string>
 #include <vector>
@@ -17,7 +22,7 @@
 #include "platform/core/math.h"
 #include "platform/core/template.h"
 
-enum class PathDriver { Spawned, TurnBack };
+enum class PathDriver { Spawned, TurnBack, ToAndFro };
 
 struct PathVehicleModel {
   std::string name = "PathSedan";

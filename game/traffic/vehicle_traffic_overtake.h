@@ -15,18 +15,39 @@
 // A back-off: top speed 5 km/h and the motor reversed for 1 s, then forwards with a top speed
 // of 30 km/h for good.
 //
-// Overtaking, the car pulls out at -8 degrees until it is overtakeOffset_m to the left of its
-// lane, then holds that line (parallel to its own lane, one lane over). It keeps overtaking
-// while its ray sees nothing, but only for passClear_s: a car that held -8 degrees until the
-// ray next met something other than a vehicle would circle off the road on any open street.
-// After that it steers back into its lane.
+// Overtaking, the car pulls out at -8 degrees (-25 from a standstill close behind, where -8
+// would run it into the other's corner) until it is overtakeOffset_m to the left of its lane,
+// then holds that line (parallel to its own lane, one lane over). It keeps overtaking while its
+// ray sees nothing, but only for passClear_s: a car that held -8 degrees until the ray next met
+// something other than a vehicle would circle off the road on any open street. After that it
+// steers back into its lane.
 //
-// A dead end of the lane graph (the map edge): the car halts there and, once its spawn point
-// is clear of vehicles and the bus is at least homeAwayFromPlayer_m away, is put back on it; it
-// waits as a ghost (placed_traffic::setGhost), so it holds nobody up meanwhile. Units: km/h, N m,
-// degrees, metres, seconds.
+// Looking beside and behind. A car that swung out on the ray alone pushed whoever drove in the
+// passing lane off the asphalt, so each step it also surveys the vehicles about it (the pooled
+// and placed traffic and the bus), each placed in the frame of its own lane: how far ahead, how
+// far left of the lane line, how fast along it.
+//   pull out  past a vehicle slower than itself (seen by the ray, or by the survey when it
+//             follows one farther off), on a straight with no junction for straightAhead_m
+//             (more at speed), with the passing lane clear from pullOutRearGap_m behind its
+//             tail (more for a faster car coming up: what that car gains in
+//             closingLookBehind_s), beside it, and to pullOutAheadGap_m past the vehicle ahead
+//             (more for one slower or coming the other way). Otherwise it follows: no torque,
+//             then the brakes, to keep a gap behind it; it never drives into a car.
+//   abort     while pulling out or passing: a vehicle coming the other way or slower in the
+//             passing lane ahead, one beside it or coming up fast behind while it is still
+//             pulling out, a junction or bend within reach, or maxPass_s gone by. It stops
+//             overtaking, holds its line (no farther out) and drops back behind the car it was
+//             passing, then tries again after retryAfter_s.
+//   merge     back into its lane only when its lane beside it is clear and the car it passed
+//             is mergeGapBehind_m behind its tail (more if that car is faster), and no slower
+//             car is just ahead there; until then it holds the passing line and brakes for
+//             anything ahead of it.
+// It yields to the bus as pooled cars do: standing yieldToBus_s with the bus within
+// yieldToBusWithin_m, or standing standingGiveUp_s anywhere, it goes home as from a dead end.
 
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
@@ -63,6 +84,23 @@ class VehicleTrafficOverTake : public platform::Component {
   float passClear_s = 2.5f;
   float homeClearance_m = 8;
   float homeAwayFromPlayer_m = 150;  // out of sight: not put standing in front of the bus
+  float maxBrakeTorque = 2150;
+  // Looking beside and behind (see the header comment).
+  float laneWidth_m = 3.5f;
+  float straightAhead_m = 70;
+  float straightWithin_deg = 10;
+  float pullOutRearGap_m = 10;
+  float closingLookBehind_s = 4;
+  float pullOutAheadGap_m = 30;
+  float oncomingLookAhead_s = 3;
+  float mergeGapBehind_m = 4;
+  float followGapMin_m = 5;
+  float followGap_s = 1;
+  float retryAfter_s = 3;
+  float maxPass_s = 14;
+  float yieldToBus_s = 6;
+  float yieldToBusWithin_m = 25;
+  float standingGiveUp_s = 40;
 
   void start() override;
   void fixedUpdate() override;
@@ -77,6 +115,22 @@ class VehicleTrafficOverTake : public platform::Component {
   bool waitingAtDeadEnd() const { return atDeadEnd_; }
   // Sideways distance to the left of the line from the previous node to currentNode.
   float offsetLeftOfLane() const;
+  int overtakesStarted() const { return overtakes_; }
+  int overtakesAborted() const { return aborts_; }
+  bool droppingBack() const { return aborting_; }
+  float currentBrakeTorque() const { return brakeTorque_; }
+  int timesGoneHome() const { return wentHome_; }
+
+  // A vehicle about the car, in the frame of the car's lane (previous node to currentNode).
+  struct Neighbour {
+    platform::GameObject* root = nullptr;
+    float along = 0;          // its middle ahead of the car's middle, metres
+    float left = 0;           // its middle left of the car's lane line, metres
+    float speedAlong = 0;     // m/s along the lane (negative: coming the other way)
+    float halfLength = 0;     // metres
+    bool speedKnown = false;  // a body's own, or seen a step before
+  };
+  const std::vector<Neighbour>& neighbours() const { return neighbours_; }
 
   // The algorithm's fixed numbers.
   static constexpr float kOvertakeSteer_deg = -8;
@@ -89,18 +143,53 @@ class VehicleTrafficOverTake : public platform::Component {
 
  private:
   void sense();
+  void survey();
+  bool mayPullOut(const platform::GameObject* ahead, float distance) const;
+  bool mustAbort() const;
+  bool ownLaneClearToMerge() const;
+  bool besideMoving() const;
+  float myHalfLength() const;
+  bool straightRoadAhead(float metres) const;
+  // The nearest vehicle ahead in the lane the car is in now: the bumper-to-bumper gap and how
+  // fast the car closes on it (m/s); a large gap and no vehicle when there is none.
+  struct Ahead {
+    float gap = 1000;
+    float closing = 0;
+    platform::GameObject* vehicle = nullptr;
+  };
+  Ahead gapAhead() const;
+  void startOvertake();
+  void holdBack(float gap, float closing);
+  void watchStanding();
+  float laneLeftOf(const platform::Vec3& p) const;
+  platform::Vec3 laneDirection() const;
+  bool inPassingLane(const Neighbour& n) const;
+  bool inOwnLane(const Neighbour& n) const;
   void drive();
   void checkNode();
   void flipRecovery();
   void startBackOff();
   void takeNextNode();
   void waitAtDeadEnd();
-  float steerTowardsNode() const;
+  float steerTowardsNode(float targetLeft) const;
 
   float currentTorque_ = 0;
   float resetTime_ = 0;
   float clearFor_s_ = 0;  // seconds the ray has seen nothing while overtaking
   int backOffs_ = 0;
+  int overtakes_ = 0;
+  int aborts_ = 0;
+  int wentHome_ = 0;
+  bool aborting_ = false;  // stopped overtaking and dropping back behind the car it passed
+  float passing_s_ = 0;    // seconds since it pulled out
+  float retryIn_s_ = 0;    // no new pull-out until this runs out
+  float standing_s_ = 0;
+  float brakeTorque_ = 0;
+  float rayDistance_ = -1;  // the ray's vehicle this step, or -1
+  float mySpeedAlong_ = 0;
+  bool outToPass_ = false;  // pulled out and not yet back on its lane line
+  std::vector<Neighbour> neighbours_;
+  std::vector<std::pair<platform::GameObject*, platform::Vec3>> lastSeen_;  // for speeds
   bool atDeadEnd_ = false;
   bool ghost_ = false;  // waiting to go home: see placed_traffic::setGhost
   platform::Vec3 previousNode_{0};

@@ -74,6 +74,8 @@ class SimpleCarController : public platform::Component {
   float tilttime = 0.05f;           // roll speed factor
   platform::ObjectHandle LeftLights, RightLights;
   platform::ObjectHandle HeadLights, BrakeLights, ReverseLights;
+  // The light the head lamps throw on the road after dark; it goes out with them.
+  platform::ObjectHandle HeadBeam;
   platform::Ref<BusDoorAnimator> DoorAnimator;
   std::vector<platform::ObjectHandle> PickCams;  // bus-stop camera objects
   int pickCamindex = 0;
@@ -123,6 +125,8 @@ class SimpleCarController : public platform::Component {
   void ToggleRightIndicator(bool flag);
   void ToggleDoubleIndicator(bool flag);
   void ToggleHeadLights(bool flag);
+  // Whether the head lamps are lit now: by a switch, or after dark on their own.
+  bool headLightsShown() const;
   void OpenDoors();
   void CloseDoors();
   void TogglePickCam(bool flag);

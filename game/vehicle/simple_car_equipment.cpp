@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "game/environment/night_lamps.h"
 #include "game/state/global_values.h"
 #include "game/vehicle/bus_links.h"
 #include "game/vehicle/simple_car_controller.h"
@@ -181,6 +182,14 @@ void SimpleCarController::ToggleDoubleIndicator(bool flag) {
 
 void SimpleCarController::ToggleHeadLights(bool flag) {
   show(HeadLights, flag);
+  // By day the lamps glow and throw no visible beam; after dark the beam follows them.
+  const auto* night = gameObject().getComponent<NightLamps>();
+  show(HeadBeam, flag && night && night->lit());
+}
+
+bool SimpleCarController::headLightsShown() const {
+  const auto* o = HeadLights.get();
+  return o && o->activeSelf();
 }
 
 // --- Doors and bus-stop cameras ------------------------------------------------------------------

@@ -132,6 +132,11 @@ std::uint8_t toByte(float v) {
 
 }  // namespace
 
+// Where over a texel the sun is looked for, in texels from its centre: a rotated grid, so an
+// edge at any angle crosses the four at different places.
+constexpr Vec2 kSunTaps[4] = {
+    {-0.125f, -0.375f}, {0.375f, -0.125f}, {0.125f, 0.375f}, {-0.375f, 0.125f}};
+
 std::vector<std::uint8_t> bakeVisibility(const std::vector<BakeSample>& samples,
                                          const OccluderGrid& occluders,
                                          const BakeOptions& options) {
@@ -158,10 +163,27 @@ std::vector<std::uint8_t> bakeVisibility(const std::vector<BakeSample>& samples,
       }
       std::uint8_t* dst = &out[i * channels];
       dst[0] = toByte(1 - occlusion / static_cast<float>(rays.size()));
+      const bool spread = glm::dot(s.spanU, s.spanU) + glm::dot(s.spanV, s.spanV) > 0;
       for (std::size_t k = 0; k < toSun.size(); ++k) {
         // A face turned from the sun is in its own shadow; the lighting handles that.
-        const bool lit = glm::dot(n, toSun[k]) <= 0 || occluders.hit(o, toSun[k], 1e4f) < 0;
-        dst[1 + k] = lit ? 255 : 0;
+        if (glm::dot(n, toSun[k]) <= 0) continue;
+        if (!spread) {
+          dst[1 + k] = occluders.hit(o, toSun[k], 1e4f) < 0 ? 255 : 0;
+          continue;
+        }
+        int seen = 0, lit = 0;
+        for (const Vec2& tap : kSunTaps) {
+          const Vec3 p = o + s.spanU * tap.x + s.spanV * tap.y;
+          // Inside a box (ground by a wall): that part of the texel is never seen.
+          if (occluders.topAt(p.x, p.z) > p.y) continue;
+          ++seen;
+          if (occluders.hit(p, toSun[k], 1e4f) < 0) ++lit;
+        }
+        if (seen == 0) {
+          dst[1 + k] = occluders.hit(o, toSun[k], 1e4f) < 0 ? 255 : 0;
+        } else {
+          dst[1 + k] = toByte(static_cast<float>(lit) / static_cast<float>(seen));
+        }
       }
     }
   };
@@ -326,6 +348,9 @@ std::vector<BakeSample> LightmapAtlas::samples() const {
         dst.position = p;
         dst.normal = c.normal;
         dst.used = true;
+        const float texels = static_cast<float>(c.size - 1);
+        dst.spanU = (c.u0 - c.s0) / texels;
+        dst.spanV = (c.s1 - c.u0) / texels;
       }
     }
   }

@@ -53,6 +53,10 @@ struct BakeSample {
   Vec3 position{0};
   Vec3 normal{0, 1, 0};
   bool used = false;
+  // The texel's extent along the surface, one texel each way (zero for a lone point). The sun
+  // is looked for from four points spread over it, so where a shadow's edge crosses the
+  // texel it is partly lit: the edge runs smooth instead of stepping from texel to texel.
+  Vec3 spanU{0}, spanV{0};
 };
 
 struct BakeOptions {
@@ -67,7 +71,8 @@ struct BakeOptions {
   int threads = 4;
 };
 
-// Per sample, 1 + sunDirections.size() bytes: sky visibility, then each sun's, 0..255.
+// Per sample, 1 + sunDirections.size() bytes: sky visibility, then each sun's, 0..255 (the
+// share of the texel's points the sun reaches; points of it inside a box do not count).
 // Unused samples read fully lit.
 std::vector<std::uint8_t> bakeVisibility(const std::vector<BakeSample>& samples,
                                          const OccluderGrid& occluders, const BakeOptions& options);

@@ -6,8 +6,9 @@
 //
 // Light-map sets: a set is a list of light-map textures (by slot), a sky and an ambient colour.
 // Installing one only swaps these references, so switching day / night / snow costs nothing at
-// run time. A light-map texel multiplies the light on a renderer that uses its slot, with 0.5
-// meaning "as lit" (so a set can darken to black or brighten up to twice).
+// run time. A light-map texel is all the light of a lit renderer that uses its slot: its RGB
+// the sky's and lamps' light at half scale (0.5 is a light of 1), its alpha the share of the
+// sun that reaches it (shaders.h). The ambient colour here then lights only what moves.
 
 #include <map>
 #include <memory>

@@ -13,6 +13,8 @@ std::string header(const std::string& versionLine, int variant) {
   if (variant & kInstanced) s += "#define INSTANCED 1\n";
   if (variant & kVertexLit) s += "#define VERTEX_LIT 1\n";
   if ((variant & kShadowed) && !(variant & kUnlit)) s += "#define SHADOWED 1\n";
+  // A lit surface with a light map takes all its light from the map (see shaders.h).
+  if ((variant & kLightmapped) && !(variant & kUnlit)) s += "#define BAKED 1\n";
   return s;
 }
 
@@ -57,7 +59,9 @@ uniform mat4 uShadowViewProj;
 out vec3 vShadow;
 #endif
 
+#ifndef BAKED
 out vec3 vNormal;
+#endif
 out vec4 vColor;
 out vec2 vUv;
 out vec2 vUv2;
@@ -72,11 +76,13 @@ void main() {
   vec4 lightmapST = uLightmapST;
 #endif
   vec4 world = model * vec4(aPosition, 1.0);
+#ifndef BAKED
   // For rotation times scale, M * (n / s^2) is the inverse-transpose normal, without inverse().
   mat3 m = mat3(model);
   vec3 invScale2 = vec3(1.0 / max(dot(m[0], m[0]), 1e-12), 1.0 / max(dot(m[1], m[1]), 1e-12),
                         1.0 / max(dot(m[2], m[2]), 1e-12));
   vNormal = m * (aNormal * invScale2);
+#endif
   vColor = aColor;
   vUv = aUv * uTexScale;
   vUv2 = aUv2 * lightmapST.xy + lightmapST.zw;
@@ -90,7 +96,9 @@ void main() {
 )";
 
 const char* kSceneFragment = R"(
+#ifndef BAKED
 in vec3 vNormal;
+#endif
 in vec4 vColor;
 in vec2 vUv;
 in vec2 vUv2;
@@ -124,7 +132,17 @@ void main() {
   albedo *= texture(uTexture, vUv);
 #endif
   vec3 rgb = albedo.rgb;
-#ifndef UNLIT
+#if defined(BAKED)
+  // The map holds the sky's (and the lamps') light and the share of the sun that reaches this
+  // point, its angle and the static shadows included: only the shadows of moving things,
+  // from the shadow map, can take the sun away.
+  vec4 baked = texture(uLightmap, vUv2);
+  float sun = 1.0;
+#ifdef SHADOWED
+  sun = sunShadow();
+#endif
+  rgb *= baked.rgb * 2.0 + uLightColor * (baked.a * sun);
+#elif !defined(UNLIT)
   vec3 n = normalize(vNormal);
   // Hemispherical ambient plus a wrapped diffuse term: soft light with no black sides.
   vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
@@ -133,16 +151,7 @@ void main() {
 #ifdef SHADOWED
   sun = sunShadow();
 #endif
-#ifdef LIGHTMAPPED
-  vec4 baked = texture(uLightmap, vUv2);
-  // The bake holds the static shadows already; the map darkens only where it left the sun.
-  sun = mix(1.0, sun, baked.a);
-#endif
-  vec3 light = ambient + uLightColor * wrapped * sun;
-#ifdef LIGHTMAPPED
-  light *= baked.rgb * 2.0;
-#endif
-  rgb *= light;
+  rgb *= ambient + uLightColor * wrapped * sun;
 #endif
   rgb += uEmission;
   rgb = mix(uFogColor, rgb, fogVisibility(distance(vWorld, uCameraPos)));
@@ -179,7 +188,9 @@ uniform vec3 uLightColor;
 #ifdef SHADOWED
 uniform mat4 uShadowViewProj;
 out vec3 vShadow;
-out vec3 vDirect;  // the sun's share of vMul, added back as the shadow allows
+#endif
+#if defined(SHADOWED) || defined(BAKED)
+out vec3 vDirect;  // the sun's share of the colour, added as the shadow (and the bake) allow
 #endif
 
 out vec4 vMul;
@@ -188,7 +199,7 @@ out float vDepth;
 #ifdef TEXTURED
 out vec2 vUv;
 #endif
-#ifdef LIGHTMAPPED
+#ifdef BAKED
 out vec2 vUv2;
 #endif
 
@@ -202,8 +213,12 @@ void main() {
 #endif
   vec4 world = model * vec4(aPosition, 1.0);
   vec4 albedo = uColor * aColor;
-#ifdef UNLIT
+#if defined(UNLIT)
   vMul = albedo;
+#elif defined(BAKED)
+  // Nothing to light here: the fragment takes the light from the map.
+  vMul = albedo;
+  vDirect = albedo.rgb * uLightColor;
 #else
   mat3 m = mat3(model);
   vec3 invScale2 = vec3(1.0 / max(dot(m[0], m[0]), 1e-12), 1.0 / max(dot(m[1], m[1]), 1e-12),
@@ -214,23 +229,19 @@ void main() {
 #ifdef SHADOWED
   vMul = vec4(albedo.rgb * ambient, albedo.a);
   vDirect = albedo.rgb * uLightColor * wrapped;
-  vec4 sp = uShadowViewProj * world;
-  vShadow = sp.xyz / sp.w * 0.5 + 0.5;
 #else
   vMul = vec4(albedo.rgb * (ambient + uLightColor * wrapped), albedo.a);
 #endif
-#ifdef LIGHTMAPPED
-  vMul.rgb *= 2.0;
+#endif
 #ifdef SHADOWED
-  vDirect *= 2.0;
-#endif
-#endif
+  vec4 sp = uShadowViewProj * world;
+  vShadow = sp.xyz / sp.w * 0.5 + 0.5;
 #endif
   vAdd = uEmission;
 #ifdef TEXTURED
   vUv = aUv * uTexScale;
 #endif
-#ifdef LIGHTMAPPED
+#ifdef BAKED
   vUv2 = aUv2 * lightmapST.xy + lightmapST.zw;
 #endif
   gl_Position = uViewProj * world;
@@ -242,14 +253,14 @@ const char* kVertexLitFragment = R"(
 in vec4 vMul;
 in vec3 vAdd;
 in float vDepth;
-#ifdef SHADOWED
+#if defined(SHADOWED) || defined(BAKED)
 in vec3 vDirect;
 #endif
 #ifdef TEXTURED
 in vec2 vUv;
 uniform sampler2D uTexture;
 #endif
-#ifdef LIGHTMAPPED
+#ifdef BAKED
 in vec2 vUv2;
 uniform sampler2D uLightmap;
 #endif
@@ -260,21 +271,19 @@ out vec4 fragColor;
 
 void main() {
   vec4 c = vMul;
-#if defined(LIGHTMAPPED) && !defined(UNLIT)
+#ifdef BAKED
+  // As the per-pixel variant: the map's light, and its sun share as the shadow map allows.
   vec4 baked = texture(uLightmap, vUv2);
-#endif
+  float sun = 1.0;
 #ifdef SHADOWED
-  float sun = sunShadow();
-#ifdef LIGHTMAPPED
-  sun = mix(1.0, sun, baked.a);
+  sun = sunShadow();
 #endif
-  c.rgb += vDirect * sun;
+  c.rgb = c.rgb * baked.rgb * 2.0 + vDirect * (baked.a * sun);
+#elif defined(SHADOWED)
+  c.rgb += vDirect * sunShadow();
 #endif
 #ifdef TEXTURED
   c *= texture(uTexture, vUv);
-#endif
-#if defined(LIGHTMAPPED) && !defined(UNLIT)
-  c.rgb *= baked.rgb;
 #endif
   c.rgb += vAdd;
   if (uFog.w > 0.5) {

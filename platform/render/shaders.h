@@ -10,6 +10,11 @@ namespace platform::shaders {
 enum : int {
   kUnlit = 1,
   kTextured = 2,
+  // Baked light (light_bake.h): a lit surface takes all its light from its light map, whose
+  // RGB is the sky's and the lamps' light halved (0..2 in a byte) and whose alpha is the share
+  // of the sun that reaches it; the program adds the sun's colour times that share times the
+  // shadow map. No sun direction, normal or sky colour is read, so changing a set only swaps
+  // the maps.
   kLightmapped = 4,
   kInstanced = 8,
   // Light and fog worked out at the vertices (the cheap quality levels). The light is one

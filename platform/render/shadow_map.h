@@ -4,8 +4,8 @@
 // the quality level (none at the lowest). The maths are here, free of GL, so they can be
 // tested; the renderer owns the map itself.
 //
-// Static surfaces carry the sun's shadow in their baked light too (its alpha says where the sun
-// reached when baked); there the map only darkens what the bake left lit, so the shadows of
+// Static surfaces carry the sun's shadow in their baked light too (its alpha is the share of the
+// sun that reached them when baked); the map only takes away that share, so the shadows of
 // moving things fall on them and nothing is shaded twice.
 
 #include "platform/core/math.h"

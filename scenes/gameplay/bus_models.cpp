@@ -510,6 +510,7 @@ GameObject* buildBus(platform::Scene& s, const SharedLook& L) {
   GameObject* reverseLights = lampGroup("ReverseLights", M.reverseLamps, L.reverse);
   // After dark the head lamps come on with the light they throw on the road ahead and a red
   // glow behind (flat on the road, so on the root rather than the rolling body).
+  GameObject* headBeam = nullptr;
   {
     auto* night = root->addComponent<NightLamps>();
     night->nightOnly.push_back(headLights->handle());
@@ -521,8 +522,9 @@ GameObject* buildBus(platform::Scene& s, const SharedLook& L) {
       render(*g, std::move(mesh), std::move(mat));
       g->setActive(false);
       night->nightOnly.push_back(g->handle());
+      return g;
     };
-    pool("HeadBeam", headBeamMesh(kHalfWidth * 0.75f, half, 16), {1, 0.94f, 0.76f, 1});
+    headBeam = pool("HeadBeam", headBeamMesh(kHalfWidth * 0.75f, half, 16), {1, 0.94f, 0.76f, 1});
     pool("TailGlow", tailGlowMesh(kHalfWidth * 0.8f, -half), {1, 0.1f, 0.06f, 1});
   }
 
@@ -658,6 +660,7 @@ GameObject* buildBus(platform::Scene& s, const SharedLook& L) {
   bus->LeftLights = leftLights->handle();
   bus->RightLights = rightLights->handle();
   bus->HeadLights = headLights->handle();
+  bus->HeadBeam = headBeam->handle();
   bus->BrakeLights = brakeLights->handle();
   bus->ReverseLights = reverseLights->handle();
   bus->DoorAnimator = doors;

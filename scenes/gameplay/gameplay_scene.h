@@ -15,7 +15,8 @@
 //   "OrbitCam" / "OrbitCamera"             the drifting orbit view (CamRot; camera disabled)
 //   "GamePlay"                             GamePlay, DesktopKeys
 //   "GamePlayCanvas", "GamePlayPanels"     the interface (driving_display.h)
-//   "Cinematic" / "OpeningShotCamera"      a career route's opening shot, when asked for
+//   "Cinematic" / "OpeningShotCamera", "OpeningShotCamera2"   a career route's opening shot
+//                                          (two cameras), when asked for
 //   "Levels" / "Level 1" .. "Level 16"      LevelInitializer::CurrentLevel (hidden)
 //   "LevelStarts" / "LevelStart 1" .. 15    career starts (the depot of the road layout)
 //   "HighwaySpawnPoint", "FreeRunSpawnPoint", "CarsParent"

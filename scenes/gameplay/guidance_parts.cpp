@@ -13,6 +13,7 @@
 #include "platform/ui/shapes.h"
 #include "scenes/gameplay/driving_display.h"
 #include "scenes/gameplay/ui_kit.h"
+#include "scenes/world/layers.h"
 
 namespace scenes::gameplay {
 
@@ -92,6 +93,8 @@ void stopMarker(GameObject& canvas, RouteGuide& guide) {
   stem->raycastTarget = false;
   auto* follow = marker->addComponent<WorldToScreenPoint>();
   follow->body = pin->gameObject().handle();
+  // The pin is the stop seen through the windscreen: a building in front of it hides it.
+  follow->occluders = layers::bit(layers::kBuildings);
   platform::Ref<RouteGuide> ref = &guide;
   follow->point = [ref]() -> std::optional<platform::Vec3> {
     const RouteGuide* g = ref.get();

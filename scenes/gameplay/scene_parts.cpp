@@ -5,6 +5,7 @@
 #include "game/camera/cam_rot.h"
 #include "game/camera/camera_wall_guard.h"
 #include "game/camera/cinematic.h"
+#include "game/camera/follow_cam.h"
 #include "game/camera/speed_cameras.h"
 #include "game/camera/tunnel_cam_settings.h"
 #include "game/play/game_play.h"
@@ -161,11 +162,28 @@ platform::GameObject* buildOpeningShot(platform::Scene& scene, platform::GameObj
   glide->damping = 0.45f;
   glide->rotationDamping = 4;
   shot->setActive(false);
+  // The second camera picks up where the first ends, behind the bus, and swings round its
+  // right side to stand low in front of it, looking back along the bus at the depot.
+  platform::GameObject* second = scene.createObject("OpeningShotCamera2");
+  auto* camera2 = second->addComponent<platform::Camera>();
+  camera2->fieldOfView = 45;
+  camera2->nearClip = 0.3f;
+  camera2->farClip = 1500;
+  camera2->depth = 11;
+  auto* swing = second->addComponent<FollowCam>();
+  swing->offset = {7, 2.2f, 15};
+  swing->followSpeed = 0.9f;
+  swing->lookSpeed = 4;
+  second->setActive(false);
   auto* cut = o->addComponent<Cinematic>();
   cut->cam = shot->handle();
+  cut->cam2 = second->handle();
   cut->UI = display.handle();
   // Far out on the left, so the glide to behind the bus sweeps round it at some 12 m.
   cut->startOffset = {-30, 12, 10};
+  cut->duration_s = 6;
+  // Two seconds to swing round, two to hold the bus in view: the whole opening is 10 s.
+  cut->cam2Hold_s = 2;
   return o;
 }
 

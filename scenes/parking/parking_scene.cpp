@@ -7,6 +7,7 @@
 
 #include "game/autopilot/parking_autopilot.h"
 #include "game/camera/auto_cam.h"
+#include "game/camera/garage_orbit.h"
 #include "game/camera/new_cam_rot.h"
 #include "game/modes/levels_parking.h"
 #include "game/modes/parking_course.h"
@@ -27,6 +28,7 @@
 #include "platform/render/mesh_builder.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
+#include "platform/ui/steering_wheel.h"
 #include "platform/ui/text.h"
 #include "scenes/gameplay/bus_models.h"
 #include "scenes/gameplay/scene_parts.h"
@@ -230,6 +232,21 @@ void buildParkingScene(platform::SceneBuild& build, const ParkingSceneOptions& o
   cars->Backward_button = display.backward;
   next->PausePanel = display.pausePanel;
   cams.views->Camrot = display.camHint;
+  // The raised view's pinch (the two-view camera switches it on with that view). A finger on
+  // the steering wheel or the accelerator is driving, not pinching.
+  auto* pinch = cams.rig->addComponent<PinchZoom>();
+  pinch->setEnabled(false);
+  platform::GameObject* wheelObject = scene.findAny("SteeringWheel");
+  platform::Ref<platform::SteeringWheel> wheel =
+      wheelObject ? wheelObject->getComponent<platform::SteeringWheel>() : nullptr;
+  pinch->steeringHeld = [wheel] {
+    const platform::SteeringWheel* w = wheel.get();
+    return w && w->isHeld();
+  };
+  pinch->accelerating = [] {
+    return CarsController::instance && CarsController::instance->Accelerate;
+  };
+  cams.views->touchZoom = cams.rig->handle();
   bus.bay->levelPanel = display.levelPanel;
   bus.bay->Win = display.winPanel;
   bus.bay->Lose = display.losePanel;

@@ -14,7 +14,8 @@
 //   "BusSettings"                        BusManualSetting: the parking gear table and forces
 //   "ParkingBus"                         the bus: VehicleController, Triggering; children
 //                                        "GuideArrow", "Confetti"
-//   "ParkCam" / "Pivot" / "ParkCamera", "ParkedShotCamera"   AutoCam rig and NewCamRot
+//   "ParkCam" / "Pivot" / "ParkCamera", "ParkedShotCamera"   AutoCam rig, NewCamRot and the
+//                                          raised view's PinchZoom
 //   "LevelsParking", "CarsController", "NextlevelManager"   the controllers (wired after the
 //                                        interface; none of them reaches out when created)
 //   "ParkingCanvas", "ParkingPanels"     the interface (parking_display.cpp)

@@ -18,7 +18,7 @@ LightBakeConfig& config() {
 }
 
 // Bumped whenever the bake's maths change, so an old file is not taken for a new one.
-constexpr std::uint64_t kBakeVersion = 3;
+constexpr std::uint64_t kBakeVersion = 4;
 constexpr int kChannels = 4;  // sky, day sun, moon, snow sun
 constexpr float kLampRadius_m = 7.0f;
 constexpr float kLampHeight_m = 5.0f;
@@ -36,6 +36,8 @@ std::vector<platform::BakeSample> groundSamples(const GroundFrame& f, int n,
       s.position = {wx, grid.topAt(wx, wz), wz};
       s.normal = {0, 1, 0};
       s.used = true;
+      s.spanU = {f.size.x / n, 0, 0};
+      s.spanV = {0, 0, f.size.y / n};
     }
   }
   return out;
@@ -68,23 +70,27 @@ class LampGrid {
   std::unordered_map<std::int64_t, std::vector<Vec3>> cells_;
 };
 
+// The light-map value of a texel that sees `sky` of the sky and `sunVis` of the sun.
+Vec4 litTexel(const CityBakeInputs::SetLight& set, const Vec3& n, float sky, float sunVis,
+              Vec3 extra) {
+  // As a moving thing is lit: a hemisphere of sky light, and the sun wrapped a little round
+  // the sides so no face goes black.
+  const Vec3 ambient = glm::mix(set.ambientGround, set.ambientSky, n.y * 0.5f + 0.5f);
+  const float wrapped = std::max((glm::dot(n, -set.sunTravel) + 0.25f) / 1.25f, 0.0f);
+  // Deep corners keep a little light: bounced light the rays do not follow.
+  const float skyLight = 0.25f + 0.75f * sky;
+  const Vec3 rgb = ambient * set.tint * skyLight + extra * skyLight;
+  return {glm::min(rgb * 0.5f, Vec3(1)), std::min(wrapped, 1.0f) * sunVis};
+}
+
 // The light-map value of one texel of a set (see baked_light.h).
 Vec4 texelOf(const platform::BakeSample& s, const std::uint8_t* vis, int sunChannel,
              const CityBakeInputs::SetLight& set, const LampGrid* lamps) {
-  if (!s.used) return {0.5f, 0.5f, 0.5f, 1};
+  if (!s.used) return openTexel(set, {0, 1, 0});
   const float sky = vis[0] / 255.0f;
   const float sunVis = vis[sunChannel] / 255.0f;
   const Vec3 n = s.normal;
-  // As the shaders light a surface: hemispherical ambient and a wrapped sun.
-  const float ambient =
-      set.ambientGround + (set.ambientSky - set.ambientGround) * (n.y * 0.5f + 0.5f);
-  const float wrapped = std::max((glm::dot(n, -set.sunTravel) + 0.25f) / 1.25f, 0.0f);
-  const float direct = set.sun * wrapped;
-  const float lit = ambient + direct;
-  // Deep corners keep a little light: bounced light the rays do not follow.
-  const float skyLight = 0.25f + 0.75f * sky;
-  float k = lit > 1e-4f ? (ambient * skyLight + direct * sunVis) / lit : 1.0f;
-  Vec3 rgb = Vec3(0.5f * k) * set.tint;
+  Vec3 lampLight(0);
   if (lamps) {
     float glow = 0;
     lamps->near(s.position, [&](const Vec3& l) {
@@ -103,9 +109,9 @@ Vec4 texelOf(const platform::BakeSample& s, const std::uint8_t* vis, int sunChan
         }
       }
     });
-    rgb += std::min(glow, 1.0f) * Vec3(0.5f, 0.42f, 0.25f) * skyLight;
+    lampLight = std::min(glow, 1.0f) * kLampLight;
   }
-  return {glm::min(rgb, Vec3(1)), sunVis};
+  return litTexel(set, n, sky, sunVis, lampLight);
 }
 
 std::shared_ptr<platform::Texture> textureOf(const std::vector<platform::BakeSample>& samples,
@@ -130,6 +136,10 @@ std::shared_ptr<platform::Texture> textureOf(const std::vector<platform::BakeSam
 }
 
 }  // namespace
+
+Vec4 openTexel(const CityBakeInputs::SetLight& set, const Vec3& normal) {
+  return litTexel(set, normal, 1, 1, Vec3(0));
+}
 
 void setLightBake(LightBakeConfig c) {
   config() = std::move(c);

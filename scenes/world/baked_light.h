@@ -8,9 +8,12 @@
 //          on the walls beside them
 //   snow   the occlusion under a cold overcast sky and a low sun
 //
-// A texel's RGB multiplies the light (0.5 = as lit) and holds all of it, the sun's shadows
-// included; its alpha is whether the sun reaches it, so a renderer that draws shadows of
-// moving things too lets them darken only where the bake left the sun.
+// A texel is all the light of its point, so a frame lights no static surface: its RGB is the
+// light from the sky (darkened where walls hide it, tinted by the set) and, at night, from the
+// lamps, at half scale; its alpha is the share of the sun's light that reaches it (the sun's
+// angle to the surface, and nothing standing in the way). The shaders add the sun's colour
+// times that share times the shadow map, so moving things' shadows fall only where the bake
+// left the sun.
 //
 // The rays are the slow part: their result is kept in the data folder ("light-bake.bin"),
 // keyed by a hash of everything that feeds it (ground frames, building boxes and faces, the
@@ -48,12 +51,13 @@ struct CityBakeInputs {
   std::vector<std::shared_ptr<platform::Mesh>> walls;
   // Lamp feet.
   std::vector<Vec3> cityLamps, highwayLamps;
-  // What each set's light is made of, as the shaders mix it (brightness, not colour).
+  // What each set's light is made of. The sun's colour stays with its light (the shaders
+  // read it); only its way matters here.
   struct SetLight {
     Vec3 sunTravel{0, -1, 0};  // the sun's (the moon's) way
-    float sun = 0.8f;          // its strength
-    float ambientSky = 0.6f, ambientGround = 0.4f;
-    Vec3 tint{1};  // on the whole set (a cold cast in snow)
+    // The sky's light on a surface facing up and on one facing down (a hemisphere between).
+    Vec3 ambientSky{0.6f}, ambientGround{0.4f};
+    Vec3 tint{1};  // on the sky's light (a cold cast in snow)
     bool lamps = false;
   };
   SetLight day, night, snow;
@@ -68,5 +72,11 @@ struct CityBake {
 };
 
 CityBake bakeCityLight(CityBakeInputs& inputs, const LightBakeConfig& config);
+
+// The texel of an open surface facing `normal`, nothing in the sun's way and the whole sky in
+// sight: the flat light maps of a city drawn without the bake.
+Vec4 openTexel(const CityBakeInputs::SetLight& set, const Vec3& normal);
+// What a street lamp's light adds to a texel's RGB at full strength (before halving).
+inline constexpr Vec3 kLampLight{0.84f, 0.68f, 0.36f};
 
 }  // namespace scenes::world

@@ -16,21 +16,14 @@ namespace scenes::world {
 using platform::RenderSettings;
 using platform::Texture;
 
-std::shared_ptr<Texture> dayLightmap() {
-  auto t = Texture::solid(Vec4(0.5f, 0.5f, 0.5f, 1));
-  t->name = "City Lightmap Day";
-  return t;
-}
-
-std::shared_ptr<Texture> snowLightmap() {
-  // A touch above neutral: light thrown back off the snow fills the shadowed sides.
-  auto t = Texture::solid(Vec4(0.56f, 0.57f, 0.60f, 1));
-  t->name = "City Lightmap Snow";
+std::shared_ptr<Texture> flatLightmap(const CityBakeInputs::SetLight& set, const char* name) {
+  auto t = Texture::solid(openTexel(set, {0, 1, 0}));
+  t->name = name;
   return t;
 }
 
 std::shared_ptr<Texture> nightLightmap(const GroundFrame& frame, const std::vector<Vec3>& lamps,
-                                       int size) {
+                                       int size, const CityBakeInputs::SetLight& set) {
   size = std::clamp(size, 4, 1024);
   std::vector<float> glow(std::size_t(size) * size, 0.0f);
   const float radius_m = 7.0f;
@@ -48,12 +41,13 @@ std::shared_ptr<Texture> nightLightmap(const GroundFrame& frame, const std::vect
     }
   }
   // The renderer uploads row 0 as v = 0, the frame's south edge.
-  auto t = std::make_shared<Texture>(size, size, Vec4(0.5f, 0.5f, 0.5f, 1));
+  const Vec4 open = openTexel(set, {0, 1, 0});
+  auto t = std::make_shared<Texture>(size, size, open);
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
       const float g = std::min(glow[std::size_t(y) * size + x], 1.0f);
-      const Vec3 c = Vec3(0.5f) + g * Vec3(0.5f, 0.42f, 0.25f);
-      t->setPixel(x, y, Vec4(c, 1));
+      const Vec3 c = glm::min(Vec3(open) + g * kLampLight * 0.5f, Vec3(1));
+      t->setPixel(x, y, Vec4(c, open.a));
     }
   }
   t->name = "City Lightmap Night";
@@ -149,13 +143,36 @@ std::shared_ptr<platform::Mesh> snowFlakes(int count, float cell_m, float height
 
 namespace {
 
-float brightness(const Vec3& c) {
-  return (c.r + c.g + c.b) / 3;
+// What each set's light is made of, for its light maps.
+struct SetLights {
+  CityBakeInputs::SetLight day, night, snow;
+};
+
+SetLights setLightsOf(const LightMapSwitcher& switcher, const CityLightRig& rig) {
+  auto light = [](const platform::ObjectHandle& sun, const Vec3& sky, const Vec3& ground) {
+    CityBakeInputs::SetLight s;
+    if (auto* o = sun.get()) {
+      if (auto* l = o->getComponent<platform::DirectionalLight>()) s.sunTravel = l->direction();
+    }
+    s.ambientSky = sky;
+    s.ambientGround = ground;
+    return s;
+  };
+  // The ground halves are the rigs' LightRigLook values (setupCityLighting).
+  SetLights out;
+  out.day = light(rig.sun, switcher.skyboxLightColor01, {0.44f, 0.42f, 0.38f});
+  out.night = light(rig.moon, switcher.skyboxLightColor02, {0.05f, 0.05f, 0.09f});
+  out.night.lamps = true;
+  out.snow = light(rig.snowSun, switcher.skyboxLightColor03, {0.62f, 0.64f, 0.68f});
+  // Light thrown back off the snow fills the shade, with a cold cast.
+  out.snow.tint = {1.10f, 1.13f, 1.20f};
+  return out;
 }
 
 // Bakes the three sets' light maps (or takes them from the cache) and puts them in the
 // switcher's slots; the walls take the atlas.
-void bakeInto(LightMapSwitcher& switcher, const CityLightInputs& in, CityLightRig& rig) {
+void bakeInto(LightMapSwitcher& switcher, const CityLightInputs& in, const SetLights& lights,
+              CityLightRig& rig) {
   CityBakeInputs bake;
   bake.cityFrame = in.cityFrame;
   bake.highwayFrame = in.highwayFrame;
@@ -166,25 +183,9 @@ void bakeInto(LightMapSwitcher& switcher, const CityLightInputs& in, CityLightRi
   for (const LampSpot& l : in.lamps) {
     (l.highway ? bake.highwayLamps : bake.cityLamps).push_back(l.position);
   }
-  auto light = [](const platform::ObjectHandle& sun, const Vec3& sky, const Vec3& ground) {
-    CityBakeInputs::SetLight s;
-    if (auto* o = sun.get()) {
-      if (auto* l = o->getComponent<platform::DirectionalLight>()) {
-        s.sunTravel = l->direction();
-        s.sun = brightness(l->radiance());
-      }
-    }
-    s.ambientSky = brightness(sky);
-    s.ambientGround = brightness(ground);
-    return s;
-  };
-  // The ground halves are the rigs' LightRigLook values (setupCityLighting).
-  bake.day = light(rig.sun, switcher.skyboxLightColor01, {0.44f, 0.42f, 0.38f});
-  bake.night = light(rig.moon, switcher.skyboxLightColor02, {0.05f, 0.05f, 0.09f});
-  bake.night.lamps = true;
-  bake.snow = light(rig.snowSun, switcher.skyboxLightColor03, {0.62f, 0.64f, 0.68f});
-  // Light thrown back off the snow fills the shade, with a cold cast.
-  bake.snow.tint = {1.10f, 1.13f, 1.20f};
+  bake.day = lights.day;
+  bake.night = lights.night;
+  bake.snow = lights.snow;
   CityBake baked = bakeCityLight(bake, lightBake());
   rig.bake = {true, baked.fromCache, baked.milliseconds};
   switcher.lightmap01Color = baked.day;
@@ -209,14 +210,8 @@ CityLightRig setupCityLighting(platform::Scene& scene, const CityLightInputs& in
 
   // The sets are also registered by name, so tools and tests can tell which one is installed.
   RenderSettings& rs = RenderSettings::of(scene);
-  auto neutral = dayLightmap();
-  auto cold = snowLightmap();
   auto* switcher = scene.createObject("LightMapSwitcher")->addComponent<LightMapSwitcher>();
   rig.switcher = switcher;
-  switcher->lightmap01Color = {neutral, neutral};
-  switcher->lightmap02Color = {nightLightmap(in.cityFrame, cityLamps, 512),
-                               nightLightmap(in.highwayFrame, highwayLamps, 512)};
-  switcher->lightmap03Color = {cold, cold};
   switcher->skybox01 = daySky();
   switcher->skybox02 = nightSky();
   switcher->skybox03 = snowSky();
@@ -309,7 +304,18 @@ CityLightRig setupCityLighting(platform::Scene& scene, const CityLightInputs& in
   snowLook->surfaceGrip = in.snowGrip;
   snowLook->hidden = in.snowHidden;
 
-  if (lightBake().enabled) bakeInto(*switcher, in, rig);
+  const SetLights lights = setLightsOf(*switcher, rig);
+  if (lightBake().enabled) {
+    bakeInto(*switcher, in, lights, rig);
+  } else {
+    // Flat maps: open ground's light everywhere, the lamps' pools at night.
+    auto day = flatLightmap(lights.day, "City Lightmap Day");
+    auto snow = flatLightmap(lights.snow, "City Lightmap Snow");
+    switcher->lightmap01Color = {day, day};
+    switcher->lightmap02Color = {nightLightmap(in.cityFrame, cityLamps, 512, lights.night),
+                                 nightLightmap(in.highwayFrame, highwayLamps, 512, lights.night)};
+    switcher->lightmap03Color = {snow, snow};
+  }
   rs.addLightmapSet(kDaySet,
                     named(switcher->lightmap01Color, daySky(), switcher->skyboxLightColor01));
   rs.addLightmapSet(kNightSet,

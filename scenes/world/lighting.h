@@ -23,6 +23,7 @@
 #include "platform/render/light_bake.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
+#include "scenes/world/baked_light.h"
 #include "scenes/world/city_style.h"
 #include "scenes/world/furniture.h"
 #include "scenes/world/geometry.h"
@@ -70,11 +71,13 @@ struct CityLightInputs {
   std::vector<platform::Ref<platform::MeshRenderer>> walls;
 };
 
-// Light-map textures for one ground frame: neutral by day, lamp pools by night, cool in snow.
-std::shared_ptr<platform::Texture> dayLightmap();
-std::shared_ptr<platform::Texture> snowLightmap();
+// Light-map textures for one ground frame with no bake: a set's open ground everywhere, and
+// at night the lamp pools on it.
+std::shared_ptr<platform::Texture> flatLightmap(const CityBakeInputs::SetLight& set,
+                                                const char* name);
 std::shared_ptr<platform::Texture> nightLightmap(const GroundFrame& frame,
-                                                 const std::vector<Vec3>& lamps, int size);
+                                                 const std::vector<Vec3>& lamps, int size,
+                                                 const CityBakeInputs::SetLight& set);
 
 // Registers the three sets on the scene's settings, makes the rigs (hidden) and the switcher.
 // `nightPools` (may be empty) moves into the night rig.

@@ -3,9 +3,11 @@
 #include <cmath>
 #include <string>
 
+#include "game/traffic/path_vehicles.h"
 #include "game/vehicle/prop_motion.h"
 #include "platform/core/transform.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/path_follower.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_builder.h"
 #include "platform/render/mesh_renderer.h"
@@ -31,6 +33,12 @@ const Vec4 kSignBlue{0.13f, 0.42f, 0.85f, 1};
 const Vec4 kBarrierRed{0.86f, 0.20f, 0.16f, 1};
 const Vec4 kBarrierWhite{0.94f, 0.94f, 0.92f, 1};
 const Vec4 kAmber{1.0f, 0.62f, 0.08f, 1};
+// The works van behind the barriers: out along the pavement and back in reverse.
+constexpr float kVanFromWorks_m = -9;  // its two waypoints, along the street from the works
+constexpr float kVanToWorks_m = 7;
+constexpr float kVanBehindBarrier_m = 1.3f;  // further from the kerb than the barriers
+constexpr float kVanSpeed_mps = 2.2f;
+const Vec4 kVanWhite{0.93f, 0.93f, 0.88f, 1};
 
 GameObject* part(platform::Scene& scene, GameObject& parent, const std::string& name,
                  const Vec3& at, const Vec3& size, const Vec4& colour, bool solid,
@@ -84,6 +92,32 @@ void roadWorks(platform::Scene& scene, GameObject& works) {
   lights->light1 = lamp1->handle();
 }
 
+// A point on the pavement `into` metres beyond the kerb, `along` the street.
+Vec3 besideAt(const ::world::Street& street, float along, float into) {
+  const float rad = street.centre.headingAt(along) * platform::math::kDeg2Rad;
+  const Vec3 right{std::cos(rad), 0, -std::sin(rad)};
+  return street.centre.pointAt(along) + right * (street.halfWidth_m + into);
+}
+
+void worksVan(platform::Scene& scene, GameObject& parent, const ::world::Street& street,
+              float worksAt) {
+  PathVehicleModel van = pathVehicleModels()[1];  // the hatchback's size
+  van.name = "Works Van";
+  van.color = kVanWhite;
+  van.speed_mps = kVanSpeed_mps;
+  GameObject* o =
+      scene.instantiate(pathVehicleTemplate(van, PathDriver::ToAndFro), &parent.transform());
+  const float into = kIntoPavement_m + kVanBehindBarrier_m;
+  const Vec3 from = besideAt(street, worksAt + kVanFromWorks_m, into);
+  const Vec3 to = besideAt(street, worksAt + kVanToWorks_m, into);
+  o->transform().setPosition(from);
+  o->transform().setEulerAngles({0, street.centre.headingAt(worksAt), 0});
+  // Shown again so its follower starts on the path it has now.
+  o->setActive(false);
+  o->getComponent<platform::PathFollower>()->setPath({from, to});
+  o->setActive(true);
+}
+
 }  // namespace
 
 GameObject* buildStreetProps(platform::Scene& scene, const ::world::RoadNetwork& net,
@@ -98,6 +132,7 @@ GameObject* buildStreetProps(platform::Scene& scene, const ::world::RoadNetwork&
   GameObject* root = scene.createObject("Street Props", &parent.transform());
   rotatingSign(scene, *placeBeside(scene, *root, "Rotating Sign", street, along + kSignAhead_m));
   roadWorks(scene, *placeBeside(scene, *root, "Road Works", street, along + kWorksAhead_m));
+  worksVan(scene, *root, street, along + kWorksAhead_m);
   return root;
 }
 

@@ -4,6 +4,9 @@
 //   "Street Props"
 //     "Rotating Sign"       a post with a sign cube on top that tumbles slowly (Rotation)
 //     "Road Works"          three striped barriers with two amber lamps that alternate (Lights)
+//     "Works Van"           a van behind the barriers, out along the pavement and back in
+//                           reverse (a to-and-fro path vehicle, wheels by WheelRotation); it
+//                           waits while the bus is beside it
 //
 // The post and the barriers are solid (layer Buildings); the sign and the lamps are render only.
 

@@ -103,6 +103,45 @@ TEST(BakeVisibility, CornersAreDarkerAndShadowsFallAwayFromTheSun) {
   EXPECT_EQ(sun(5), 255);
 }
 
+// A texel with an extent finds the sun from points over it: where the shadow's edge crosses
+// it, it is partly lit; its points inside a box (ground by a wall) do not count.
+TEST(BakeVisibility, ATexelTheShadowsEdgeCrossesIsPartlyLit) {
+  // The sun from +x at 45 degrees: the 20 m box's shadow reaches to x = -24.94 on the ground.
+  OccluderGrid grid({boxAt({-5, 0, -5}, {5, 20, 5})});
+  const Vec3 du(1, 0, 0), dv(0, 0, 1);
+  struct Case {
+    const char* what;
+    Vec3 at;
+    bool spread;
+    int lo, hi;  // the sun's byte, inclusive
+  } cases[] = {
+      {"on the shadow's edge", {-25, 0, 0}, true, 64, 192},
+      {"the same point alone", {-25, 0, 0}, false, 255, 255},
+      {"well inside the shadow", {-15, 0, 0}, true, 0, 0},
+      {"well outside it", {-30, 0, 0}, true, 255, 255},
+      {"half inside the sunny wall", {5.2f, 0, 0}, true, 255, 255},
+      {"half inside the shaded wall", {-5.2f, 0, 0}, true, 0, 0},
+  };
+  std::vector<BakeSample> s;
+  for (const Case& c : cases) {
+    BakeSample b{c.at, {0, 1, 0}, true};
+    if (c.spread) {
+      b.spanU = du;
+      b.spanV = dv;
+    }
+    s.push_back(b);
+  }
+  BakeOptions o;
+  o.sunDirections = {glm::normalize(Vec3(-1, -1, 0))};
+  o.threads = 1;
+  const auto vis = bakeVisibility(s, grid, o);
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const int sun = vis[i * 2 + 1];
+    EXPECT_GE(sun, cases[i].lo) << cases[i].what;
+    EXPECT_LE(sun, cases[i].hi) << cases[i].what;
+  }
+}
+
 TEST(BakeVisibility, ThreadsGiveTheSameBytes) {
   std::vector<BakeBox> boxes;
   for (int i = 0; i < 12; ++i) {

@@ -251,9 +251,11 @@ TEST_F(RenderScene, SwappingLightmapSetsChangesTheBakedLight) {
   wall->lightmapIndex = 0;
   RenderSettings& rs = RenderSettings::of(scene());
   LightmapSet day, night, snow;
-  day.lightmaps = {{Texture::solid(Vec4(0.5f, 0.5f, 0.5f, 1))}};  // as lit
-  night.lightmaps = {{Texture::solid(Vec4(0.1f, 0.1f, 0.25f, 1))}};
-  snow.lightmaps = {{Texture::solid(Vec4(0.8f, 0.8f, 0.85f, 1))}};
+  // A map's RGB is the light at half scale, its alpha the share of the sun: this one a light
+  // of 0.5 and no sun.
+  day.lightmaps = {{Texture::solid(Vec4(0.25f, 0.25f, 0.25f, 0))}};
+  night.lightmaps = {{Texture::solid(Vec4(0.05f, 0.05f, 0.125f, 0))}};
+  snow.lightmaps = {{Texture::solid(Vec4(0.4f, 0.4f, 0.42f, 1))}};
   rs.addLightmapSet("day", day);
   rs.addLightmapSet("night", night);
   rs.addLightmapSet("snow", snow);
@@ -262,7 +264,7 @@ TEST_F(RenderScene, SwappingLightmapSetsChangesTheBakedLight) {
   const Vec4 unbaked = pixel(160, 100);
   ASSERT_TRUE(rs.installLightmapSet("day"));
   frame();
-  EXPECT_TRUE(near(pixel(160, 100), Vec3(unbaked)));  // 0.5 means as lit
+  EXPECT_TRUE(near(pixel(160, 100), Vec3(0.4f))) << "the map is all the light: 0.8 x 0.5";
   ASSERT_TRUE(rs.installLightmapSet("night"));
   frame();
   const Vec4 dark = pixel(160, 100);

@@ -52,11 +52,12 @@ TEST_F(ShadowScene, AFloatingBoxShadesTheFloorAtTheDefaultLevelAndNotAtTheLowest
 
 TEST_F(ShadowScene, OnABakedFloorOnlyWhatTheBakeLeftInTheSunIsShaded) {
   Camera* cam = setUpView();
-  // The floor's light map: its west half baked in shadow (alpha 0), its east half in the sun.
+  // The floor's light map: its west half baked in shadow (no share of the sun), its east half
+  // in the sun; both with a little sky light (0.3 and 0.4, at half scale).
   auto map = std::make_shared<Texture>(2, 1);
   map->filter = TextureFilter::Nearest;
-  map->setPixel(0, 0, Vec4(0.3f, 0.3f, 0.3f, 0));
-  map->setPixel(1, 0, Vec4(0.5f, 0.5f, 0.5f, 1));
+  map->setPixel(0, 0, Vec4(0.15f, 0.15f, 0.15f, 0));
+  map->setPixel(1, 0, Vec4(0.2f, 0.2f, 0.2f, 1));
   RenderSettings::of(scene()).lightmaps = {{map}};
   MeshRenderer* floor =
       add(meshes::plane(40, 40, 1, Vec4(0.8f, 0.8f, 0.8f, 1)), Material::make(Vec4(1)), Vec3(0));

@@ -113,11 +113,13 @@ TEST_F(ChallengeRun, RunningARedLightLosesARulesChallengeIntoTheReviveOffer) {
 }
 
 // A person's first challenge: the paddles chosen, the accelerator pressed in bursts along Harbour
-// Road and out on the highway, a minute of driving.
+// Road and out on the highway, a minute of driving. Nobody steers, so the minute must be driven
+// before the highway's first bend: bursts of 2.5 s brought the bus there at 58-60 s of the
+// clock, and whether it made the minute hung on how the traffic happened to move.
 TEST_F(ChallengeRun, ChallengeOnePlayedFromKeys) {
   std::string script = "0.3 click ChooseButtons\n";
   for (double t = 0.5; t < 110; t += 6) {
-    script += std::to_string(t) + " key down Up\n" + std::to_string(t + 2.5) + " key up Up\n";
+    script += std::to_string(t) + " key down Up\n" + std::to_string(t + 1.8) + " key up Up\n";
   }
   nlohmann::json r = run({"--challenge", "1", "--until-result", "--seconds", "120"}, script);
   ASSERT_EQ(exitCode_, 0);

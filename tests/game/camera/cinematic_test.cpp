@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "game/camera/cinematic.h"
+#include "game/camera/follow_cam.h"
 #include "platform/core/engine.h"
 #include "platform/core/transform.h"
 #include "platform/input/input.h"
@@ -23,7 +24,9 @@ struct ShotScene {
   platform::GameObject* bus = nullptr;
   Cinematic* shot = nullptr;
 
-  ShotScene() {
+  platform::GameObject* cam2 = nullptr;  // only with a second camera
+
+  explicit ShotScene(bool secondCamera = false) {
     engine.replaceActiveScene(std::make_unique<platform::Scene>(engine, "off", 1));
     platform::Scene& scene = engine.activeScene();
     bus = scene.createObject("Bus");
@@ -35,6 +38,14 @@ struct ShotScene {
     shot = scene.createObject("Cinematic")->addComponent<Cinematic>();
     shot->cam = cam->handle();
     shot->UI = ui->handle();
+    if (secondCamera) {
+      cam2 = scene.createObject("OpeningShotCamera2");
+      auto* follow = cam2->addComponent<FollowCam>();
+      follow->offset = {7, 2, 15};
+      follow->followSpeed = 2;
+      cam2->setActive(false);
+      shot->cam2 = cam2->handle();
+    }
     frames(2);
   }
   ~ShotScene() { engine.shutdown(); }
@@ -42,7 +53,13 @@ struct ShotScene {
     for (int i = 0; i < n; ++i) engine.frame(kFrame);
   }
   bool playingAsShown() const { return shot->playing() && cam->activeSelf() && !ui->activeSelf(); }
-  bool overAsShown() const { return !shot->playing() && !cam->activeSelf() && ui->activeSelf(); }
+  bool overAsShown() const {
+    return !shot->playing() && !cam->activeSelf() && ui->activeSelf() &&
+           !(cam2 && cam2->activeSelf());
+  }
+  bool secondAsShown() const {
+    return shot->playing() && !cam->activeSelf() && cam2->activeSelf() && !ui->activeSelf();
+  }
 };
 
 TEST(Cinematic, HidesTheDisplayForSixSecondsFromNearTheBus) {
@@ -98,6 +115,45 @@ TEST(Cinematic, APauseHoldsTheShotAndIgnoresKeys) {
   s.engine.time().setTimeScale(1);
   s.frames(6 * 60 + 5);
   EXPECT_TRUE(s.overAsShown());
+}
+
+TEST(Cinematic, TheSecondCameraTakesOverForTwoHalvesAndThenTheDisplayReturns) {
+  ShotScene s(true);
+  s.frames(5 * 60);
+  EXPECT_TRUE(s.playingAsShown());
+  EXPECT_FALSE(s.cam2->activeSelf());
+  const platform::Vec3 firstAt = s.cam->transform().position();
+  s.frames(62);  // 6 s: the first camera goes, the second takes over from where it was
+  ASSERT_TRUE(s.secondAsShown());
+  auto* follow = s.cam2->getComponent<FollowCam>();
+  // A frame or two into its glide, it is still near where the first camera stood.
+  EXPECT_LT(glm::distance(s.cam2->transform().position(), firstAt),
+            0.2f * glm::distance(follow->wantedPosition(), firstAt));
+  EXPECT_FALSE(s.shot->a);
+  s.frames(5 * 60);  // the first half: the second camera settles in front of the bus
+  EXPECT_TRUE(s.secondAsShown());
+  EXPECT_TRUE(s.shot->a);
+  EXPECT_EQ(follow->objectToFollow.get(), s.bus) << "the shot hands its bus to the follow";
+  EXPECT_LT(glm::distance(s.cam2->transform().position(), follow->wantedPosition()), 0.5f);
+  s.frames(4 * 60 + 50);
+  EXPECT_TRUE(s.secondAsShown());
+  s.frames(12);  // 16 s: the second half is over too
+  EXPECT_TRUE(s.overAsShown());
+}
+
+TEST(Cinematic, ASkipDuringEitherCameraEndsTheWholeShot) {
+  for (double at_s : {1.0, 8.0, 13.0}) {
+    SCOPED_TRACE(at_s);
+    ShotScene s(true);
+    s.frames(int(at_s * 60));
+    ASSERT_TRUE(s.shot->playing());
+    s.input->scriptKeyDown("Space");
+    s.frames(1);
+    EXPECT_TRUE(s.overAsShown());
+    s.input->scriptKeyUp("Space");
+    s.frames(18 * 60);  // no cancelled call of either camera comes back
+    EXPECT_TRUE(s.overAsShown());
+  }
 }
 
 }  // namespace

@@ -138,6 +138,51 @@ TEST(GameplayCameras, ACareerRouteOpensWithItsShotUntilAKeyIsPressed) {
             w.object("MainCamera")->getComponent<platform::Camera>());
 }
 
+TEST(GameplayCameras, TheOpeningShotSwingsRoundInASecondCameraWhileTheClockWaits) {
+  LevelSetup setup;
+  setup.lvlmode = 2;
+  setup.openingShot = true;
+  GameplayWorld w(setup);
+  w.frames(2);
+  const int limit = w.gamePlay()->time;
+  ASSERT_GT(limit, 10);
+  auto* second = w.object("OpeningShotCamera2")->getComponent<platform::Camera>();
+  ASSERT_NE(second, nullptr);
+  w.run(8);  // past the first camera's 6 s
+  EXPECT_EQ(w.gamePlay()->camera().cameraView(), "cinematic");
+  EXPECT_EQ(platform::Camera::main(w.engine), second);
+  EXPECT_FALSE(w.shown("GamePlayCanvas"));
+  // Low in front of the bus, looking back at it.
+  const platform::Transform& bus = w.bus()->transform();
+  const platform::Vec3 fromBus = second->transform().position() - bus.position();
+  EXPECT_GT(glm::dot(fromBus, bus.forward()), 5);
+  EXPECT_LT(glm::dot(second->transform().forward(), bus.forward()), 0);
+  EXPECT_EQ(w.gamePlay()->time, limit) << "no second of the level is lost to the shot";
+  w.run(2.2);  // 10 s: the shot is over
+  EXPECT_EQ(w.gamePlay()->camera().cameraView(), "chase");
+  EXPECT_TRUE(w.shown("GamePlayCanvas"));
+  EXPECT_EQ(w.gamePlay()->time, limit);
+  w.run(1.1);
+  EXPECT_EQ(w.gamePlay()->time, limit - 1) << "the clock ticks from the end of the shot";
+}
+
+TEST(GameplayCameras, ASkippedOpeningShotStartsTheClockAtOnce) {
+  LevelSetup setup;
+  setup.lvlmode = 2;
+  setup.openingShot = true;
+  GameplayWorld w(setup);
+  w.frames(2);
+  const int limit = w.gamePlay()->time;
+  w.run(3);
+  w.keyDown("Space");
+  w.frames(1);
+  w.keyUp("Space");
+  EXPECT_EQ(w.gamePlay()->camera().cameraView(), "chase");
+  EXPECT_EQ(w.gamePlay()->time, limit);
+  w.run(2.05);
+  EXPECT_EQ(w.gamePlay()->time, limit - 2);
+}
+
 TEST(GameplayCameras, FreeDriveAndScriptedRunsHaveNoOpeningShot) {
   for (bool shotAsked : {true, false}) {
     LevelSetup setup;

@@ -74,5 +74,42 @@ TEST(GameplayLooks, AtNightTheBusAndTrafficHaveTheirLightsOn) {
   }
 }
 
+// The L key toggles what the head lamps show: after dark they are lit already, so its first
+// press puts them out (with the beam they throw), and the LIGHTS button reads the lamps.
+TEST(GameplayLooks, TheLightsKeyTogglesWhatTheHeadLampsShow) {
+  for (bool night : {false, true}) {
+    SCOPED_TRACE(night ? "night" : "day");
+    LevelSetup setup;
+    setup.lvlmode = static_cast<int>(LevelMode::Career);
+    setup.night = night;
+    GameplayWorld w(setup);
+    w.frames(30);
+    ASSERT_NE(w.bus(), nullptr);
+    const auto* lamps = w.bus()->transform().find("BodyCar/HeadLights");
+    const auto* beam = w.bus()->transform().find("HeadBeam");
+    const auto* tail = w.bus()->transform().find("BodyCar/TailLights");
+    ASSERT_TRUE(lamps && beam && tail);
+    auto lit = [&] { return lamps->gameObject().activeInHierarchy(); };
+    auto pressL = [&] {
+      w.keyDown("L");
+      w.frames(1);
+      w.keyUp("L");
+      w.frames(2);
+    };
+    ASSERT_EQ(lit(), night);
+    EXPECT_EQ(w.gamePlay()->drive().headLightsOn(), night) << "the button reads the lamps";
+    for (int press = 1; press <= 3; ++press) {
+      SCOPED_TRACE(testing::Message() << "press " << press);
+      pressL();
+      const bool on = (press % 2 == 1) != night;
+      EXPECT_EQ(lit(), on);
+      EXPECT_EQ(w.gamePlay()->drive().headLightsOn(), on);
+      // The beam on the road shows only after dark, and only with the lamps.
+      EXPECT_EQ(beam->gameObject().activeInHierarchy(), on && night);
+      EXPECT_EQ(tail->gameObject().activeInHierarchy(), night) << "the tail lamps stay as set";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace gameplay_test

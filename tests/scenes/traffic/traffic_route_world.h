@@ -38,6 +38,7 @@
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/prefs/preferences.h"
 #include "platform/ui/ui_system.h"
 #include "scenes/gameplay/gameplay_scene.h"
@@ -301,6 +302,16 @@ class RouteTrafficWorld {
             }
             heading += ", " + std::to_string(static_cast<int>(driver->CurrentSpeed)) + " km/h";
           }
+          // Who was about: a car pushed off the road names its pusher.
+          std::string near;
+          for (const auto& o : engine.activeScene().objects()) {
+            if (!o || o.get() == car || !o->activeInHierarchy()) continue;
+            if (!o->getComponent<platform::RigidBody>()) continue;
+            const Vec3 at = o->transform().position();
+            if (glm::distance(at, pos) >= 20) continue;
+            near += (near.empty() ? "" : ", ") + o->name() + " at " + describe(at);
+          }
+          if (!near.empty()) heading += "; within 20 m: " + near;
           offRoad.push_back({now, who + " at " + describe(pos) + heading + ", shown " +
                                       std::to_string(now - s.shownAt) + " s"});
         }

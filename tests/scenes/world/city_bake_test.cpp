@@ -71,9 +71,8 @@ CityBakeInputs oneBuilding() {
   in.cityLamps = {{-25, 0, 30}};
   in.day.sunTravel = glm::normalize(Vec3(-1, -0.8f, 0));
   in.night.sunTravel = glm::normalize(Vec3(0, -1, 0.3f));
-  in.night.sun = 0.2f;
-  in.night.ambientSky = 0.2f;
-  in.night.ambientGround = 0.06f;
+  in.night.ambientSky = Vec3(0.2f);
+  in.night.ambientGround = Vec3(0.06f);
   in.night.lamps = true;
   in.snow = in.day;
   in.snow.tint = {1.1f, 1.13f, 1.2f};
@@ -105,14 +104,20 @@ TEST_F(BakeOn, EachSetShowsItsOwnLight) {
   const Vec4 open = groundAt(day, f, 30, 35);
   const Vec4 shadow = groundAt(day, f, -8, 0);     // west of the building, the sun from the east
   const Vec4 sunnyFoot = groundAt(day, f, 11, 0);  // right at the sunny wall
-  EXPECT_NEAR(open.r, 0.5f, 0.03f) << "open ground is lit as it would be";
-  EXPECT_NEAR(open.a, 1, 0.01f);
-  EXPECT_LT(shadow.a, 0.1f) << "the sun does not reach behind the building";
-  EXPECT_LT(shadow.r, open.r - 0.1f);
+  // Open ground holds the light a moving thing on it would get: the sky's at half scale, and
+  // the sun's share at its angle (the sun 39 degrees up: (sin + 0.25) / 1.25 of it).
+  const Vec4 flat = openTexel(in.day, {0, 1, 0});
+  EXPECT_NEAR(open.r, 0.3f, 0.01f) << "the sky's 0.6, halved";
+  EXPECT_NEAR(open.r, flat.r, 0.02f);
+  EXPECT_NEAR(open.a, (0.8f / glm::length(Vec3(1, 0.8f, 0)) + 0.25f) / 1.25f, 0.01f);
+  EXPECT_NEAR(flat.a, open.a, 0.01f);
+  EXPECT_LT(shadow.a, 0.05f) << "the sun does not reach behind the building";
+  EXPECT_LT(shadow.r, open.r - 0.01f) << "the walls hide some of the sky there";
   EXPECT_LT(sunnyFoot.r, open.r - 0.01f) << "the foot of a wall sees less of the sky";
-  EXPECT_GT(sunnyFoot.a, 0.9f);
+  EXPECT_NEAR(sunnyFoot.a, open.a, 0.03f) << "in the sun";
   // Where the building stands, the texel lights its roof (the snow on it samples it).
-  EXPECT_GT(groundAt(day, f, 5, 0).r, 0.45f);
+  EXPECT_NEAR(groundAt(day, f, 5, 0).r, open.r, 0.02f);
+  EXPECT_NEAR(groundAt(day, f, 5, 0).a, open.a, 0.03f);
 
   const platform::Texture& night = *b.night[0];
   const Vec4 pool = groundAt(night, f, -25, 30);
@@ -123,15 +128,24 @@ TEST_F(BakeOn, EachSetShowsItsOwnLight) {
   const Vec4 snow = groundAt(*b.snow[0], f, 30, 35);
   EXPECT_GT(snow.b, snow.r) << "a cold cast";
 
-  // The walls' atlas: the wall on the narrow alley darker than the one facing the open.
+  // The walls' atlas: the wall on the narrow alley darker than the one facing the open, and
+  // only the wall facing the sun takes a share of it.
   const auto& v = wall->vertices();
-  float west = 1, east = 0;
+  float west = 1, east = 0, westSun = 1, eastSun = 0;
   for (const platform::Vertex& p : v) {
     const Vec4 t = b.day[2]->pixel(static_cast<int>(p.uv2.x), static_cast<int>(p.uv2.y));
-    if (p.normal.x < -0.9f && p.position.y > 0) west = std::min(west, t.r);
-    if (p.normal.x > 0.9f && p.position.y > 0) east = std::max(east, t.r);
+    if (p.normal.x < -0.9f && p.position.y > 0) {
+      west = std::min(west, t.r);
+      westSun = std::min(westSun, t.a);
+    }
+    if (p.normal.x > 0.9f && p.position.y > 0) {
+      east = std::max(east, t.r);
+      eastSun = std::max(eastSun, t.a);
+    }
   }
   EXPECT_LT(west, east);
+  EXPECT_LT(westSun, 0.05f) << "the west wall faces away from the sun";
+  EXPECT_GT(eastSun, 0.75f) << "the east wall faces it";
 }
 
 TEST_F(BakeOn, TheCityBakeIsKeptAndRedoneWhenTheCityChanges) {

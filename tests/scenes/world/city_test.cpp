@@ -9,8 +9,12 @@
 
 #include "game/environment/road_network.h"
 #include "game/vehicle/prop_motion.h"
+#include "game/vehicle/wheel_rotation.h"
 #include "platform/core/engine.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/path_follower.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/render/lod_group.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
@@ -287,14 +291,18 @@ TEST_F(BuiltCity, NightLightsWindowsLampsAndInstallsTheNightSet) {
   EXPECT_FALSE(city_->rig.sun.get()->activeInHierarchy());
   EXPECT_TRUE(city_->rig.moon.get()->activeInHierarchy());
   EXPECT_TRUE(city_->rig.nightLight.get()->activeInHierarchy());
-  // The night light map is brighter than neutral under a lamp.
+  // The night light map is far brighter under a lamp than on the open ground (the lamp's
+  // light, halved as the map holds light, is 0.42 in red).
   const auto& tex = rs.lightmaps[kCityLightmapSlot].color;
   ASSERT_TRUE(tex);
-  float brightest = 0;
+  float brightest = 0, darkest = 1;
   for (int y = 0; y < tex->height(); y += 2) {
-    for (int x = 0; x < tex->width(); x += 2) brightest = std::max(brightest, tex->pixel(x, y).r);
+    for (int x = 0; x < tex->width(); x += 2) {
+      brightest = std::max(brightest, tex->pixel(x, y).r);
+      darkest = std::min(darkest, tex->pixel(x, y).r);
+    }
   }
-  EXPECT_GT(brightest, 0.8f);
+  EXPECT_GT(brightest, darkest + 0.35f);
 
   applyTimeOfDay(scene, city_->rig, TimeOfDay::Day);
   EXPECT_EQ(rs.installedSet(), kDaySet);
@@ -438,4 +446,59 @@ TEST_F(BuiltCity, StreetPropsStandOnThePavementByTheDepot) {
   ASSERT_NE(lights, nullptr);
   EXPECT_NE(lights->light0.get(), nullptr);
   EXPECT_NE(lights->light1.get(), nullptr);
+}
+
+// Behind the road works a van drives out along the pavement and back in reverse, never onto the
+// road, and waits while the bus stands in its way.
+TEST(StreetProps, TheWorksVanShuttlesOnThePavementAndWaitsForTheBus) {
+  platform::Engine engine;
+  engine.addModule(std::make_unique<platform::PhysicsWorld>());
+  buildCity(engine.activeScene(), cityNetwork());
+  auto seconds = [&engine](double s) {
+    for (int i = 0; i < int(std::lround(s * 60)); ++i) engine.frame(1.0 / 60);
+  };
+  seconds(1.0 / 60);
+  platform::GameObject* van = engine.activeScene().find("Works Van");
+  ASSERT_NE(van, nullptr);
+  auto* follower = van->getComponent<platform::PathFollower>();
+  auto* spin = van->getComponent<WheelRotation>();
+  ASSERT_NE(spin, nullptr);
+  ASSERT_TRUE(follower->isMoving());
+  ASSERT_EQ(follower->waypointCount(), 2);
+  for (int i = 0; i < 2; ++i) EXPECT_FALSE(cityNetwork().isOnRoad(follower->waypoint(i))) << i;
+  const glm::vec3 start = van->transform().position();
+  const glm::vec3 ahead = van->transform().forward();
+  platform::GameObject* wheel = van->transform().find("Wheel_FL")
+                                    ? &van->transform().find("Wheel_FL")->gameObject()
+                                    : nullptr;
+  ASSERT_NE(wheel, nullptr);
+
+  seconds(3);
+  EXPECT_EQ(spin->point(), 0);
+  EXPECT_GT(glm::dot(van->transform().position() - start, ahead), 5) << "out, nose first";
+  const platform::Quat wheelBefore = wheel->transform().localRotation();
+  seconds(0.25);
+  EXPECT_NEAR(platform::math::angle(wheelBefore, wheel->transform().localRotation()), 90, 2)
+      << "rolling at 360 degrees a second";
+  seconds(6);  // the far waypoint is 16 m out at 2.2 m/s
+  EXPECT_EQ(spin->point(), 1);
+  const glm::vec3 back = van->transform().position();
+  seconds(1);
+  EXPECT_LT(glm::dot(van->transform().position() - back, ahead), -1) << "coming back";
+  EXPECT_GT(glm::dot(van->transform().forward(), ahead), 0.99f) << "in reverse, not turned";
+
+  // The bus noses into its way from behind.
+  platform::GameObject* bus = engine.activeScene().createObject("Bus");
+  bus->setTag("PlayerFollow");
+  bus->addComponent<platform::RigidBody>()->setIsKinematic(true);
+  bus->addComponent<platform::BoxCollider>()->setSize({2.5f, 3, 12});
+  bus->transform().setPosition(van->transform().position() - ahead * 11.0f + glm::vec3(0, 1.5f, 0));
+  seconds(0.1);
+  EXPECT_TRUE(follower->isPaused());
+  const glm::vec3 held = van->transform().position();
+  seconds(2);
+  EXPECT_LT(glm::distance(van->transform().position(), held), 1e-3f);
+  bus->transform().setPosition({0, -200, 0});
+  seconds(0.1);
+  EXPECT_FALSE(follower->isPaused()) << "on its way once the bus has gone";
 }
