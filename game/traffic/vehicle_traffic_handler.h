@@ -10,7 +10,8 @@
 //             takes the slowest of: its lane's pace (Traffic_Node::speed_kmh, MaxSpeed at
 //             most), the pace each bend ahead allows at CornerAccel, and a stop at a red or
 //             amber signal, or at an unlit junction where a vehicle is in it or coming from the
-//             right, each reached braking at PlannedBrake;
+//             right, or at a line whose junction's way out a standing vehicle holds (for
+//             kExitPatience_s at most), each reached braking at PlannedBrake;
 //   drive     back wheels get torque x speed factor (5 below 7 km/h, 1 up to the planned pace,
 //             0 at or above it), never more than the tyre puts down without spinning; above the
 //             pace by more than a little all four wheels brake gently; front wheels steer
@@ -110,11 +111,15 @@ class Vehicle_TrafficHandler : public platform::Component {
   static constexpr float kGiveWayInFrontOfBusAfter_s = 15;
   // How long a car and the bus may stand waiting on each other before the car gives way.
   static constexpr float kBusStandoff_s = 6;
+  // How long a car waits at its line for the way out of the junction to clear before it goes
+  // in all the same (round a block of queues, each waiting for the next, nothing would move).
+  static constexpr float kExitPatience_s = 12;
 
   // The road as read this frame.
   float plannedSpeed() const { return plannedSpeed_kmh_; }  // km/h
   // Why the plan is below the lane's pace: none, a bend, a stop line, a vehicle ahead.
-  enum class SlowFor { Nothing, Bend, Signal, GiveWay, Vehicle, Pace };
+  // Exit: the way out of the junction ahead is held by a standing vehicle.
+  enum class SlowFor { Nothing, Bend, Signal, GiveWay, Vehicle, Pace, Exit };
   SlowFor slowingFor() const { return slowFor_; }
   // The junction whose line the car is heading for (-1: none within its plan) and the
   // distance of its bumper from that line; the junction it is crossing (-1: none).
@@ -151,6 +156,7 @@ class Vehicle_TrafficHandler : public platform::Component {
                   float bumperToLine_m, float speed_mps) const;
   bool mustGiveWayAt(const Traffic_Node& line, float headingDeg) const;
   bool comesFromRight(float myHeadingDeg, float theirHeadingDeg) const;
+  bool exitHeld(std::size_t lineIndex, float alongToLine_m);
   platform::Vec3 steeringAim() const;
   void trackBusStandoff();
   float tractionLimit(const platform::WheelCollider& wheel) const;
@@ -185,6 +191,7 @@ class Vehicle_TrafficHandler : public platform::Component {
   int lastNodeJunction_ = -1;        // the junction of the node last reached
   platform::ObjectHandle lastNode_;  // the node last reached; none since the car was placed
   float lineWait_s_ = 0;             // seconds standing at the line of approachJunction_
+  float exitWait_s_ = 0;             // seconds standing there for the way out to clear
   float busStandoff_s_ = 0;
   std::uint64_t serial_ = 0;
   float wheelbase_ = 0;  // m, front axle to back, read from the wheels on the first frame  // order

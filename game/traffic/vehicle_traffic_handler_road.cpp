@@ -49,6 +49,15 @@ constexpr float kStandoffAside_m = 9;
 // The autopilot edges forward and back when it is held, so "standing" is a crawl at most.
 constexpr float kStandingBus_mps = 1.5f;
 constexpr float kStandingCar_mps = 0.5f;
+// The way out of a junction: a vehicle slower than kExitStanding_mps on the lane the car leaves
+// by, within the room the car needs past the junction's edge (its own length and its gap),
+// holds it at its line. Looked at from kWeighRightOfWay_m of the line; the plan is drawn on
+// this far past the line to reach the way out.
+constexpr float kExitStanding_mps = 1.0f;
+constexpr float kExitLaneHalfWidth_m = 1.6f;
+constexpr float kExitAligned_deg = 40;
+constexpr float kExitPlanPastLine_m = 45;
+constexpr float kBusHalfLength_m = 6.0f;
 
 float flatDistance(const Vec3& a, const Vec3& b) {
   return glm::length(Vec3(b.x - a.x, 0, b.z - a.z));
@@ -220,6 +229,15 @@ void Vehicle_TrafficHandler::ReadTheRoad() {
              signal ? SlowFor::Signal : SlowFor::GiveWay);
         break;  // nothing past a line the car stops at matters yet
       }
+      // Free to go, but with no room on the far side the car would stand in the junction,
+      // across the way of everyone crossing it (the bus too), until the queue ahead moved on.
+      // It waits at its line instead, where it can still stop there gently, and not for good.
+      if (bumperToLine >= 0 && bumperToLine < kWeighRightOfWay_m && exitWait_s_ < kExitPatience_s &&
+          speed * speed / (2 * kAmberBrake_mps2) < bumperToLine && exitHeld(k, along)) {
+        take(reachable(0, bumperToLine - StopLineGap - speed * kReaction_s, PlannedBrake),
+             SlowFor::Exit);
+        break;
+      }
     }
     if (along > horizon) break;
     previous = p;
@@ -227,6 +245,12 @@ void Vehicle_TrafficHandler::ReadTheRoad() {
   const bool standingAtLine = approachJunction_ >= 0 && approachJunction_ == wasApproaching &&
                               speed < kStandingAtLine_mps && lineDistance_m_ < kAtLine_m;
   lineWait_s_ = standingAtLine ? lineWait_s_ + time().deltaTime() : 0;
+  // The patience runs while the car stands for the way out, and is whole again at the next line.
+  if (approachJunction_ < 0 || approachJunction_ != wasApproaching) {
+    exitWait_s_ = 0;
+  } else if (why == SlowFor::Exit && speed < kStandingAtLine_mps) {
+    exitWait_s_ += time().deltaTime();
+  }
   plannedSpeed_kmh_ = limit * 3.6f;
   slowFor_ = limit < lanePace ? why : SlowFor::Nothing;
 }
@@ -316,6 +340,49 @@ bool Vehicle_TrafficHandler::mustGiveWayAt(const Traffic_Node& line, float headi
     }
   }
   return false;
+}
+
+// Whether a standing vehicle holds the way out of the junction whose line is plan_[lineIndex],
+// `alongToLine_m` ahead: the first planned node past the junction is where the car leaves it.
+bool Vehicle_TrafficHandler::exitHeld(std::size_t lineIndex, float alongToLine_m) {
+  const auto* line = plan_[lineIndex].get()->getComponent<Traffic_Node>();
+  const int j = line->junction;
+  extendPlan(alongToLine_m + kExitPlanPastLine_m);
+  const platform::GameObject* exitObject = nullptr;
+  for (std::size_t k = lineIndex + 1; k < plan_.size(); ++k) {
+    const platform::GameObject* n = plan_[k].get();
+    if (!n) return false;
+    const auto* node = n->getComponent<Traffic_Node>();
+    if (!node || node->junction != j) {
+      exitObject = n;
+      break;
+    }
+  }
+  if (!exitObject) return false;
+  const Vec3 exitAt = exitObject->transform().position();
+  Vec3 exitWay = exitObject->transform().forward();
+  exitWay.y = 0;
+  if (glm::length(exitWay) < 1e-3f) return false;
+  exitWay = glm::normalize(exitWay);
+  const float exitHeading = exitObject->transform().eulerAngles().y;
+  const float room = 2 * HalfLength + FollowGap;
+  auto holds = [&](const platform::GameObject& o, float halfLength) {
+    if (speedOf(o) > kExitStanding_mps) return false;
+    if (std::abs(wrapDeg(o.transform().eulerAngles().y - exitHeading)) > kExitAligned_deg) {
+      return false;
+    }
+    const Vec3 at = o.transform().position();
+    const Vec3 rel(at.x - exitAt.x, 0, at.z - exitAt.z);
+    const float along = glm::dot(rel, exitWay);
+    const float aside = std::abs(rel.x * exitWay.z - rel.z * exitWay.x);
+    return aside < kExitLaneHalfWidth_m && along - halfLength < room && along + halfLength > 0;
+  };
+  for (Vehicle_TrafficHandler* other : shownList()) {
+    if (other == this || other->safetyPeriod_ || !other->gameObject().activeInHierarchy()) continue;
+    if (holds(other->gameObject(), other->HalfLength)) return true;
+  }
+  const platform::GameObject* bus = Player.get();
+  return bus && holds(*bus, kBusHalfLength_m);
 }
 
 // ---- steering ---------------------------------------------------------------------------

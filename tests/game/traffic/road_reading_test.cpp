@@ -305,6 +305,72 @@ TEST(TrafficRoadReading, TwoCarsMeetingAtAnUnlitJunctionPassOneAfterTheOther) {
   EXPECT_GT(closest, 3.0f) << "they came within touching distance";
 }
 
+// ---- room on the far side ---------------------------------------------------------------
+
+// The crossing above with a vehicle standing on the northbound car's way out (the lane leaves
+// the junction at z = 11): the car waits at its line rather than pull in and stand across the
+// junction, where the westbound traffic and the bus would have to wait on it. A vehicle far
+// enough on, or standing on the other side of the road, leaves it room; once the way out clears
+// it goes, and a way out that never clears holds it only kExitPatience_s.
+TEST(TrafficRoadReading, ACarWaitsAtItsLineWhileTheWayOutOfTheJunctionIsHeld) {
+  struct Case {
+    const char* what;
+    Vec3 at;        // the vehicle past the junction
+    float heading;  // its heading
+    bool bus;       // the player's bus rather than a traffic car
+    bool holds;     // the car should wait at its line for it
+  };
+  const Case cases[] = {
+      {"a car standing just past the junction", {1.75f, 0, 15}, 0, false, true},
+      {"the bus standing just past the junction", {1.75f, 0, 18}, 0, true, true},
+      {"a car standing well on down the street", {1.75f, 0, 38}, 0, false, false},
+      {"a car standing on the other side of the road", {-1.75f, 0, 15}, 180, false, false},
+  };
+  using SlowFor = Vehicle_TrafficHandler::SlowFor;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TrafficWorld w;
+    Crossing x(w);
+    w.player->transform().setPosition({-60, 0, -60});
+    Vehicle_TrafficHandler* blocker = nullptr;
+    if (c.bus) {
+      w.player->transform().setPositionAndRotation(c.at, platform::math::euler(0, c.heading, 0));
+      w.player->addComponent<platform::BoxCollider>()->setSize({2.5f, 3, 11});
+    } else {
+      blocker = w.car(w.spawnPoint(c.at, x.north[16], c.heading));
+      traffic_test::pin(blocker);
+    }
+    auto* car = w.car(w.spawnPoint({1.75f, 0, -46}, x.north[3], 0));
+    const float line = -7;  // the stop line's z
+    float furthest = -1e9f;
+    bool waitedForTheWayOut = false;
+    for (int i = 0; i < framesFor(8); ++i) {
+      w.frames(1);
+      furthest = std::max(furthest, car->transform().position().z + car->HalfLength);
+      waitedForTheWayOut = waitedForTheWayOut || car->slowingFor() == SlowFor::Exit;
+    }
+    if (!c.holds) {
+      EXPECT_FALSE(waitedForTheWayOut);
+      EXPECT_GT(furthest, line + 10) << "it did not cross the junction";
+      continue;
+    }
+    EXPECT_TRUE(waitedForTheWayOut);
+    EXPECT_LT(furthest, line) << "its bumper went over the line into the junction";
+    EXPECT_GT(furthest, line - 4) << "it stopped well short of its line";
+    EXPECT_LT(kmh(car), 1.0f);
+    if (blocker) {
+      // The way out clears: the car goes on within a few seconds.
+      blocker->gameObject().setActive(false);
+      w.frames(framesFor(5));
+      EXPECT_GT(car->transform().position().z, line + 8) << "it stayed at its line";
+    } else {
+      // The bus stays: the car goes in after its patience runs out rather than wait for good.
+      w.frames(framesFor(Vehicle_TrafficHandler::kExitPatience_s));
+      EXPECT_GT(car->transform().position().z + car->HalfLength, line) << "it waited for good";
+    }
+  }
+}
+
 // ---- the bus ----------------------------------------------------------------------------
 
 struct StandoffCase {
