@@ -185,7 +185,8 @@ class Vehicle_TrafficHandler : public platform::Component {
   int lastNodeJunction_ = -1;        // the junction of the node last reached
   platform::ObjectHandle lastNode_;  // the node last reached; none since the car was placed
   float lineWait_s_ = 0;             // seconds standing at the line of approachJunction_
-  float busStandoff_s_ = 0;
+  float busStandoff_s_ = 0;          // seconds counted standing off with the bus
+  float standoffLapse_s_ = 0;        // seconds since the stand-off last held
   std::uint64_t serial_ = 0;
   float wheelbase_ = 0;  // m, front axle to back, read from the wheels on the first frame  // order
                          // of first showing: breaks ties between equal waits
