@@ -384,7 +384,7 @@ void Vehicle_TrafficHandler::onEnable() {
   serial_ = ++showings;
   auto& shown = shownList();
   if (std::find(shown.begin(), shown.end(), this) == shown.end()) shown.push_back(this);
-  busStandoff_s_ = 0;
+  busStandoff_s_ = standoffLapse_s_ = 0;
   lineWait_s_ = 0;
   exitWait_s_ = 0;
   approachJunction_ = inJunction_ = lastNodeJunction_ = -1;

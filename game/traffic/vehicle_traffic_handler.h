@@ -192,7 +192,8 @@ class Vehicle_TrafficHandler : public platform::Component {
   platform::ObjectHandle lastNode_;  // the node last reached; none since the car was placed
   float lineWait_s_ = 0;             // seconds standing at the line of approachJunction_
   float exitWait_s_ = 0;             // seconds standing there for the way out to clear
-  float busStandoff_s_ = 0;
+  float busStandoff_s_ = 0;          // seconds counted standing off with the bus
+  float standoffLapse_s_ = 0;        // seconds since the stand-off last held
   std::uint64_t serial_ = 0;
   float wheelbase_ = 0;  // m, front axle to back, read from the wheels on the first frame  // order
                          // of first showing: breaks ties between equal waits

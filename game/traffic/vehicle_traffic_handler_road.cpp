@@ -58,6 +58,13 @@ constexpr float kExitLaneHalfWidth_m = 1.6f;
 constexpr float kExitAligned_deg = 40;
 constexpr float kExitPlanPastLine_m = 45;
 constexpr float kBusHalfLength_m = 6.0f;
+// Held up, the bus creeps on every few seconds and the car edges up as it does, so neither
+// stands 6 s at a stretch: a lapse this short does not end the stand-off, it only stops counting.
+constexpr float kStandoffLapse_s = 3.0f;
+// A car whose middle is this near the bus's nose (past the bus's half length) is against it.
+constexpr float kAgainstNose_m = 4;
+constexpr float kAgainstNoseAside_m = 3.5f;
+constexpr float kSameWayCos = 0.7f;  // within about 45 degrees of the bus's heading
 
 float flatDistance(const Vec3& a, const Vec3& b) {
   return glm::length(Vec3(b.x - a.x, 0, b.z - a.z));
@@ -74,6 +81,13 @@ float wrapDeg(float d) {
 // The speed from which braking at `brake` over `room` metres ends at `end`.
 float reachable(float end, float room, float brake) {
   return std::sqrt(end * end + 2 * brake * std::max(0.0f, room));
+}
+
+Vec3 flatForward(const platform::Transform& t) {
+  Vec3 f = t.forward();
+  f.y = 0;
+  const float l = glm::length(f);
+  return l > 1e-4f ? f / l : Vec3(0, 0, 1);
 }
 
 float speedOf(const platform::GameObject& o) {
@@ -407,17 +421,33 @@ Vec3 Vehicle_TrafficHandler::steeringAim() const {
 
 void Vehicle_TrafficHandler::trackBusStandoff() {
   platform::GameObject* bus = Player.get();
-  const bool standing = speedOf(gameObject()) < kStandingCar_mps;
-  bool standoff = bus && waitingOnPlayer_ && CurrentBrakeTorque > 0 && standing && !safetyPeriod_;
+  bool standoff = bus && !safetyPeriod_;
   if (standoff) {
     // The bus waits on this car only if the car is ahead of it; a car queued behind the bus
     // (at a stop, say) is no stand-off and waits as long as the bus does.
     const Vec3 local = bus->transform().inverseTransformPoint(transform().position());
+    const float speed = speedOf(gameObject());
+    const bool braking = waitingOnPlayer_ && CurrentBrakeTorque > 0 && speed < kStandingCar_mps;
+    // Turning across the bus's way, the car's ray can slip past the bus while its body is held
+    // against the bus's nose: no braking for the bus, just a crawl that gets nowhere. (One
+    // queued ahead of the bus the same way is no stand-off.)
+    const bool acrossOrFacing =
+        glm::dot(flatForward(transform()), flatForward(bus->transform())) < kSameWayCos;
+    const bool againstNose = local.z < kBusHalfLength_m + kAgainstNose_m &&
+                             std::abs(local.x) < kAgainstNoseAside_m && speed < kStandingBus_mps &&
+                             acrossOrFacing;
     standoff = local.z > 0 && local.z < kStandoffAhead_m && std::abs(local.x) < kStandoffAside_m &&
-               speedOf(*bus) < kStandingBus_mps;
+               speedOf(*bus) < kStandingBus_mps && (braking || againstNose);
   }
-  busStandoff_s_ = standoff ? busStandoff_s_ + time().deltaTime() : 0;
+  if (standoff) {
+    busStandoff_s_ += time().deltaTime();
+    standoffLapse_s_ = 0;
+  } else {
+    standoffLapse_s_ += time().deltaTime();
+    if (standoffLapse_s_ > kStandoffLapse_s) busStandoff_s_ = 0;
+  }
   if (busStandoff_s_ < kBusStandoff_s) return;
   busStandoff_s_ = 0;
+  standoffLapse_s_ = 0;
   DisableThisCar();
 }

@@ -417,4 +417,46 @@ TEST(TrafficRoadReading, ACarAndTheBusNeverHoldEachOtherForMoreThanTenSeconds) {
   }
 }
 
+// Held up, the autopilot stands a few seconds and then edges on, and the car edges up behind
+// whatever room that leaves: neither stands 6 s at a stretch. Counted a stretch at a time, a
+// turning car and the bus once wedged each other at a junction mouth for half a minute, until
+// the bus had crept so far across that it drove on over the centre line. The stand-off still
+// ends: the car goes back to the pool.
+TEST(TrafficRoadReading, ACarAndTheBusEdgingUpByTurnsStillEndTheirStandOff) {
+  TrafficWorld w;
+  auto* bus = w.block({0, 1.5f, 20}, {2.5f, 3.0f, 11}, "PlayerFollow");
+  bus->transform().setRotation(platform::math::euler(0, 180, 0));
+  bus->addComponent<platform::RigidBody>()->setIsKinematic(true);
+  auto nodes = lane(w, straight({0, 0, 0}, {0, 0, 6}, 20), 50);
+  auto* spawn = w.spawnPoint({0, 0, -4}, nodes[0]);
+  TrafficPool* pool = w.pool({spawn}, 1);
+  pool->Player = bus->handle();
+  pool->LatStart(1);
+  auto* car = pool->CarsInPool[0].get()->getComponent<Vehicle_TrafficHandler>();
+  // Stands 3 s, then gives way 2.5 m over 1.5 s (the room the car edges into), and again.
+  constexpr double kStand_s = 3, kEdge_s = 1.5;
+  constexpr float kEdge_m = 2.5f;
+  double gone = -1;
+  float carMoved = 0;  // the fastest the car edged up while the bus stood off with it
+  for (int i = 0; i < framesFor(30); ++i) {
+    w.frames(1);
+    const double t = w.engine.time().time();
+    if (!car->gameObject().activeSelf()) {
+      gone = t;
+      break;
+    }
+    const double inCycle = std::fmod(t, kStand_s + kEdge_s);
+    if (t > 2 && inCycle > kStand_s) {
+      Vec3 p = bus->transform().position();
+      p.z += kEdge_m / static_cast<float>(kEdge_s) * static_cast<float>(kDt);
+      bus->transform().setPosition(p);
+    }
+    if (t > 4) carMoved = std::max(carMoved, kmh(car));
+  }
+  EXPECT_GT(carMoved, 2.0f) << "the car never edged up: the fixture shows nothing";
+  EXPECT_GT(gone, 0) << "the car and the bus held each other for good";
+  EXPECT_LT(gone, 20.0);
+  EXPECT_EQ(pool->checkInvariant(), "");
+}
+
 }  // namespace
