@@ -4,6 +4,9 @@
 // sized: "none" hides all of it, "light" and "normal" keep a third and two thirds of the
 // vehicles (the first ones in placing order), "heavy" all. Challenges are played in heavy
 // traffic whatever the setting, as the pool is.
+//
+// The overtaking cars drive in free drive only: on a timed level their pulling out and back in
+// can squeeze a pooled car off the road or hold the bus, which a player cannot get round.
 
 #include <vector>
 
@@ -12,8 +15,9 @@
 
 class PlacedTrafficStarter : public platform::Component {
  public:
-  std::vector<platform::ObjectHandle> vehicles;  // in placing order
-  platform::ObjectHandle pathTraffic;            // the spawner's object, hidden for "none"
+  std::vector<platform::ObjectHandle> vehicles;       // in placing order
+  platform::ObjectHandle pathTraffic;                 // the spawner's object, hidden for "none"
+  std::vector<platform::ObjectHandle> freeDriveOnly;  // also in vehicles; hidden on other levels
 
   void start() override;
 };
