@@ -14,8 +14,8 @@ void PlacedTrafficStarter::start() {
   for (std::size_t i = 0; i < vehicles.size(); ++i) {
     if (platform::GameObject* v = vehicles[i].get()) v->setActive(static_cast<int>(i) < keep);
   }
-  if (VelstraPkg::MyGlobalValues::lvlmode != static_cast<int>(LevelMode::FreeDrive)) {
-    for (const platform::ObjectHandle& h : freeDriveOnly) {
+  if (challenge) {
+    for (const platform::ObjectHandle& h : notInChallenges) {
       if (platform::GameObject* v = h.get()) v->setActive(false);
     }
   }

@@ -5,8 +5,8 @@
 // vehicles (the first ones in placing order), "heavy" all. Challenges are played in heavy
 // traffic whatever the setting, as the pool is.
 //
-// The overtaking cars drive in free drive only: on a timed level their pulling out and back in
-// can squeeze a pooled car off the road or hold the bus, which a player cannot get round.
+// The overtaking cars stay out of challenges: a challenge judged on the rules has been seen to
+// end with the bus over a line where it met them, which a player cannot get round.
 
 #include <vector>
 
@@ -17,7 +17,7 @@ class PlacedTrafficStarter : public platform::Component {
  public:
   std::vector<platform::ObjectHandle> vehicles;       // in placing order
   platform::ObjectHandle pathTraffic;                 // the spawner's object, hidden for "none"
-  std::vector<platform::ObjectHandle> freeDriveOnly;  // also in vehicles; hidden on other levels
+  std::vector<platform::ObjectHandle> notInChallenges;  // also in vehicles; hidden in challenges
 
   void start() override;
 };

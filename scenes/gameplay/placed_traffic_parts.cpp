@@ -80,7 +80,7 @@ class Placer {
                wanted, [&](const world::Lane& l) { return onKerbOfTwoLanes(l, highway); })) {
         const TrafficCarModel& model = models[static_cast<std::size_t>(made++) % models.size()];
         GameObject* car = place(overtakingCarTemplate(model, t), point);
-        starter_->freeDriveOnly.push_back(car->handle());
+        starter_->notInChallenges.push_back(car->handle());
         auto* driver = car->getComponent<VehicleTrafficOverTake>();
         driver->usedSpawnPoint = point;
         driver->currentNode = placed_traffic::firstNodeOf(point);
@@ -273,8 +273,8 @@ class Placer {
 void buildPlacedTraffic(platform::Scene& scene, const ::world::RoadNetwork& network,
                         const TrafficGraph& graph, const PlacedTrafficTuning& tuning) {
   Placer placer(scene, network, graph, tuning);
-  // Overtaking cars last: they keep to free drive, so the places the others take do not hang on
-  // them.
+  // Overtaking cars last: they keep out of challenges, so the places the others take do not hang
+  // on them.
   placer.motorbikes();
   placer.pathTraffic();
   placer.overtakers();

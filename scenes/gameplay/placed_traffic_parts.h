@@ -2,7 +2,7 @@
 // The gameplay scene's traffic outside the pool, placed once when the level is built:
 //   overtaking cars  on the kerb lanes of the two-lane streets and of the outbound highway,
 //                    each starting at a pool spawn point (they pull out into the lane beside);
-//                    they drive in free drive only (see PlacedTrafficStarter);
+//                    they keep out of challenges (see PlacedTrafficStarter);
 //   motorbikes       on the kerb lanes of the city streets; the last node before a junction
 //                    with a two-lane street on every one-lane street is a stop node (only the
 //                    bikes honour it);

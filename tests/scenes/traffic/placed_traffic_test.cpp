@@ -93,8 +93,8 @@ struct PlacedWatch {
   }
 };
 
-// On a timed route the overtaking cars stay away (they drive in free drive only).
-TEST(PlacedTraffic, RouteOneWithBikesOnTheAsphaltAndOutOfTheBus) {
+// A timed route has all of it: the overtaking cars pull out and pass among the pool's cars.
+TEST(PlacedTraffic, RouteOneWithOvertakersAndBikesOnTheAsphaltAndOutOfTheBus) {
   RouteTrafficWorld w;
   PlacedWatch watch;
   for (int i = 0; i < 60 * 240 && w.result() == "running"; ++i) {
@@ -102,7 +102,7 @@ TEST(PlacedTraffic, RouteOneWithBikesOnTheAsphaltAndOutOfTheBus) {
     watch.look(w);
   }
   EXPECT_EQ(w.result(), "complete");
-  EXPECT_EQ(watch.overtakers, 0);
+  EXPECT_EQ(watch.overtakers, 7);
   EXPECT_EQ(watch.bikes, 6);
   EXPECT_GE(watch.movedFarther(100), 3) << "placed vehicles that got anywhere";
   EXPECT_TRUE(watch.offRoad.empty()) << listed(watch.offRoad);
@@ -140,9 +140,9 @@ TEST(PlacedTraffic, FollowsTheTrafficSetting) {
     std::size_t overtakers, bikes;
     bool pathTraffic;
   };
-  // On a route: the bikes come first in placing order, and the overtaking cars keep to free
-  // drive whatever the setting.
-  for (const Case c : {Case{0, 0, 0, false}, Case{1, 0, 4, true}, Case{3, 0, 6, true}}) {
+  // On a route: the bikes come first in placing order, then the overtaking cars.
+  for (const Case c :
+       {Case{0, 0, 0, false}, Case{1, 0, 4, true}, Case{2, 2, 6, true}, Case{3, 7, 6, true}}) {
     RouteTrafficWorld w(RouteTrafficSetup{.density = c.density});
     w.step();
     platform::Scene& scene = w.engine.activeScene();
